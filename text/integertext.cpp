@@ -1,0 +1,81 @@
+#include "integertext.h"
+
+#include <limits>
+
+namespace {
+
+int DigitValue(char32_t c, bool hexadecimal) {
+    if (c >= U'0' && c <= U'9')
+        return static_cast<int>(c - U'0');
+    if (!hexadecimal)
+        return -1;
+    if (c >= U'a' && c <= U'f')
+        return static_cast<int>(c - U'a' + 10);
+    if (c >= U'A' && c <= U'F')
+        return static_cast<int>(c - U'A' + 10);
+    return -1;
+}
+
+// Works on code units: a non-ASCII unit of either encoding matches nothing and so fails. Past
+// the end, unitAt gives U'\xFFFF', which matches nothing either.
+template <typename Char> std::optional<IntegerText> ScanUnits(std::basic_string_view<Char> text) {
+    auto unitAt = [&](std::size_t i) { return i < text.size() ? static_cast<char32_t>(text[i]) : U'\xFFFF'; };
+
+    std::size_t at = 0;
+    while (unitAt(at) == U' ')
+        ++at;
+    IntegerText result{false, false, 0};
+    if (unitAt(at) == U'-' || unitAt(at) == U'+')
+        result.Negative = unitAt(at++) == U'-';
+    if (unitAt(at) == U'$' || unitAt(at) == U'x' || unitAt(at) == U'X') {
+        result.Hexadecimal = true;
+        at += 1;
+    } else if (unitAt(at) == U'0' && (unitAt(at + 1) == U'x' || unitAt(at + 1) == U'X')) {
+        result.Hexadecimal = true;
+        at += 2;
+    }
+    if (at >= text.size())
+        return std::nullopt;
+
+    const std::uint64_t base = result.Hexadecimal ? 16 : 10;
+    for (; at < text.size(); ++at) {
+        const int digit = DigitValue(unitAt(at), result.Hexadecimal);
+        if (digit < 0)
+            return std::nullopt;
+        result.Magnitude = result.Magnitude * base + static_cast<std::uint64_t>(digit);
+        if (result.Magnitude > MagnitudeCeiling)
+            result.Magnitude = MagnitudeCeiling;
+    }
+    return result;
+}
+
+template <typename Char>
+std::int32_t StrToIntDefUnits(std::basic_string_view<Char> text, std::int32_t fallback) {
+    const std::optional<IntegerText> scanned = ScanUnits(text);
+    if (!scanned)
+        return fallback;
+    if (scanned->Hexadecimal) {
+        if (scanned->Magnitude > std::numeric_limits<std::uint32_t>::max())
+            return fallback;
+        auto pattern = static_cast<std::uint32_t>(scanned->Magnitude);
+        if (scanned->Negative)
+            pattern = 0U - pattern;
+        return static_cast<std::int32_t>(pattern);
+    }
+    const auto value = static_cast<std::int64_t>(scanned->Magnitude) * (scanned->Negative ? -1 : 1);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return fallback;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+std::optional<IntegerText> ScanInteger(std::string_view text) { return ScanUnits(text); }
+std::optional<IntegerText> ScanInteger(std::u16string_view text) { return ScanUnits(text); }
+
+std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
+    return StrToIntDefUnits(text, fallback);
+}
+std::int32_t StrToIntDef(std::u16string_view text, std::int32_t fallback) {
+    return StrToIntDefUnits(text, fallback);
+}
