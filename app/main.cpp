@@ -1,0 +1,24 @@
+// The calculator program: one window, open until it is closed.
+#include "applicationerror.h"
+#include "tform1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    try {
+        TForm1 form;
+        Form1 = &form;
+        form.show();
+        QApplication::exec();
+        Form1 = nullptr;
+    } catch (const std::exception& error) {
+        ShowApplicationError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowApplicationError(QString());
+    }
+    return 0;
+}

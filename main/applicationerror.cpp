@@ -1,0 +1,48 @@
+#include "applicationerror.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QWidget>
+
+namespace {
+
+// A drag or an auto-repeating groove click must not go on behind the box. The slider is told
+// its button went up, silently: it must not report a change for the drag it is losing.
+void EndMouseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* slider = qobject_cast<QAbstractSlider*>(widget);
+        if (slider == nullptr)
+            continue;
+        const QSignalBlocker quiet(slider);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(slider, &release);
+        slider->setSliderDown(false);
+    }
+}
+
+} // namespace
+
+QString ApplicationTitle(const QString& executablePath) {
+    const QString name = QFileInfo(executablePath).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar(u'.'))
+        return message + u'.';
+    return message;
+}
+
+void ShowApplicationError(const QString& message) {
+    EndMouseCapture();
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    ErrorBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}

@@ -1,0 +1,16 @@
+// The application's report of an unexpected fault: a modal error box.
+#pragma once
+
+#include <QString>
+
+// The program's title as derived from its file: no folder, no extension, the first character as
+// it stands and the rest in lower case.
+QString ApplicationTitle(const QString& executablePath);
+
+// The message with a full stop appended when it is not empty and does not already end in a
+// character at or below the full stop (such as a full stop, comma or space).
+QString ErrorBoxText(const QString& message);
+
+// Ends any mouse grab and slider drag, then shows the message in a modal box with an OK button
+// and an error icon, captioned with the application's title. Returns when the box is closed.
+void ShowApplicationError(const QString& message);

@@ -1,0 +1,123 @@
+#include "tform1.h"
+
+#include "applicationerror.h"
+#include "decimalseparator.h"
+#include "inputtexts.h"
+#include "report.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLocale>
+
+#include <exception>
+#include <string_view>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::u16string_view Utf16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Static texts size themselves to their text. A fallback font wider than the designed one must
+// not push a label out past the window's right edge, where it would be cut.
+void FitLabel(QLabel* label) {
+    label->adjustSize();
+    const int overhang = label->geometry().right() + 1 - label->parentWidget()->width();
+    if (overhang > 0)
+        label->move(label->x() - overhang, label->y());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    UseFallbackFonts();
+    for (QLabel* label : {StaticText1, StaticText2, StaticText3, StaticText4})
+        FitLabel(label);
+    ReadDecimalSeparator();
+    EditDist->setFocus();
+
+    // Like a window procedure, every handler runs through Dispatch, which hands an escaping
+    // exception to the application's error report: Qt's own frames are not built to carry one.
+    connect(BitBtnCalc, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::BitBtnCalcClick); });
+    // actionTriggered comes for every key press, wheel step, groove click and drag step, before
+    // the value moves; sliderReleased is the end of a drag, moved or not.
+    connect(TrackBarQ, &QSlider::actionTriggered, this, [this] { Dispatch(&TForm1::TrackBarQChange); });
+    connect(TrackBarQ, &QSlider::sliderReleased, this, [this] { Dispatch(&TForm1::TrackBarQChange); });
+}
+
+void TForm1::BitBtnCalcClick() {
+    CanBitInput input;
+    ReadInput(input);
+    MemoLog->clear();
+    CanBitTiming timing;
+    if (CalcAuto(&input, &timing))
+        ShowResult(timing);
+    else
+        MemoLog->setPlainText(QString::fromUtf8(NoGoodResultText.data(), NoGoodResultText.size()));
+}
+
+void TForm1::TrackBarQChange() {
+    CanBitInput input;
+    ReadInput(input);
+    CanBitTiming timing;
+    // The slider position, not its value: during an action the value has not moved yet.
+    const char* message = CalcManual(&input, &timing, static_cast<std::uint8_t>(TrackBarQ->sliderPosition()));
+    MemoLog->clear();
+    if (message == nullptr) {
+        ShowResult(timing);
+    } else {
+        Line = QString::fromStdString(ManualErrorLine(message));
+        MemoLog->appendPlainText(Line);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        ReadDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::ReadInput(CanBitInput& input) const {
+    input = ReadCanBitInput(Utf16(EditDist->text()), Utf16(EditBaud->text()), Utf16(EditMck->text()));
+}
+
+void TForm1::ShowResult(const CanBitTiming& timing) {
+    for (const std::string& reportLine : ReportLines(timing, DecimalSeparator)) {
+        Line = QString::fromStdString(reportLine);
+        MemoLog->appendPlainText(Line);
+    }
+}
+
+template <typename Handler>
+void TForm1::Dispatch(Handler handler) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        ShowApplicationError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowApplicationError(QString());
+    }
+}
+
+void TForm1::UseFallbackFonts() {
+    // The form is designed for MS Sans Serif. Where it is missing, a font of Arial's metrics keeps
+    // the texts close to their designed widths, and after that the system's sans-serif serves.
+    QFont designed = font();
+    designed.setFamilies({designed.family(), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    designed.setStyleHint(QFont::SansSerif);
+    setFont(designed);
+}
+
+void TForm1::ReadDecimalSeparator() {
+    // QLocale() is the user's locale: the program never sets another default.
+    DecimalSeparator = DecimalSeparatorFrom(Utf16(QLocale().decimalPoint()));
+}

@@ -1,0 +1,38 @@
+// The calculator's one window: three input fields, the automatic and manual modes, the log.
+#pragma once
+
+#include "ui_tform1.h"
+
+#include "canbittiming.h"
+
+#include <QString>
+#include <QWidget>
+
+class TForm1 : public QWidget, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // "Auto Calculate": the best quanta count, or "No good result".
+    void BitBtnCalcClick();
+    // Every scroll notification of the quanta slider: the configuration for its position.
+    void TrackBarQChange();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ReadInput(CanBitInput& input) const;
+    void ShowResult(const CanBitTiming& timing);
+    template <typename Handler>
+    void Dispatch(Handler handler);
+    void UseFallbackFonts();
+    void ReadDecimalSeparator();
+
+    QString Line; // the log line under construction
+    char32_t DecimalSeparator = U'.';
+};
+
+// The window the program runs, while it runs.
+extern TForm1* Form1;
