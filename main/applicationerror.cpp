@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -42,7 +43,17 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowApplicationError(const QString& message) {
     EndMouseCapture();
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    ErrorBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    const QPointer<QWidget> activeWindow = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    {
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                        ErrorBoxText(message), QMessageBox::Ok, activeWindow);
+        box.exec();
+    }
+    // Not every platform gives activation back when a modal box closes; the user expects to
+    // carry on where they were.
+    if (activeWindow)
+        activeWindow->activateWindow();
+    if (focus)
+        focus->setFocus();
 }
