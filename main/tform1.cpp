@@ -96,8 +96,7 @@ void TForm1::ShowResult(const CanBitTiming& timing) {
     }
 }
 
-template <typename Handler>
-void TForm1::Dispatch(Handler handler) {
+template <typename Handler> void TForm1::Dispatch(Handler handler) {
     try {
         (this->*handler)();
     } catch (const std::exception& error) {

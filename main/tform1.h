@@ -11,7 +11,7 @@
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // "Auto Calculate": the best quanta count, or "No good result".
@@ -19,14 +19,13 @@ public:
     // Every scroll notification of the quanta slider: the configuration for its position.
     void TrackBarQChange();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void ReadInput(CanBitInput& input) const;
     void ShowResult(const CanBitTiming& timing);
-    template <typename Handler>
-    void Dispatch(Handler handler);
+    template <typename Handler> void Dispatch(Handler handler);
     void UseFallbackFonts();
     void ReadDecimalSeparator();
 

@@ -52,7 +52,9 @@ QPoint HandleCentre(QSlider* slider) {
     option.tickPosition = slider->tickPosition();
     option.tickInterval = slider->tickInterval();
     option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
 }
 
 } // namespace
@@ -60,7 +62,7 @@ QPoint HandleCentre(QSlider* slider) {
 class TForm1Test : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<TForm1> Form;
     QLineEdit* EditDist = nullptr;
     QLineEdit* EditBaud = nullptr;
@@ -88,7 +90,7 @@ private:
             QTest::keyClick(TrackBarQ, Qt::Key_Left);
     }
 
-private slots:
+  private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         Form = std::make_unique<TForm1>();
@@ -130,8 +132,10 @@ private slots:
     }
 
     void labelsShowTheirWholeTextInsideTheWindowAndNameTheirControls() {
-        const QList<QPair<const char*, QWidget*>> labels = {
-            {"StaticText1", EditDist}, {"StaticText2", EditBaud}, {"StaticText3", EditMck}, {"StaticText4", TrackBarQ}};
+        const QList<QPair<const char*, QWidget*>> labels = {{"StaticText1", EditDist},
+                                                            {"StaticText2", EditBaud},
+                                                            {"StaticText3", EditMck},
+                                                            {"StaticText4", TrackBarQ}};
         for (const auto& [name, control] : labels) {
             auto* label = Form->findChild<QLabel*>(name);
             QVERIFY(label);
@@ -177,7 +181,8 @@ private slots:
         QTest::mouseMove(TrackBarQ, QPoint(TrackBarQ->width() / 2, start.y()));
         const int middle = TrackBarQ->sliderPosition();
         QVERIFY(middle > 8 && middle < 25);
-        QVERIFY2(Log().contains(QStringLiteral("Quants: %1").arg(middle)) || Log().startsWith(QStringLiteral("Error: ")),
+        QVERIFY2(Log().contains(QStringLiteral("Quants: %1").arg(middle)) ||
+                     Log().startsWith(QStringLiteral("Error: ")),
                  qPrintable(Log()));
         QTest::mouseMove(TrackBarQ, QPoint(TrackBarQ->width() - 1, start.y()));
         QCOMPARE(TrackBarQ->sliderPosition(), 25);
@@ -221,9 +226,10 @@ private slots:
     void zeroBitRateShowsTheErrorBox_data() {
         QTest::addColumn<QString>("mck");
         QTest::addColumn<QString>("message");
-        QTest::newRow("division by zero") << QStringLiteral("47923200")
-                                          << QStringLiteral("Floating point division by zero.");
-        QTest::newRow("invalid operation") << QStringLiteral("0") << QStringLiteral("Invalid floating point operation.");
+        QTest::newRow("division by zero")
+            << QStringLiteral("47923200") << QStringLiteral("Floating point division by zero.");
+        QTest::newRow("invalid operation")
+            << QStringLiteral("0") << QStringLiteral("Invalid floating point operation.");
     }
 
     void zeroBitRateShowsTheErrorBox() {
@@ -280,7 +286,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         TForm1 german;
         german.findChild<QPushButton*>("BitBtnCalc")->click();
-        QVERIFY2(german.findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(QStringLiteral("Error, %: -0,16")),
+        QVERIFY2(german.findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(
+                     QStringLiteral("Error, %: -0,16")),
                  "read at start");
 
         // The running window picks up the new setting when the application is told of it.
@@ -302,7 +309,8 @@ private slots:
         QLocale::setDefault(QLocale::system());
         TForm1 fromUser;
         fromUser.findChild<QPushButton*>("BitBtnCalc")->click();
-        QVERIFY(fromUser.findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(QStringLiteral("-0,16")));
+        QVERIFY(
+            fromUser.findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(QStringLiteral("-0,16")));
     }
 };
 
