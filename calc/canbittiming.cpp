@@ -69,8 +69,7 @@ const char* CalcForQuants(std::uint8_t quants) {
     if (usedCycles == 0 || usedCycles > static_cast<std::int32_t>(MaxBrp + 1))
         return BrpAboveMax;
 
-    const double propagationSeconds = RoundTrip * (input.Dist * DelayPerMetre + FixedDelay);
-    const std::int64_t propQuanta = RoundHalfUp(propagationSeconds / quantumSeconds);
+    const std::int64_t propQuanta = RoundHalfUp(BusRoundTripSeconds(input.Dist) / quantumSeconds);
     timing.Prop = static_cast<std::uint8_t>(propQuanta >= 1 ? propQuanta - 1 : 0);
     if (propQuanta > static_cast<std::int64_t>(MaxSegment + 1))
         return PropAboveMax;

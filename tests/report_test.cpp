@@ -1,4 +1,5 @@
 #include "decimalseparator.h"
+#include "fixedtext.h"
 #include "report.h"
 
 #include "casename.h"
@@ -71,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErrorPercent,
 TEST(ErrorPercentText, UsesTheGivenSeparatorAsUtf8) {
     EXPECT_EQ(ErrorPercentText(-1.0F / 32, U','), "-3,13");
     EXPECT_EQ(ErrorPercentText(-1.0F / 32, U'\u066B'), "-3\u066B13");
+}
+
+TEST(FixedText, RoundsHalvesAwayFromZeroAtAnyPlace) {
+    EXPECT_EQ(FixedText(62.5, 0), "63");
+    EXPECT_EQ(FixedText(-62.5, 0), "-63");
+    EXPECT_EQ(FixedText(6.25, 1), "6.3");
+    EXPECT_EQ(FixedText(0.04, 1), "0.0");
+    EXPECT_EQ(FixedText(-0.04, 1), "0.0");
+    EXPECT_EQ(FixedText(1.005, 3), "1.005");
+    EXPECT_EQ(FixedText(250.400641, 2), "250.40");
+    EXPECT_EQ(FixedText(499200, 1), "499200.0");
+    EXPECT_EQ(FixedText(0.5, 2, U','), "0,50");
 }
 
 TEST(ManualErrorLine, PrefixesTheMessage) { EXPECT_EQ(ManualErrorLine("Phase2>7"), "Error: Phase2>7"); }

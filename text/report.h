@@ -16,6 +16,9 @@ ResultReport ReportLines(const CanBitTiming& timing, char32_t decimalSeparator);
 // a "-" only when the rounded value is not zero. Meant for a computed error, |error| <= 1.
 std::string ErrorPercentText(float error, char32_t decimalSeparator);
 
+// A CAN_BR word as firmware writes it: "0x" and eight upper-case hexadecimal digits.
+std::string CanBrText(std::uint32_t word);
+
 // The one line of a manual calculation that broke a limit, from its message text.
 std::string ManualErrorLine(std::string_view message);
 
