@@ -39,7 +39,9 @@ constexpr unsigned CanBrBrpShift = 16;
 // and back, at 5.5 ns per metre plus a fixed 80 ns for the transceivers.
 constexpr double BusDelayPerMetre = 5.5e-9; // s/m
 constexpr double BusFixedDelay = 8e-8;      // s
-constexpr double BusRoundTripSeconds(std::uint16_t dist) { return 2.0 * (dist * BusDelayPerMetre + BusFixedDelay); }
+constexpr double BusRoundTripSeconds(std::uint16_t dist) {
+    return 2.0 * (dist * BusDelayPerMetre + BusFixedDelay);
+}
 
 // The one unguarded fault: a bit rate of 0 divides by zero. Raised with one of the two static
 // texts below, the way the floating-point unit would report it.

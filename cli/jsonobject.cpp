@@ -1,0 +1,84 @@
+#include "jsonobject.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+// The shortest text that reads back as the same value, in plain decimal where that fits (JSON
+// readers and people both take 500000 better than 5e+05).
+template <typename Number> std::string Shortest(Number value) {
+    char text[64];
+    auto [end, failure] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (failure != std::errc())
+        end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
+}
+
+} // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            json += escape;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+void JsonObject::Key(std::string_view key) {
+    if (!Members.empty())
+        Members += ',';
+    Members += JsonString(key);
+    Members += ':';
+}
+
+JsonObject& JsonObject::Integer(std::string_view key, std::int64_t value) {
+    Key(key);
+    Members += std::to_string(value);
+    return *this;
+}
+
+JsonObject& JsonObject::OptionalInteger(std::string_view key, std::optional<std::int64_t> value) {
+    Key(key);
+    Members += value ? std::to_string(*value) : "null";
+    return *this;
+}
+
+JsonObject& JsonObject::Boolean(std::string_view key, bool value) {
+    Key(key);
+    Members += value ? "true" : "false";
+    return *this;
+}
+
+JsonObject& JsonObject::Float(std::string_view key, float value) {
+    Key(key);
+    Members += Shortest(value);
+    return *this;
+}
+
+JsonObject& JsonObject::Double(std::string_view key, double value) {
+    Key(key);
+    Members += Shortest(value);
+    return *this;
+}
+
+JsonObject& JsonObject::String(std::string_view key, std::string_view value) {
+    Key(key);
+    Members += JsonString(value);
+    return *this;
+}
+
+JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
+    Key(key);
+    Members += json;
+    return *this;
+}
