@@ -15,12 +15,6 @@ constexpr unsigned MaxSjw = 3;
 // rounded to float once, which for every float equals the float nearest to b / 1000.
 constexpr double PerKilo = 0.001;
 
-// Bus delay: signal time per metre plus a fixed delay for the transceivers, covered twice
-// because the signal has to travel there and back within the propagation segment.
-constexpr double DelayPerMetre = 5.5e-9; // s/m
-constexpr double FixedDelay = 8e-8;      // s
-constexpr double RoundTrip = 2.0;
-
 const char* const QuantsBelowMin = "Quants<8";
 const char* const QuantsAboveMax = "Quants>25";
 const char* const IdealBrpZero = "Brp==0"; // the ideal quantum is 0 cycles
