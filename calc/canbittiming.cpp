@@ -34,21 +34,25 @@ std::int64_t RoundHalfUp(double value) { return static_cast<std::int64_t>(value 
 
 // Each `float` below is a deliberate single-precision rounding, not a shortcut: the results that
 // engineers compare against, and the automatic search's ties, depend on exactly these roundings.
-const char* CalcForQuants(std::uint8_t quants) {
-    if (quants < MinQuants)
-        return QuantsBelowMin;
-    if (quants > MaxQuants)
-        return QuantsAboveMax;
 
-    const CanBitInput& input = *CurrentInput;
-    CanBitTiming& timing = *CurrentTiming;
-
-    // The ideal quantum in main-clock cycles, Mck / (Baud * 1000 * quants).
+// The main-clock cycles of one bit, Mck / (Baud * 1000), the part of the ideal quantum that no
+// quanta count changes. A bit rate of 0 faults here, as the division would.
+float CyclesPerBit(const CanBitInput& input) {
     if (input.Baud == 0)
         throw FloatingPointFault(input.Mck == 0 ? InvalidOperationText : DivisionByZeroText);
     const float clock = static_cast<float>(input.Mck);
     const float cyclesPerKbit = clock / static_cast<float>(input.Baud);
-    const float cyclesPerBit = static_cast<float>(cyclesPerKbit * PerKilo);
+    return static_cast<float>(cyclesPerKbit * PerKilo);
+}
+
+// The per-quanta step for a count within MinQuants..MaxQuants, given CyclesPerBit of the
+// current input.
+const char* CalcForValidQuants(std::uint8_t quants, float cyclesPerBit) {
+    // A copy: the result's byte-wide fields could alias the input for all the compiler knows.
+    const CanBitInput input = *CurrentInput;
+    CanBitTiming& timing = *CurrentTiming;
+
+    // The ideal quantum in main-clock cycles, Mck / (Baud * 1000 * quants).
     const float idealCycles = cyclesPerBit / static_cast<float>(quants);
     if (idealCycles == 0)
         return IdealBrpZero;
@@ -91,6 +95,14 @@ const char* CalcForQuants(std::uint8_t quants) {
     return nullptr;
 }
 
+const char* CalcForQuants(std::uint8_t quants) {
+    if (quants < MinQuants)
+        return QuantsBelowMin;
+    if (quants > MaxQuants)
+        return QuantsAboveMax;
+    return CalcForValidQuants(quants, CyclesPerBit(*CurrentInput));
+}
+
 } // namespace
 
 const char* CalcManual(const CanBitInput* input, CanBitTiming* result, std::uint8_t quants) {
@@ -103,11 +115,13 @@ bool CalcAuto(const CanBitInput* input, CanBitTiming* result) {
     CurrentInput = input;
     CurrentTiming = result;
 
+    // What CalcForQuants does for every count, with the count-free part computed once.
+    const float cyclesPerBit = CyclesPerBit(*CurrentInput);
     float bestError = 1e20F;
     bool found = false;
     std::uint8_t bestQuants = MinQuants;
     for (std::uint8_t quants = MinQuants; quants <= MaxQuants; ++quants) {
-        if (CalcForQuants(quants) != nullptr)
+        if (CalcForValidQuants(quants, cyclesPerBit) != nullptr)
             continue;
         found = true;
         const float error = std::fabs(CurrentTiming->Error);
@@ -119,6 +133,6 @@ bool CalcAuto(const CanBitInput* input, CanBitTiming* result) {
     }
     // The record holds what the last count left; the chosen one is computed again.
     if (found)
-        CalcForQuants(bestQuants);
+        CalcForValidQuants(bestQuants, cyclesPerBit);
     return found;
 }
