@@ -1,6 +1,7 @@
 // The calculator window, driven through its real controls.
 #include "tform1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,10 @@ class TForm1Test : public QObject {
             QVERIFY2(label->width() >= label->sizeHint().width(), name);
             QVERIFY2(label->geometry().right() < Form->width(), name);
             QCOMPARE(label->buddy(), control);
+            // What a screen reader announces for the control.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), label->text());
         }
     }
 
