@@ -15,14 +15,6 @@ constexpr const char* Footer =
 comma-separated lists; every combination is computed, clock outermost, then bit rate, then
 length. Ranges: HZ 1..4294967295, KBITS 1..65535, M 0..65535, N 8..25, WORD 0..0xFFFFFFFF.
 
-Subcommands:
-  auto     the quanta count with the smallest time-quantum error (the default)
-  manual   the configuration for --quants N, or the first controller limit it breaks
-  table    every quanta count 8..25 side by side; "best" marks the automatic choice
-  decode   the fields of a CAN_BR word, and at the clock (default 47923200 Hz) its time quantum,
-           bit rate, sample point and oscillator tolerance; reserved bits, BRP 0 or PHASE2 0 are
-           reported as problems
-
 Formats:
   text     the calculator window's report; with several combinations each block is headed
            "# mck=... baud=... dist=..."
@@ -70,18 +62,21 @@ int Run(int argc, char** argv) {
         app.add_option("--baud", baud, "bit rate in kbit/s (default 500)")->type_name("KBITS");
     CLI::Option* distOption =
         app.add_option("--dist", dist, "bus length in metres (default 20)")->type_name("M");
-    CLI::Option* formatOption = app.add_option("--format", format, "output format (default text)")
+    CLI::Option* formatOption = app.add_option("--format", format, "text, json or c (default text)")
                                     ->check(CLI::IsMember({"text", "json", "c"}))
-                                    ->type_name("text|json|c");
+                                    ->type_name("FORMAT");
     app.add_flag("--json", json, "short for --format json")->excludes(formatOption);
 
-    app.add_subcommand("auto", "the best quanta count (the default)");
+    app.add_subcommand("auto", "the quanta count with the smallest quantum error (the default)");
     std::string quants;
-    CLI::App* manual = app.add_subcommand("manual", "the configuration for one quanta count");
+    CLI::App* manual =
+        app.add_subcommand("manual", "the configuration for --quants N, or the first limit it breaks");
     manual->add_option("--quants", quants, "time quanta per bit")->type_name("N")->required();
-    CLI::App* table = app.add_subcommand("table", "every quanta count side by side");
+    CLI::App* table =
+        app.add_subcommand("table", "every count 8..25 side by side, the automatic choice marked");
     std::string word;
-    CLI::App* decode = app.add_subcommand("decode", "the fields of a CAN_BR word");
+    CLI::App* decode =
+        app.add_subcommand("decode", "the fields of a CAN_BR word and what they mean; flags unusable words");
     decode->add_option("WORD", word, "the register word")->required();
 
     try {
