@@ -1,8 +1,8 @@
 #include "analysis.h"
+#include "combinationoutput.h"
 #include "commands.h"
 #include "fixedtext.h"
 #include "report.h"
-#include "resultjson.h"
 
 #include <string>
 
@@ -13,6 +13,7 @@ struct Outcome {
     const char* Message; // nullptr when Timing holds a valid configuration
 };
 
+// The view stands on a string literal, so it ends in a NUL like the calculation's messages.
 const char* const NoGoodResult = NoGoodResultText.data();
 
 Outcome Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants) {

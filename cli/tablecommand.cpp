@@ -1,8 +1,8 @@
 #include "analysis.h"
+#include "combinationoutput.h"
 #include "commands.h"
 #include "fixedtext.h"
 #include "report.h"
-#include "resultjson.h"
 #include "texttable.h"
 
 #include <string>

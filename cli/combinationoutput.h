@@ -1,4 +1,4 @@
-// The parts of the output that several subcommands share.
+// The parts of one combination's output that several subcommands share.
 #pragma once
 
 #include "canbittiming.h"

@@ -1,4 +1,4 @@
-#include "resultjson.h"
+#include "combinationoutput.h"
 
 #include "analysis.h"
 #include "report.h"
