@@ -32,9 +32,10 @@ CanBitTiming* CurrentTiming = nullptr;
 // Rounds half up, as the truncation of value + 0.5 in at least double precision.
 std::int64_t RoundHalfUp(double value) { return static_cast<std::int64_t>(value + 0.5); }
 
-// Each `float` below is a deliberate single-precision rounding, not a shortcut: the results that
-// engineers compare against, and the automatic search's ties, depend on exactly these roundings.
-
+// Each `float` in the two functions below is a deliberate single-precision rounding, not a
+// shortcut: the results that engineers compare against, and the automatic search's ties, depend
+// on exactly these roundings.
+//
 // The main-clock cycles of one bit, Mck / (Baud * 1000), the part of the ideal quantum that no
 // quanta count changes. A bit rate of 0 faults here, as the division would.
 float CyclesPerBit(const CanBitInput& input) {
