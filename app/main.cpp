@@ -1,6 +1,6 @@
 // The calculator program: one window, open until it is closed.
-#include "applicationerror.h"
-#include "tform1.h"
+#include "main/applicationerror.h"
+#include "main/tform1.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // Speed of the calculation and of the text conversions around it, and a check that the two
 // calculation entries never touch the heap.
-#include "canbittiming.h"
-#include "inputtexts.h"
-#include "report.h"
+#include "calc/canbittiming.h"
+#include "text/inputtexts.h"
+#include "text/report.h"
 
-#include "allocationcounter.h"
+#include "bench/allocationcounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The time from a click on "Auto Calculate" to the updated log, through the real button.
-#include "tform1.h"
+#include "main/tform1.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,15 +1,11 @@
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
-#include "floatquotient.h"
+#include "calc/canbrregister.h"
+#include "calc/floatquotient.h"
 
 #include <cmath>
 
 namespace {
-
-// Controller limits of the register fields, as field values (counts less one).
-constexpr unsigned MaxBrp = 127;
-constexpr unsigned MaxSegment = 7; // PROPAG, PHASE1, PHASE2
-constexpr unsigned MaxSjw = 3;
 
 // Turns cycles per bit at kbit/s into cycles per bit at bit/s. Kept in double: the product is
 // rounded to float once, which for every float equals the float nearest to b / 1000.
@@ -89,10 +85,7 @@ const char* CalcForValidQuants(std::uint8_t quants, float cyclesPerBit) {
 
     timing.Sjw = static_cast<std::uint8_t>(timing.Phase2 < MaxSjw ? timing.Phase2 : MaxSjw);
     timing.Quants = quants;
-    timing.CanBr = std::uint32_t{timing.Phase2} << CanBrPhase2Shift |
-                   std::uint32_t{timing.Phase1} << CanBrPhase1Shift |
-                   std::uint32_t{timing.Prop} << CanBrPropShift | std::uint32_t{timing.Sjw} << CanBrSjwShift |
-                   std::uint32_t{timing.Brp} << CanBrBrpShift;
+    timing.CanBr = PackCanBr({timing.Brp, timing.Prop, timing.Phase1, timing.Phase2, timing.Sjw, false});
     return nullptr;
 }
 

@@ -28,13 +28,6 @@ struct CanBitTiming {
 constexpr std::uint8_t MinQuants = 8;
 constexpr std::uint8_t MaxQuants = 25;
 
-// Field positions of the CAN_BR word.
-constexpr unsigned CanBrPhase2Shift = 0;
-constexpr unsigned CanBrPhase1Shift = 4;
-constexpr unsigned CanBrPropShift = 8;
-constexpr unsigned CanBrSjwShift = 12;
-constexpr unsigned CanBrBrpShift = 16;
-
 // The time the propagation segment must cover on a bus of `dist` metres: the signal runs there
 // and back, at 5.5 ns per metre plus a fixed 80 ns for the transceivers.
 constexpr double BusDelayPerMetre = 5.5e-9; // s/m

@@ -1,4 +1,4 @@
-#include "floatquotient.h"
+#include "calc/floatquotient.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis.h"
+#include "cli/analysis.h"
 
 #include <algorithm>
 

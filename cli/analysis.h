@@ -1,7 +1,7 @@
 // What an engineer weighs when choosing a configuration, derived from its register fields.
 #pragma once
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "analysis.h"
-#include "combinationoutput.h"
-#include "commands.h"
-#include "fixedtext.h"
-#include "report.h"
+#include "cli/analysis.h"
+#include "cli/combinationoutput.h"
+#include "cli/commands.h"
+#include "text/fixedtext.h"
+#include "text/report.h"
 
 #include <string>
 

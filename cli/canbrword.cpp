@@ -1,32 +1,12 @@
-#include "canbrword.h"
+#include "cli/canbrword.h"
 
-#include "report.h"
-
-namespace {
-
-constexpr unsigned SmpShift = 24;
-
-constexpr std::uint32_t FieldMask(unsigned bits, unsigned shift) {
-    return ((std::uint32_t{1} << bits) - 1) << shift;
-}
-
-constexpr std::uint32_t UsedBits = FieldMask(3, CanBrPhase2Shift) | FieldMask(3, CanBrPhase1Shift) |
-                                   FieldMask(3, CanBrPropShift) | FieldMask(2, CanBrSjwShift) |
-                                   FieldMask(7, CanBrBrpShift) | FieldMask(1, SmpShift);
-
-std::uint8_t Field(std::uint32_t word, unsigned bits, unsigned shift) {
-    return static_cast<std::uint8_t>((word & FieldMask(bits, shift)) >> shift);
-}
-
-} // namespace
+#include "calc/canbrregister.h"
+#include "text/report.h"
 
 DecodedCanBr DecodeCanBr(std::uint32_t word) {
-    DecodedCanBr decoded{{Field(word, 7, CanBrBrpShift), Field(word, 3, CanBrPropShift),
-                          Field(word, 3, CanBrPhase1Shift), Field(word, 3, CanBrPhase2Shift),
-                          Field(word, 2, CanBrSjwShift)},
-                         Field(word, 1, SmpShift) != 0,
-                         {}};
-    if (const std::uint32_t reserved = word & ~UsedBits; reserved != 0)
+    const CanBrFields fields = UnpackCanBr(word);
+    DecodedCanBr decoded{{fields.Brp, fields.Prop, fields.Phase1, fields.Phase2, fields.Sjw}, fields.Smp, {}};
+    if (const std::uint32_t reserved = word & CanBrReservedBits; reserved != 0)
         decoded.Problems.push_back("Reserved bits " + CanBrText(reserved) +
                                    " are set; the controller expects them to be 0.");
     if (decoded.Fields.Brp == 0)

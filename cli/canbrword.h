@@ -1,7 +1,7 @@
 // Reading a CAN_BR word back into its fields.
 #pragma once
 
-#include "analysis.h"
+#include "cli/analysis.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "combinationoutput.h"
+#include "cli/combinationoutput.h"
 
-#include "analysis.h"
-#include "report.h"
+#include "cli/analysis.h"
+#include "text/report.h"
 
 std::string BlockHeading(const CanBitInput& input) {
     return "# mck=" + std::to_string(input.Mck) + " baud=" + std::to_string(input.Baud) +

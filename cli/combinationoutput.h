@@ -1,8 +1,8 @@
 // The parts of one combination's output that several subcommands share.
 #pragma once
 
-#include "canbittiming.h"
-#include "jsonobject.h"
+#include "calc/canbittiming.h"
+#include "cli/jsonobject.h"
 
 #include <string>
 

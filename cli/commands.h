@@ -2,7 +2,7 @@
 // combination gave a usable configuration, 1 when any did not.
 #pragma once
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "analysis.h"
-#include "canbrword.h"
-#include "commands.h"
-#include "fixedtext.h"
-#include "jsonobject.h"
-#include "report.h"
+#include "cli/analysis.h"
+#include "cli/canbrword.h"
+#include "cli/commands.h"
+#include "text/fixedtext.h"
+#include "cli/jsonobject.h"
+#include "text/report.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "jsonobject.h"
+#include "cli/jsonobject.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // at91canbr: the AT91 CAN bit-timing calculator on the command line.
-#include "commands.h"
-#include "inputtexts.h"
-#include "numberoption.h"
+#include "cli/commands.h"
+#include "text/inputtexts.h"
+#include "cli/numberoption.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
-#include "numberoption.h"
+#include "cli/numberoption.h"
 
-#include "integertext.h"
+#include "text/integertext.h"
 
 std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min,
                           std::uint32_t max) {

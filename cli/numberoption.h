@@ -1,7 +1,7 @@
 // The values of the numeric options: the input fields' integer syntax, strictly, with a range.
 #pragma once
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <cstdint>
 #include <stdexcept>

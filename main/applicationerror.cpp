@@ -1,4 +1,4 @@
-#include "applicationerror.h"
+#include "main/applicationerror.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

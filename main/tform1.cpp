@@ -1,9 +1,9 @@
-#include "tform1.h"
+#include "main/tform1.h"
 
-#include "applicationerror.h"
-#include "decimalseparator.h"
-#include "inputtexts.h"
-#include "report.h"
+#include "main/applicationerror.h"
+#include "text/decimalseparator.h"
+#include "text/inputtexts.h"
+#include "text/report.h"
 
 #include <QEvent>
 #include <QFont>

@@ -3,7 +3,7 @@
 
 #include "ui_tform1.h"
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // The texts of the application's error box.
-#include "applicationerror.h"
+#include "main/applicationerror.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The command-line tool, run as a user runs it.
-#include "casename.h"
-#include "runprocess.h"
+#include "tests/casename.h"
+#include "tests/runprocess.h"
 
 #include <gtest/gtest.h>
 

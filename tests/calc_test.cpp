@@ -1,7 +1,7 @@
-#include "canbittiming.h"
-#include "floatquotient.h"
+#include "calc/canbittiming.h"
+#include "calc/floatquotient.h"
 
-#include "casename.h"
+#include "tests/casename.h"
 
 #include <gtest/gtest.h>
 

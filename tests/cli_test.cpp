@@ -1,7 +1,7 @@
 // The command-line tool's own arithmetic and text pieces.
-#include "analysis.h"
-#include "jsonobject.h"
-#include "texttable.h"
+#include "cli/analysis.h"
+#include "cli/jsonobject.h"
+#include "cli/texttable.h"
 
 #include <gtest/gtest.h>
 

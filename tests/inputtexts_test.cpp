@@ -1,6 +1,6 @@
-#include "inputtexts.h"
+#include "text/inputtexts.h"
 
-#include "casename.h"
+#include "tests/casename.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "integertext.h"
+#include "text/integertext.h"
 
-#include "casename.h"
+#include "tests/casename.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "logforms.h"
+#include "tests/logforms.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "decimalseparator.h"
-#include "fixedtext.h"
-#include "report.h"
+#include "text/decimalseparator.h"
+#include "text/fixedtext.h"
+#include "text/report.h"
 
-#include "casename.h"
+#include "tests/casename.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runprocess.h"
+#include "tests/runprocess.h"
 
 #include <poll.h>
 #include <sys/wait.h>

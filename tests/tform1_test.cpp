@@ -1,5 +1,5 @@
 // The calculator window, driven through its real controls.
-#include "tform1.h"
+#include "main/tform1.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "decimalseparator.h"
+#include "text/decimalseparator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fixedtext.h"
+#include "text/fixedtext.h"
 
 #include <cmath>
 #include <cstdlib>

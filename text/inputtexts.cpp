@@ -1,6 +1,6 @@
-#include "inputtexts.h"
+#include "text/inputtexts.h"
 
-#include "integertext.h"
+#include "text/integertext.h"
 
 namespace {
 

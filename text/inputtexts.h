@@ -1,7 +1,7 @@
 // Turns the three input field texts into the calculation's input record.
 #pragma once
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "integertext.h"
+#include "text/integertext.h"
 
 #include <limits>
 

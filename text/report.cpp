@@ -1,6 +1,6 @@
-#include "report.h"
+#include "text/report.h"
 
-#include "fixedtext.h"
+#include "text/fixedtext.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The text lines that the result log shows.
 #pragma once
 
-#include "canbittiming.h"
+#include "calc/canbittiming.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // Any byte string through the input fields' integer conversion.
-#include "integertext.h"
+#include "text/integertext.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 //
 // Input: one byte choosing the mode and encoding, one byte of quanta count, then the three
 // texts separated by NUL bytes (UTF-8, or UTF-16 from byte pairs).
-#include "canbittiming.h"
-#include "inputtexts.h"
-#include "logforms.h"
-#include "report.h"
+#include "calc/canbittiming.h"
+#include "text/inputtexts.h"
+#include "tests/logforms.h"
+#include "text/report.h"
 
 #include <cstdint>
 #include <cstdlib>
