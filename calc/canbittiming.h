@@ -29,11 +29,12 @@ constexpr std::uint8_t MinQuants = 8;
 constexpr std::uint8_t MaxQuants = 25;
 
 // The time the propagation segment must cover on a bus of `dist` metres: the signal runs there
-// and back, at 5.5 ns per metre plus a fixed 80 ns for the transceivers.
+// and back, at 5.5 ns per metre plus a fixed delay for the transceivers, 80 ns in the
+// calculation's model.
 constexpr double BusDelayPerMetre = 5.5e-9; // s/m
 constexpr double BusFixedDelay = 8e-8;      // s
-constexpr double BusRoundTripSeconds(std::uint16_t dist) {
-    return 2.0 * (dist * BusDelayPerMetre + BusFixedDelay);
+constexpr double BusRoundTripSeconds(std::uint16_t dist, double fixedDelay = BusFixedDelay) {
+    return 2.0 * (dist * BusDelayPerMetre + fixedDelay);
 }
 
 // The one unguarded fault: a bit rate of 0 divides by zero. Raised with one of the two static

@@ -1,8 +1,9 @@
-#include "cli/analysis.h"
-#include "cli/combinationoutput.h"
 #include "cli/commands.h"
+#include "cli/findingtext.h"
+#include "cli/resultjson.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
+#include "timing/timingchecks.h"
 
 #include <string>
 
@@ -25,23 +26,33 @@ Outcome Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants) 
     return outcome;
 }
 
-// Exactly what the window's log shows for the same input and action.
-void WriteText(const Outcome& outcome, bool manual, std::ostream& out) {
-    if (outcome.Message == nullptr) {
-        for (const std::string& line : ReportLines(outcome.Timing, U'.'))
-            out << line << '\n';
-    } else {
-        out << (manual ? ManualErrorLine(outcome.Message) : std::string(outcome.Message)) << '\n';
+BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
+
+std::string FailureLine(const Outcome& outcome, bool manual) {
+    return manual ? ManualErrorLine(outcome.Message) : std::string(outcome.Message);
+}
+
+// Exactly what the window's log shows for the same input and action; the findings go to stderr.
+void WriteText(const CanBitInput& input, const Outcome& outcome, bool manual, bool several,
+               const BitTimingProperties& timing, const Findings& findings, Streams streams) {
+    if (outcome.Message != nullptr) {
+        streams.Out << FailureLine(outcome, manual) << '\n';
+        return;
     }
+    for (const std::string& line : ReportLines(outcome.Timing, U'.'))
+        streams.Out << line << '\n';
+    const std::string where = several ? CombinationName(input) + ": " : "";
+    for (const Rule rule : findings)
+        streams.Err << "at91canbr: " << where << FindingLine(rule, timing, BusOf(input)) << '\n';
 }
 
 void WriteJson(const CanBitInput& input, const Outcome& outcome, std::optional<std::uint8_t> quants,
-               std::ostream& out) {
+               const BitTimingProperties& timing, const Findings& findings, std::ostream& out) {
     JsonObject json = InputJson(input);
     json.Boolean("ok", outcome.Message == nullptr);
     if (outcome.Message == nullptr) {
-        json.Integer("quants", outcome.Timing.Quants);
-        AddResultJson(json, input, outcome.Timing);
+        AddTimingJson(json, outcome.Timing.CanBr, timing, findings, BusOf(input));
+        AddQuantumErrorJson(json, outcome.Timing.Error);
     } else {
         json.OptionalInteger("quants", quants ? std::optional<std::int64_t>(*quants) : std::nullopt);
         json.String("message", outcome.Message);
@@ -49,73 +60,51 @@ void WriteJson(const CanBitInput& input, const Outcome& outcome, std::optional<s
     out << json.Text() << '\n';
 }
 
-// Names that stay unique across the combinations: the clock and the length join the bit rate
-// when they vary.
-struct DefineNaming {
-    bool WithClock;
-    bool WithLength;
-
-    std::string Name(const CanBitInput& input) const {
-        std::string name = "CAN_BR_" + std::to_string(input.Baud) + "KBPS";
-        if (WithClock)
-            name += "_" + std::to_string(input.Mck) + "HZ";
-        if (WithLength)
-            name += "_" + std::to_string(input.Dist) + "M";
-        return name;
-    }
-};
-
-DefineNaming NamingFor(const std::vector<CanBitInput>& inputs) {
-    DefineNaming naming{false, false};
-    for (const CanBitInput& input : inputs) {
-        naming.WithClock |= input.Mck != inputs.front().Mck;
-        naming.WithLength |= input.Dist != inputs.front().Dist;
-    }
-    return naming;
-}
-
-void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const DefineNaming& naming,
-            std::ostream& out) {
-    const std::string setting = std::to_string(input.Mck) + " Hz, " + std::to_string(input.Baud) +
-                                " kbit/s, " + std::to_string(input.Dist) + " m";
-    const std::string name = naming.Name(input);
+void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const std::string& name,
+            const BitTimingProperties& timing, const Findings& findings, std::ostream& out) {
+    const std::string setting = CombinationSetting(input);
     if (outcome.Message != nullptr) {
-        const std::string failure = manual ? ManualErrorLine(outcome.Message) : std::string(outcome.Message);
-        out << "/* " << name << ": " << failure << " (" << setting << ") */\n";
+        out << "/* " << name << ": " << FailureLine(outcome, manual) << " (" << setting << ") */\n";
         return;
     }
-    const CanBitTiming& timing = outcome.Timing;
-    const TimingAnalysis analysis = Analyse(input, timing);
-    out << "#define " << name << ' ' << CanBrText(timing.CanBr) << "u /* " << setting << ": "
-        << static_cast<int>(timing.Quants) << " quanta, sample point "
-        << FixedText(analysis.SamplePoint * 100, 1) << " %, error " << ErrorPercentText(timing.Error, U'.')
-        << " % */\n";
+    for (const Rule rule : findings)
+        out << "/* " << FindingLine(rule, timing, BusOf(input)) << " */\n";
+    out << "#define " << name << ' ' << CanBrText(outcome.Timing.CanBr) << "u /* " << setting << ": "
+        << timing.Quanta << " quanta, sample point " << FixedText(timing.SamplePoint * 100, 1) << " %, error "
+        << ErrorPercentText(outcome.Timing.Error, U'.') << " % */\n";
 }
 
 } // namespace
 
-int RunCalculate(const std::vector<CanBitInput>& inputs, std::optional<std::uint8_t> quants,
-                 OutputFormat format, std::ostream& out) {
-    const DefineNaming naming = NamingFor(inputs);
+int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
+                 bool strict, Streams streams) {
+    const bool several = combinations.Several();
     int status = 0;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const CanBitInput& input = inputs[i];
+    combinations.ForEach([&](const CanBitInput& input, bool first) {
         const Outcome outcome = Calculate(input, quants);
-        if (outcome.Message != nullptr)
+        BitTimingProperties timing{};
+        Findings findings;
+        if (outcome.Message == nullptr) {
+            timing = DescribeTiming(outcome.Timing.CanBr, BusOf(input));
+            findings = CheckTiming(timing);
+        }
+        if (outcome.Message != nullptr || (strict && !Usable(findings)))
             status = 1;
         switch (format) {
         case OutputFormat::Text:
-            if (inputs.size() > 1)
-                out << (i > 0 ? "\n" : "") << BlockHeading(input) << '\n';
-            WriteText(outcome, quants.has_value(), out);
+            if (several)
+                streams.Out << BlockHeading(input, first);
+            WriteText(input, outcome, quants.has_value(), several, timing, findings, streams);
             break;
         case OutputFormat::Json:
-            WriteJson(input, outcome, quants, out);
+            WriteJson(input, outcome, quants, timing, findings, streams.Out);
             break;
         case OutputFormat::C:
-            WriteC(input, outcome, quants.has_value(), naming, out);
+            WriteC(input, outcome, quants.has_value(), DefineName(input, combinations), timing, findings,
+                   streams.Out);
             break;
         }
-    }
+        CheckWritten(streams.Out);
+    });
     return status;
 }

@@ -1,10 +1,11 @@
-#include "cli/analysis.h"
-#include "cli/combinationoutput.h"
 #include "cli/commands.h"
+#include "cli/resultjson.h"
+#include "cli/texttable.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
-#include "cli/texttable.h"
+#include "timing/timingchecks.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -13,19 +14,27 @@ struct Row {
     std::uint8_t Quants;
     CanBitTiming Timing;
     const char* Message; // the limit the count breaks, nullptr when it is valid
+    BitTimingProperties Properties;
+    Findings Checks;
 };
 
 struct Table {
-    std::vector<Row> Rows;
+    std::array<Row, MaxQuants - MinQuants + 1> Rows;
     std::optional<std::uint8_t> Best; // the automatic mode's choice
 };
 
+BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
+
 Table Calculate(const CanBitInput& input) {
-    Table table;
+    Table table{};
     for (std::uint8_t quants = MinQuants; quants <= MaxQuants; ++quants) {
-        Row row{quants, {}, nullptr};
+        Row& row = table.Rows[quants - MinQuants];
+        row.Quants = quants;
         row.Message = CalcManual(&input, &row.Timing, quants);
-        table.Rows.push_back(row);
+        if (row.Message == nullptr) {
+            row.Properties = DescribeTiming(row.Timing.CanBr, BusOf(input));
+            row.Checks = CheckTiming(row.Properties);
+        }
     }
     CanBitTiming chosen{};
     if (CalcAuto(&input, &chosen))
@@ -33,61 +42,85 @@ Table Calculate(const CanBitInput& input) {
     return table;
 }
 
-std::string Text(const CanBitInput& input, const Table& table) {
+// The automatic choice stays marked whatever it breaks: it is the window's answer. Any other
+// valid row says how bad its worst finding is; notes leave it "ok".
+std::string Status(const Row& row, const Table& table) {
+    if (row.Message != nullptr)
+        return row.Message;
+    if (table.Best == row.Quants)
+        return "best";
+    if (row.Checks.Count(Severity::Error) > 0)
+        return "error";
+    if (row.Checks.Count(Severity::Warning) > 0)
+        return "warning";
+    return "ok";
+}
+
+std::string CheckIds(const Findings& findings) {
+    std::string ids;
+    for (const Rule rule : findings)
+        ids += (ids.empty() ? "" : ",") + std::string(InfoOf(rule).Id);
+    return ids;
+}
+
+std::string Text(const Table& table) {
     std::vector<std::vector<std::string>> cells = {{"Quants", "Brp", "Prop", "Phase1", "Phase2", "Sjw",
                                                     "CAN_BR", "Error %", "Sample %", "tq ns", "Bit rate",
-                                                    "Tol %", "Status"}};
+                                                    "Tol %", "Status", "Checks"}};
     for (const Row& row : table.Rows) {
         if (row.Message != nullptr) {
-            cells.push_back(
-                {std::to_string(row.Quants), "", "", "", "", "", "", "", "", "", "", "", row.Message});
+            cells.push_back({std::to_string(row.Quants), "", "", "", "", "", "", "", "", "", "", "",
+                             Status(row, table), ""});
             continue;
         }
         const CanBitTiming& t = row.Timing;
-        const TimingAnalysis analysis = Analyse(input, t);
+        const BitTimingProperties& p = row.Properties;
         cells.push_back({std::to_string(row.Quants), std::to_string(t.Brp), std::to_string(t.Prop),
                          std::to_string(t.Phase1), std::to_string(t.Phase2), std::to_string(t.Sjw),
                          CanBrText(t.CanBr), ErrorPercentText(t.Error, U'.'),
-                         FixedText(analysis.SamplePoint * 100, 1), FixedText(analysis.QuantumNs, 2),
-                         FixedText(analysis.BitRate, 1), FixedText(analysis.Tolerance * 100, 2),
-                         table.Best == row.Quants ? "best" : "ok"});
+                         FixedText(p.SamplePoint * 100, 1), FixedText(*p.QuantumNs, 2),
+                         FixedText(*p.BitRate, 1), FixedText(p.Tolerance * 100, 2), Status(row, table),
+                         CheckIds(row.Checks)});
     }
     return AlignedTable(cells);
 }
 
 std::string Json(const CanBitInput& input, const Table& table) {
-    std::string rows = "[";
+    JsonArray rows;
     for (const Row& row : table.Rows) {
         JsonObject json;
-        json.Integer("quants", row.Quants).Boolean("ok", row.Message == nullptr);
-        if (row.Message == nullptr)
-            AddResultJson(json, input, row.Timing);
-        else
-            json.String("message", row.Message);
-        rows += (rows.size() > 1 ? "," : "") + json.Text();
+        json.Boolean("ok", row.Message == nullptr);
+        if (row.Message == nullptr) {
+            AddTimingJson(json, row.Timing.CanBr, row.Properties, row.Checks, BusOf(input));
+            AddQuantumErrorJson(json, row.Timing.Error);
+        } else {
+            json.Integer("quants", row.Quants).String("message", row.Message);
+        }
+        rows.Object(json);
     }
-    rows += "]";
     JsonObject json = InputJson(input);
     json.OptionalInteger("best", table.Best ? std::optional<std::int64_t>(*table.Best) : std::nullopt);
-    json.Raw("rows", rows);
+    json.Array("rows", rows);
     return json.Text() + '\n';
 }
 
 } // namespace
 
-int RunTable(const std::vector<CanBitInput>& inputs, OutputFormat format, std::ostream& out) {
+int RunTable(const Combinations& combinations, OutputFormat format, bool strict, Streams streams) {
+    const bool several = combinations.Several();
     int status = 0;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const Table table = Calculate(inputs[i]);
-        if (!table.Best)
+    combinations.ForEach([&](const CanBitInput& input, bool first) {
+        const Table table = Calculate(input);
+        if (!table.Best || (strict && !Usable(table.Rows[*table.Best - MinQuants].Checks)))
             status = 1;
         if (format == OutputFormat::Json) {
-            out << Json(inputs[i], table);
-            continue;
+            streams.Out << Json(input, table);
+        } else {
+            if (several)
+                streams.Out << BlockHeading(input, first);
+            streams.Out << Text(table);
         }
-        if (inputs.size() > 1)
-            out << (i > 0 ? "\n" : "") << BlockHeading(inputs[i]) << '\n';
-        out << Text(inputs[i], table);
-    }
+        CheckWritten(streams.Out);
+    });
     return status;
 }

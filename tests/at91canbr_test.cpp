@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 namespace {
@@ -23,13 +24,28 @@ std::vector<std::string> Lines(const std::string& text) {
 const char* const WorkedExampleReport = "Brp: 11\nProp: 1\nPhase1: 1\nPhase2: 2\nSjw: 2\n"
                                         "Error, %: -0.16\nQuants: 8\nCAN_BR: 0x000B2112\n";
 
+const char* const WorkedExampleFindings =
+    "at91canbr: warning: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / ISO "
+    "11898-1).\n"
+    "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends "
+    "87.5 %.\n";
+
 TEST(Calculate, DefaultsAreTheWindowsStartTextsAndTheReportIsTheWindowsLog) {
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"auto"}}) {
         const ProcessResult result = Tool(arguments);
         EXPECT_EQ(result.ExitStatus, 0);
         EXPECT_EQ(result.Out, WorkedExampleReport);
-        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Err, WorkedExampleFindings);
     }
+}
+
+TEST(Calculate, StrictRefusesAWarning) {
+    const ProcessResult result = Tool({"--strict"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, WorkedExampleReport);
+    const ProcessResult exact =
+        Tool({"auto", "--strict", "--mck", "48000000", "--baud", "250", "--dist", "100"});
+    EXPECT_EQ(exact.ExitStatus, 0) << exact.Err; // 0x00171211 has a note only: sample point 62.5 %
 }
 
 TEST(Calculate, ManualCountAtFortyEightMegahertz) {
@@ -72,7 +88,8 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
         << lines[0];
     for (const char* member :
          {R"("can_br":"0x000B2112")", R"("error":0,)", R"("error_percent":"0.00")", R"("sample_point":0.625)",
-          R"("tq_ns":250,)", R"("bitrate":500000,)", R"("bitrate_error":0,)", R"("prop_segment_ns":500})"})
+          R"("tq_ns":250,)", R"("bitrate":500000,)", R"("bitrate_error":0,)", R"("prop_segment_ns":500,)",
+          R"("max_dist_m":30,)", R"("checks":[{"id":"sjw","severity":"warning","message":"SJW is 3 quanta)"})
         EXPECT_NE(lines[0].find(member), std::string::npos) << member << " in " << lines[0];
     EXPECT_EQ(lines[1],
               R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,"message":"No good result"})");
@@ -88,8 +105,13 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
 
 TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     const ProcessResult one = Tool({"--format", "c", "--mck", "48000000"});
-    EXPECT_EQ(one.Out, "#define CAN_BR_500KBPS 0x000B2112u /* 48000000 Hz, 500 kbit/s, 20 m: 8 quanta, "
-                       "sample point 62.5 %, error 0.00 % */\n");
+    EXPECT_EQ(one.Out,
+              "/* warning: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / "
+              "ISO 11898-1). */\n"
+              "/* note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 "
+              "recommends 87.5 %. */\n"
+              "#define CAN_BR_500KBPS 0x000B2112u /* 48000000 Hz, 500 kbit/s, 20 m: 8 quanta, "
+              "sample point 62.5 %, error 0.00 % */\n");
     const ProcessResult several =
         Tool({"--format", "c", "--mck", "48000000,47923200", "--dist", "20,40", "--baud", "10"});
     EXPECT_EQ(several.ExitStatus, 1);
@@ -99,19 +121,29 @@ TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     EXPECT_EQ(lines[3], "/* CAN_BR_10KBPS_47923200HZ_40M: No good result (47923200 Hz, 10 kbit/s, 40 m) */");
 }
 
-TEST(Table, EveryCountWithItsLimitAndTheAutomaticChoiceMarked) {
+// The cells of a table row after its Tol % column: the status and the checks.
+std::string StatusAndChecks(const std::string& heading, const std::string& row) {
+    const std::size_t tolerance = heading.find("Tol %") + std::string("Tol %").size();
+    const std::string rest = row.size() > tolerance ? row.substr(tolerance) : "";
+    return rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
+}
+
+TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     const ProcessResult result = Tool({"table"});
     EXPECT_EQ(result.ExitStatus, 0);
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 1U + 18U);
-    const std::size_t statusColumn = lines[0].find("Status");
-    ASSERT_NE(statusColumn, std::string::npos);
-    EXPECT_EQ(lines[1].substr(statusColumn), "best"); // 8, 12 and 16 tie; 8 is chosen
-    EXPECT_EQ(lines[5].substr(statusColumn), "ok");
-    EXPECT_EQ(lines[16].substr(statusColumn), "Phase2>7");
-    EXPECT_EQ(lines[18].substr(statusColumn), "Phase1>7");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[0]), "Status  Checks");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  sjw,sample-point"); // 8, 12 and 16 tie; 8 is chosen
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  prop,sample-point");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "ok  sample-point");
+    // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[14]), "error  rate,sample-point");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[16]), "Phase2>7");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[18]), "Phase1>7");
     EXPECT_NE(lines[1].find("0x000B2112"), std::string::npos);
     EXPECT_EQ(lines[1].find("0x000B2112"), lines[0].find("CAN_BR") - 4); // right-aligned under its heading
+    EXPECT_EQ(Tool({"table", "--strict"}).ExitStatus, 1); // the automatic choice breaks the SJW rule
 }
 
 TEST(Table, JsonRowsAndTheBestCount) {
@@ -120,51 +152,209 @@ TEST(Table, JsonRowsAndTheBestCount) {
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 2U);
     EXPECT_EQ(
-        lines[0].rfind(R"({"mck":47923200,"baud":500,"dist":20,"best":8,"rows":[{"quants":8,"ok":true,)", 0),
+        lines[0].rfind(R"({"mck":47923200,"baud":500,"dist":20,"best":8,"rows":[{"ok":true,"quants":8,)", 0),
         0U);
-    EXPECT_NE(lines[0].find(R"({"quants":23,"ok":false,"message":"Phase2>7"})"), std::string::npos);
+    EXPECT_NE(lines[0].find(R"({"ok":false,"quants":23,"message":"Phase2>7"})"), std::string::npos);
+    EXPECT_NE(lines[0].find(R"("checks":[{"id":"rate","severity":"error")"), std::string::npos);
     EXPECT_EQ(lines[1].rfind(R"({"mck":47923200,"baud":10,"dist":20,"best":null,"rows":[)", 0), 0U);
 }
 
-TEST(Decode, FieldsAndTheirMeaningAtTheClock) {
-    const ProcessResult result = Tool({"decode", "0x00053255", "--mck", "48000000"});
+TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
+    const ProcessResult result =
+        Tool({"decode", "0x00053255", "--mck", "48000000", "--baud", "500", "--dist", "20"});
     EXPECT_EQ(result.ExitStatus, 0);
-    EXPECT_EQ(result.Out, "CAN_BR: 0x00053255\n"
-                          "BRP: 5 (6 main-clock cycles per quantum)\n"
-                          "PROPAG: 2 (3 quanta)\n"
-                          "PHASE1: 5 (6 quanta)\n"
-                          "PHASE2: 5 (6 quanta)\n"
-                          "SJW: 3 (4 quanta)\n"
-                          "SMP: 0 (sampled once)\n"
-                          "Quanta per bit: 16\n"
-                          "Time quantum: 125.00 ns\n"
-                          "Bit rate: 500000.0 bit/s\n"
-                          "Sample point: 62.5 %\n"
-                          "Oscillator tolerance: 1.25 %\n");
+    EXPECT_EQ(result.Out,
+              "CAN_BR: 0x00053255\n"
+              "BRP: 5 (6 main-clock cycles per quantum)\n"
+              "PROPAG: 2 (3 quanta)\n"
+              "PHASE1: 5 (6 quanta)\n"
+              "PHASE2: 5 (6 quanta)\n"
+              "SJW: 3 (4 quanta)\n"
+              "SMP: 0 (sampled once)\n"
+              "Quanta per bit: 16\n"
+              "Time quantum: 125.00 ns\n"
+              "Bit rate: 500000.0 bit/s\n"
+              "Bit-rate error: 0.00 % against 500000 bit/s\n"
+              "Sample point: 62.5 %\n"
+              "Oscillator tolerance: 1.25 %\n"
+              "Propagation segment: 375.0 ns, enough for 19 m at 80 ns per node\n"
+              "Round trip: 380.0 ns on 20 m\n"
+              "warning: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
+              "round trip on 20 m with 80 ns per node; it covers at most 19 m (ISO 11898-1).\n"
+              "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 "
+              "recommends 87.5 %.\n");
+    EXPECT_EQ(Tool({"decode", "0x00053255", "--mck", "48000000", "--dist", "20", "--strict"}).ExitStatus, 1);
     const ProcessResult json = Tool({"decode", "$01053255", "--json", "--mck", "48000000"});
-    EXPECT_EQ(json.Out,
-              R"({"can_br":"0x01053255","mck":48000000,"ok":true,"brp":5,"prop":2,"phase1":5,"phase2":5,)"
-              R"("sjw":3,"smp":1,"quants":16,"tq_ns":125,"bitrate":500000,"sample_point":0.625,)"
-              R"("tolerance":0.0125,"problems":[]})"
-              "\n");
+    EXPECT_EQ(
+        json.Out,
+        R"({"mck":48000000,"baud":null,"dist":null,"ok":true,"quants":16,"brp":5,"prop":2,"phase1":5,)"
+        R"("phase2":5,"sjw":3,"smp":1,"can_br":"0x01053255","sample_point":0.625,"tolerance":0.0125,)"
+        R"("tq_ns":125,"bitrate":500000,"bitrate_error":null,"prop_delay_ns":null,"prop_segment_ns":375,)"
+        R"("max_dist_m":19,"checks":[{"id":"sample-point","severity":"note","message":"The sample point )"
+        R"(at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %."}]})"
+        "\n");
 }
 
-TEST(Decode, WordsTheControllerCannotUseAreProblems) {
-    const ProcessResult result = Tool({"decode", "0x80003250"});
-    EXPECT_EQ(result.ExitStatus, 1);
+TEST(Decode, WithoutAClockOnlyTheClockFreeChecks) {
+    const ProcessResult result = Tool({"decode", "0x00053255"});
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out.find("Time quantum"), std::string::npos);
+    EXPECT_EQ(
+        Lines(result.Out).back(),
+        "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %.");
+}
+
+struct WordCase {
+    const char* Name;
+    const char* Word;
+    int ExitStatus;
+    std::vector<std::string> FindingIds; // "severity: id" of each finding line, in order
+};
+
+class DecodedWords : public testing::TestWithParam<WordCase> {};
+
+TEST_P(DecodedWords, AreCheckedAndExitOneOnAnError) {
+    const ProcessResult result = Tool({"decode", GetParam().Word});
+    EXPECT_EQ(result.ExitStatus, GetParam().ExitStatus);
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(result.Out))
+        for (const char* severity : {"error: ", "warning: ", "note: "})
+            if (line.rfind(severity, 0) == 0)
+                found.push_back(line.substr(0, line.find(':', std::string(severity).size())));
+    EXPECT_EQ(found, GetParam().FindingIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, DecodedWords,
+    testing::Values(
+        WordCase{"FiveQuanta", "0x00010001", 1, {"error: quanta", "note: sample-point"}},
+        WordCase{"SjwFourWithPhase1One", "0x00013301", 0, {"warning: sjw"}},
+        WordCase{
+            "SixQuantaAndSjwFour", "0x00053011", 1, {"error: quanta", "warning: sjw", "note: sample-point"}},
+        WordCase{"ReservedBrpZeroPhase2Zero",
+                 "0x80003250",
+                 1,
+                 {"error: brp", "error: phase2", "error: reserved", "warning: sjw", "note: sample-point"}}),
+    CaseName());
+
+TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
+    const ProcessResult result = Tool({"recommend", "--mck", "48000000", "--baud", "500", "--dist", "20"});
+    EXPECT_EQ(result.ExitStatus, 0);
     const std::vector<std::string> lines = Lines(result.Out);
-    ASSERT_GE(lines.size(), 3U);
-    EXPECT_EQ(lines[lines.size() - 3],
-              "Problem: Reserved bits 0x80000000 are set; the controller expects them to be 0.");
-    EXPECT_EQ(lines[lines.size() - 2],
-              "Problem: BRP is 0; a time quantum needs at least 2 main-clock cycles.");
-    EXPECT_EQ(lines[lines.size() - 1], "Problem: PHASE2 is 0; phase segment 2 needs at least 2 quanta.");
+    ASSERT_GE(lines.size(), 4U);
+    EXPECT_EQ(lines[0], "CAN_BR: 0x00051741");
+    EXPECT_NE(result.Out.find("Bit-rate error: 0.00 %"), std::string::npos);
+    EXPECT_NE(result.Out.find("Sample point: 87.5 %"), std::string::npos);
+    EXPECT_EQ(result.Out.find("warning"), std::string::npos);
+    EXPECT_EQ(lines[lines.size() - 4], "Against the automatic choice 0x000B2112 (8 quanta):");
+    EXPECT_EQ(lines[lines.size() - 3], "  sample point 87.5 % instead of 62.5 %");
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST(Recommend, EveryFormatAndTheBestFew) {
+    const ProcessResult c =
+        Tool({"recommend", "--mck", "48000000", "--baud", "500", "--format", "c", "--count", "2"});
+    const std::vector<std::string> lines = Lines(c.Out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(
+        lines[0].rfind("#define CAN_BR_500KBPS 0x00051741u /* 48000000 Hz, 500 kbit/s, 20 m: 16 quanta, "
+                       "sample point 87.5 %",
+                       0),
+        0U)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("#define CAN_BR_500KBPS_2 ", 0), 0U);
+    const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--sample-point", "80"});
+    EXPECT_EQ(json.Out.rfind(R"({"mck":48000000,"baud":500,"dist":20,"ok":true,"target_sample_point":0.8,)"
+                             R"("node_delay_ns":80,"recommendations":[{"quants":)",
+                             0),
+              0U)
+        << json.Out;
+    EXPECT_NE(json.Out.find(R"("sample_point":0.8125,)"), std::string::npos); // 13 of 16 quanta: nearest 80 %
+}
+
+TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
+    const ProcessResult result = Tool({"recommend", "--mck", "48000000", "--baud", "10"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(Lines(result.Out).front(), "No configuration passes every check. The closest:");
+    EXPECT_NE(result.Out.find("error: rate: "), std::string::npos);
+    const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--baud", "10"});
+    EXPECT_NE(json.Out.find(R"("ok":false,)"), std::string::npos);
+    EXPECT_NE(json.Out.find(R"("recommendations":[],"closest":{)"), std::string::npos);
+}
+
+TEST(Lists, RangesStreamEveryBitRateInOneCall) {
+    const ProcessResult result = Tool({"--json", "--mck", "48000000", "--baud", "1..65535"});
+    EXPECT_EQ(result.ExitStatus, 1); // the slowest rates have no configuration
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 65535U);
+    EXPECT_EQ(lines[499].rfind(R"({"mck":48000000,"baud":500,)", 0), 0U);
+    EXPECT_EQ(lines.back().rfind(R"({"mck":48000000,"baud":65535,)", 0), 0U);
+}
+
+TEST(Lists, SteppedRangesMixedWithValuesAndRepeatedOptionsAdd) {
+    const ProcessResult result =
+        Tool({"--json", "--baud", "100..300:100,125", "--baud", "1000", "--dist", "20", "--dist", "40"});
+    std::vector<std::string> combinations;
+    for (const std::string& line : Lines(result.Out))
+        combinations.push_back(line.substr(0, line.find(R"(,"ok")")));
+    const std::string mck = R"({"mck":47923200,)";
+    EXPECT_EQ(combinations,
+              (std::vector<std::string>{mck + R"("baud":100,"dist":20)", mck + R"("baud":100,"dist":40)",
+                                        mck + R"("baud":200,"dist":20)", mck + R"("baud":200,"dist":40)",
+                                        mck + R"("baud":300,"dist":20)", mck + R"("baud":300,"dist":40)",
+                                        mck + R"("baud":125,"dist":20)", mck + R"("baud":125,"dist":40)",
+                                        mck + R"("baud":1000,"dist":20)", mck + R"("baud":1000,"dist":40)"}));
+}
+
+TEST(Options, WorkBeforeAndAfterTheirSubcommand) {
+    const ProcessResult before = Tool({"--quants", "16", "--mck", "48000000", "manual"});
+    const ProcessResult after = Tool({"manual", "--quants", "16", "--mck", "48000000"});
+    EXPECT_EQ(before.ExitStatus, 0) << before.Err;
+    EXPECT_EQ(Lines(before.Out).back(), "CAN_BR: 0x00053255");
+    EXPECT_EQ(before.Out, after.Out);
+}
+
+TEST(Options, EachSubcommandsHelpListsItsOptionsWithinEightyColumns) {
+    for (const char* command : {"auto", "manual", "table", "recommend", "decode"}) {
+        const ProcessResult help = Tool({command, "--help"});
+        EXPECT_EQ(help.ExitStatus, 0);
+        for (const char* option : {"--mck", "--baud", "--dist", "--format", "--json", "--strict"})
+            EXPECT_NE(help.Out.find(option), std::string::npos) << command << " " << option;
+        for (const std::string& line : Lines(help.Out))
+            EXPECT_LE(line.size(), 80U) << command << ": " << line;
+    }
+    EXPECT_NE(Tool({"manual", "--help"}).Out.find("--quants"), std::string::npos);
+    EXPECT_NE(Tool({"recommend", "--help"}).Out.find("--node-delay NS=80"), std::string::npos);
+    for (const std::string& line : Lines(Tool({"--help"}).Out))
+        EXPECT_LE(line.size(), 80U) << line;
+}
+
+TEST(Output, AFailedWriteIsAnErrorWithItsReason) {
+    ProcessOptions full;
+    full.StdoutPath = "/dev/full";
+    const ProcessResult result = RunProcess(AT91CANBR_PATH, {"auto", "--format", "c"}, full);
+    EXPECT_EQ(result.ExitStatus, 3);
+    EXPECT_EQ(result.Err, "at91canbr: cannot write output: No space left on device\n");
+}
+
+TEST(Output, AClosedPipeWithSigpipeIgnoredIsAnErrorAndOtherwiseTheSignal) {
+    ProcessOptions closed;
+    closed.CloseStdoutAfter = 1;
+    closed.IgnoreSigpipe = true;
+    const ProcessResult ignored =
+        RunProcess(AT91CANBR_PATH, {"table", "--json", "--baud", "1..20000"}, closed);
+    EXPECT_EQ(ignored.ExitStatus, 3);
+    EXPECT_EQ(ignored.Err, "at91canbr: cannot write output: Broken pipe\n");
+    closed.IgnoreSigpipe = false;
+    const ProcessResult killed =
+        RunProcess(AT91CANBR_PATH, {"table", "--json", "--baud", "1..20000"}, closed);
+    EXPECT_EQ(killed.Signal, SIGPIPE);
 }
 
 struct UsageCase {
     const char* Name;
     std::vector<std::string> Arguments;
-    const char* FirstErrorLine;
+    std::string FirstErrorLine;
 };
 
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
@@ -194,22 +384,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "at91canbr: --mck (=0x100000000) must be in [1...4294967295]"},
         UsageCase{
             "TooFewQuanta", {"manual", "--quants", "7"}, "at91canbr: --quants (=7) must be in [8...25]"},
-        UsageCase{"QuantaMissing", {"manual"}, "at91canbr: --quants is required"},
+        UsageCase{"QuantaMissing", {"manual"}, "at91canbr: manual needs --quants N"},
+        UsageCase{"QuantaWithAuto",
+                  {"auto", "--quants", "9"},
+                  "at91canbr: --quants belongs to manual: at91canbr manual --quants N"},
+        UsageCase{"NodeDelayWithTable",
+                  {"--node-delay", "9", "table"},
+                  "at91canbr: --node-delay belongs to recommend: at91canbr recommend --node-delay NS"},
+        UsageCase{"SamplePointOutside",
+                  {"recommend", "--sample-point", "99"},
+                  "at91canbr: --sample-point (=99) must be in [50.0...95.0]"},
+        UsageCase{"NodeDelayOutside",
+                  {"recommend", "--node-delay", "10001"},
+                  "at91canbr: --node-delay (=10001) must be in [0...10000]"},
+        UsageCase{"CountZero", {"recommend", "--count", "0"}, "at91canbr: --count (=0) must be in [1...100]"},
+        UsageCase{"HostileBytesEscaped",
+                  {"--baud", "500\x1b[31mRED"},
+                  "at91canbr: --baud: '500\\x1b[31mRED' is not an integer"},
+        UsageCase{"LongValueCut",
+                  {"--dist", std::string(70, '9')},
+                  "at91canbr: --dist (=" + std::string(60, '9') + "...) must be in [0...65535]"},
+        UsageCase{
+            "BackwardsRange", {"--baud", "500..250"}, "at91canbr: --baud: range '500..250' runs backwards"},
         UsageCase{"WordAboveThirtyTwoBits",
                   {"decode", "$1FFFFFFFF"},
                   "at91canbr: WORD (=$1FFFFFFFF) must be in [0...4294967295]"},
-        UsageCase{"UnknownFormat", {"--format", "xml"}, "at91canbr: --format: xml not in {text,json,c}"},
+        UsageCase{"UnknownFormat", {"--format", "xml"}, "at91canbr: --format: xml not in {c,json,text}"},
+        UsageCase{"UnknownFormatEscaped",
+                  {"--format", "\x1b]0;x\x07"},
+                  "at91canbr: --format: \\x1b]0;x\\x07 not in {c,json,text}"},
+        UsageCase{"JsonAndAnotherFormat",
+                  {"--json", "--format", "c"},
+                  "at91canbr: --json and --format c contradict each other"},
         UsageCase{"TableInC", {"table", "--format", "c"}, "at91canbr: table has no c format"},
-        UsageCase{"DecodeWithBitRate",
-                  {"decode", "0", "--baud", "500"},
-                  "at91canbr: decode takes no --baud or --dist"}),
+        UsageCase{"DecodeWithSeveralBitRates",
+                  {"decode", "0", "--baud", "500,250"},
+                  "at91canbr: decode takes one --baud"}),
     CaseName());
 
 TEST(Help, DocumentsEverySubcommandAndTheDefinitions) {
     const ProcessResult result = Tool({"--help"});
     EXPECT_EQ(result.ExitStatus, 0);
-    for (const char* part : {"auto", "manual", "table", "decode", "--format", "--json", "Definitions",
-                             "tolerance", "Exit status"})
+    for (const char* part : {"auto", "manual", "table", "recommend", "decode", "--format", "--json",
+                             "--strict", "A..B:STEP", "Checks", "rate-margin", "Definitions", "tolerance",
+                             "Exit status", "3 when the output could not be written"})
         EXPECT_NE(result.Out.find(part), std::string::npos) << part;
     const ProcessResult version = Tool({"--version"});
     EXPECT_EQ(version.ExitStatus, 0);

@@ -12,6 +12,12 @@ constexpr std::int32_t DefaultDist = 10;
 constexpr std::int32_t DefaultBaud = 200;
 constexpr std::int32_t DefaultMck = 47923200;
 
+// What the window's fields show at start (its form holds them as texts; a window test keeps the
+// two the same). The command-line tool starts from these too.
+constexpr std::uint16_t StartDist = 20;
+constexpr std::uint16_t StartBaud = 500;
+constexpr std::uint32_t StartMck = 47923200;
+
 // Each text goes through StrToIntDef with its field's default and is narrowed to the field's
 // width, keeping the low bits: "-1" gives a Dist of 65535, "65536" a Baud of 0. The calculation
 // judges the values; nothing here rejects them.

@@ -1,4 +1,4 @@
-#include "cli/jsonobject.h"
+#include "cli/json.h"
 
 #include <charconv>
 #include <cstdio>
@@ -77,8 +77,37 @@ JsonObject& JsonObject::String(std::string_view key, std::string_view value) {
     return *this;
 }
 
-JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
+JsonObject& JsonObject::OptionalDouble(std::string_view key, std::optional<double> value) {
     Key(key);
-    Members += json;
+    Members += value ? Shortest(*value) : "null";
+    return *this;
+}
+
+JsonObject& JsonObject::Object(std::string_view key, const JsonObject& value) {
+    Key(key);
+    Members += value.Text();
+    return *this;
+}
+
+JsonObject& JsonObject::Array(std::string_view key, const JsonArray& value) {
+    Key(key);
+    Members += value.Text();
+    return *this;
+}
+
+void JsonArray::Next() {
+    if (!Elements.empty())
+        Elements += ',';
+}
+
+JsonArray& JsonArray::Object(const JsonObject& value) {
+    Next();
+    Elements += value.Text();
+    return *this;
+}
+
+JsonArray& JsonArray::String(std::string_view value) {
+    Next();
+    Elements += JsonString(value);
     return *this;
 }

@@ -1,0 +1,53 @@
+// The values of the numeric options: the input fields' integer syntax, strictly, with a range,
+// in lists and ranges that are walked, never built.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A mistake in how the tool was called; its message follows "at91canbr: " and the exit status is 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One integer, decimal or hexadecimal after "$", "x" or "0x", in [min, max]. Where the window
+// would quietly compute with a default, this is an error naming the option (`name`).
+std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
+
+// A number with at most one decimal, such as "87.5", in tenths, within [min, max] tenths.
+std::uint32_t ParseTenths(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
+
+// Comma-separated items, each a number, a range "A..B" or a stepped range "A..B:STEP", from every
+// time the option was given. Holds the items, not their values: a range of 65535 values costs
+// what one value does.
+class NumberList {
+  public:
+    NumberList(std::string_view name, std::uint32_t min, std::uint32_t max)
+        : Name(name), Min(min), Max(max) {}
+
+    // Adds the items of one option value; throws UsageError.
+    void Add(std::string_view text);
+
+    bool Empty() const { return Ranges.empty(); }
+    std::uint32_t First() const { return Ranges.front().First; }
+    // More than one value, so that outputs must tell the values apart.
+    bool Several() const;
+
+    template <typename Visit> void ForEach(Visit visit) const {
+        for (const Range& range : Ranges)
+            for (std::uint64_t value = range.First; value <= range.Last; value += range.Step)
+                visit(static_cast<std::uint32_t>(value));
+    }
+
+  private:
+    struct Range {
+        std::uint32_t First, Last, Step;
+    };
+    std::string Name;
+    std::uint32_t Min, Max;
+    std::vector<Range> Ranges;
+};

@@ -1,0 +1,8 @@
+#include "cli/outputformat.h"
+
+std::string OutputFormatName(OutputFormat format) {
+    for (const auto& [name, value] : OutputFormatNames)
+        if (value == format)
+            return name;
+    return {};
+}

@@ -1,0 +1,13 @@
+// The output formats and the names --format takes for them.
+#pragma once
+
+#include <map>
+#include <string>
+
+enum class OutputFormat { Text, Json, C };
+
+// The one list of names.
+inline const std::map<std::string, OutputFormat> OutputFormatNames = {
+    {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"c", OutputFormat::C}};
+
+std::string OutputFormatName(OutputFormat format);

@@ -1,0 +1,12 @@
+// A value from the command line, repeated in a message so that it cannot harm the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` with control characters, DEL and bytes that are not valid UTF-8 written as \xNN and a
+// backslash as \\.
+std::string EscapedText(std::string_view text);
+
+// EscapedText, cut after 60 characters with "...": a value quoted in a message.
+std::string QuotedText(std::string_view text);

@@ -1,0 +1,138 @@
+#include "cli/commands.h"
+#include "cli/json.h"
+#include "cli/resultjson.h"
+#include "cli/timingtext.h"
+#include "text/fixedtext.h"
+#include "text/report.h"
+#include "timing/recommend.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recommendations {
+    RecommendRequest Request;
+    std::size_t Found;
+    std::optional<Candidate> Automatic; // the automatic mode's choice, described as a candidate
+};
+
+std::optional<Candidate> AutomaticChoice(const CanBitInput& input, const RecommendRequest& request) {
+    CanBitTiming timing{};
+    if (!CalcAuto(&input, &timing))
+        return std::nullopt;
+    return Evaluate(timing.CanBr, request);
+}
+
+BusConditions BusOf(const RecommendRequest& request) {
+    return {request.Mck, request.Baud, request.Dist, request.NodeDelayNs};
+}
+
+std::string Percent(double fraction, int decimals) { return FixedText(fraction * 100, decimals) + " %"; }
+
+// How a recommendation differs from the window's answer, in what rank 1 to 3 weigh.
+std::string Comparison(const Candidate& chosen, const std::optional<Candidate>& automatic) {
+    if (!automatic)
+        return "The automatic mode finds no configuration here.";
+    const BitTimingProperties& a = automatic->Properties;
+    const BitTimingProperties& c = chosen.Properties;
+    if (chosen.CanBr == automatic->CanBr)
+        return "The automatic mode chooses the same word.";
+    return "Against the automatic choice " + CanBrText(automatic->CanBr) + " (" + std::to_string(a.Quanta) +
+           " quanta):\n  sample point " + Percent(c.SamplePoint, 1) + " instead of " +
+           Percent(a.SamplePoint, 1) + "\n  tolerance " + Percent(c.Tolerance, 2) + " instead of " +
+           Percent(a.Tolerance, 2) + "\n  bit-rate error " + Percent(*c.BitRateError, 2) + " instead of " +
+           Percent(*a.BitRateError, 2);
+}
+
+JsonObject CandidateJson(const Candidate& candidate, const RecommendRequest& request) {
+    JsonObject json;
+    AddTimingJson(json, candidate.CanBr, candidate.Properties, candidate.Checks, BusOf(request));
+    return json;
+}
+
+void WriteText(const std::vector<Candidate>& best, const Recommendations& found, std::ostream& out) {
+    const BusConditions bus = BusOf(found.Request);
+    if (found.Found == 0) {
+        const Candidate closest = ClosestCandidate(found.Request);
+        out << "No configuration passes every check. The closest:\n";
+        WriteTimingText(closest.CanBr, closest.Properties, bus, out);
+        WriteFindingLines(closest.Checks, closest.Properties, bus, out);
+        return;
+    }
+    for (std::size_t i = 0; i < found.Found; ++i) {
+        if (found.Found > 1)
+            out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
+        WriteTimingText(best[i].CanBr, best[i].Properties, bus, out);
+        WriteFindingLines(best[i].Checks, best[i].Properties, bus, out); // notes only
+        out << Comparison(best[i], found.Automatic) << '\n';
+    }
+}
+
+void WriteJson(const CanBitInput& input, const std::vector<Candidate>& best, const Recommendations& found,
+               std::ostream& out) {
+    JsonObject json = InputJson(input);
+    json.Boolean("ok", found.Found > 0)
+        .Double("target_sample_point", found.Request.SamplePointPermille / 1000.0)
+        .Integer("node_delay_ns", found.Request.NodeDelayNs);
+    JsonArray recommendations;
+    for (std::size_t i = 0; i < found.Found; ++i)
+        recommendations.Object(CandidateJson(best[i], found.Request));
+    json.Array("recommendations", recommendations);
+    if (found.Found == 0)
+        json.Object("closest", CandidateJson(ClosestCandidate(found.Request), found.Request));
+    if (found.Automatic)
+        json.Object("automatic", CandidateJson(*found.Automatic, found.Request));
+    else
+        json.String("automatic", "No good result");
+    out << json.Text() << '\n';
+}
+
+void WriteC(const CanBitInput& input, const Combinations& combinations, const std::vector<Candidate>& best,
+            const Recommendations& found, std::ostream& out) {
+    const std::string name = DefineName(input, combinations);
+    const std::string setting = CombinationSetting(input);
+    if (found.Found == 0) {
+        out << "/* " << name << ": no configuration passes every check (" << setting << ") */\n";
+        return;
+    }
+    for (std::size_t i = 0; i < found.Found; ++i) {
+        const BitTimingProperties& p = best[i].Properties;
+        out << "#define " << name << (i > 0 ? "_" + std::to_string(i + 1) : "") << ' '
+            << CanBrText(best[i].CanBr) << "u /* " << setting << ": " << p.Quanta << " quanta, sample point "
+            << Percent(p.SamplePoint, 1) << ", tolerance " << Percent(p.Tolerance, 2) << ", bit-rate error "
+            << Percent(*p.BitRateError, 2) << " */\n";
+    }
+}
+
+} // namespace
+
+int RunRecommend(const Combinations& combinations, const RecommendOptions& options, OutputFormat format,
+                 Streams streams) {
+    const bool several = combinations.Several();
+    std::vector<Candidate> best(options.Count);
+    int status = 0;
+    combinations.ForEach([&](const CanBitInput& input, bool first) {
+        const RecommendRequest request{
+            input.Mck, input.Baud, input.Dist, options.NodeDelayNs,
+            options.SamplePointPermille.value_or(DefaultSamplePointPermille(input.Baud))};
+        const Recommendations found{request, Recommend(request, best), AutomaticChoice(input, request)};
+        if (found.Found == 0)
+            status = 1;
+        switch (format) {
+        case OutputFormat::Text:
+            if (several)
+                streams.Out << BlockHeading(input, first);
+            WriteText(best, found, streams.Out);
+            break;
+        case OutputFormat::Json:
+            WriteJson(input, best, found, streams.Out);
+            break;
+        case OutputFormat::C:
+            WriteC(input, combinations, best, found, streams.Out);
+            break;
+        }
+        CheckWritten(streams.Out);
+    });
+    return status;
+}
