@@ -2,16 +2,17 @@
 
 #include "main/applicationerror.h"
 #include "text/decimalseparator.h"
-#include "text/inputtexts.h"
 #include "text/report.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <exception>
 #include <string_view>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -20,6 +21,9 @@ namespace {
 std::u16string_view Utf16(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
+
+// The longest part of a refused text the error box repeats.
+constexpr int MaxShownTextLength = 40;
 
 // Static texts size themselves to their text. A fallback font wider than the designed one must
 // not push a label out past the window's right edge, where it would be cut.
@@ -51,11 +55,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // the value moves; sliderReleased is the end of a drag, moved or not.
     connect(TrackBarQ, &QSlider::actionTriggered, this, [this] { Dispatch(&TForm1::TrackBarQChange); });
     connect(TrackBarQ, &QSlider::sliderReleased, this, [this] { Dispatch(&TForm1::TrackBarQChange); });
+    // Return in a field asks for what the button does, as in a dialog with a default button.
+    for (QLineEdit* edit : {EditDist, EditBaud, EditMck})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { Dispatch(&TForm1::BitBtnCalcClick); });
+    connect(TrackBarQ, &QSlider::sliderMoved, this, &TForm1::ShowQuantsToolTip);
+    connect(TrackBarQ, &QSlider::valueChanged, this, &TForm1::ShowQuantsToolTip);
+    ShowQuantsToolTip(TrackBarQ->value());
 }
 
 void TForm1::BitBtnCalcClick() {
     CanBitInput input;
-    ReadInput(input);
+    if (!ReadInput(input))
+        return;
     MemoLog->clear();
     CanBitTiming timing;
     if (CalcAuto(&input, &timing))
@@ -66,7 +77,8 @@ void TForm1::BitBtnCalcClick() {
 
 void TForm1::TrackBarQChange() {
     CanBitInput input;
-    ReadInput(input);
+    if (!ReadInput(input))
+        return;
     CanBitTiming timing;
     // The slider position, not its value: during an action the value has not moved yet.
     const char* message = CalcManual(&input, &timing, static_cast<std::uint8_t>(TrackBarQ->sliderPosition()));
@@ -85,8 +97,37 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void TForm1::ReadInput(CanBitInput& input) const {
-    input = ReadCanBitInput(Utf16(EditDist->text()), Utf16(EditBaud->text()), Utf16(EditMck->text()));
+bool TForm1::ReadInput(CanBitInput& input) {
+    const InputReading reading =
+        ReadCanBitInput(Utf16(EditDist->text()), Utf16(EditBaud->text()), Utf16(EditMck->text()));
+    if (reading.OutOfRange) {
+        RefuseField(*reading.OutOfRange);
+        return false;
+    }
+    input = reading.Input;
+    return true;
+}
+
+void TForm1::RefuseField(InputField field) {
+    const std::pair<QLabel*, QLineEdit*> controls[] = {
+        {StaticText1, EditDist}, {StaticText2, EditBaud}, {StaticText3, EditMck}};
+    const auto [label, edit] = controls[static_cast<int>(field)];
+    QString name = label->text();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    QString typed = edit->text().trimmed();
+    if (typed.size() > MaxShownTextLength)
+        typed = typed.left(MaxShownTextLength) + QChar(0x2026); // an ellipsis
+    // Nothing stale may stand next to the refused text.
+    MemoLog->clear();
+    ShowApplicationError(
+        QStringLiteral("%1: %2 is outside 0..%3").arg(name, typed).arg(InputFieldMax(field)));
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void TForm1::ShowQuantsToolTip(int quants) {
+    TrackBarQ->setToolTip(QStringLiteral("%1 quanta per bit").arg(quants));
 }
 
 void TForm1::ShowResult(const CanBitTiming& timing) {

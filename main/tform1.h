@@ -4,6 +4,7 @@
 #include "ui_tform1.h"
 
 #include "calc/canbittiming.h"
+#include "text/inputtexts.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,9 +24,13 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     void changeEvent(QEvent* event) override;
 
   private:
-    void ReadInput(CanBitInput& input) const;
+    // False when a field holds an integer it cannot hold: the user has been told, and the
+    // input must not be computed with.
+    bool ReadInput(CanBitInput& input);
     void ShowResult(const CanBitTiming& timing);
     template <typename Handler> void Dispatch(Handler handler);
+    void RefuseField(InputField field);
+    void ShowQuantsToolTip(int quants);
     void UseFallbackFonts();
     void ReadDecimalSeparator();
 

@@ -1,7 +1,7 @@
 // A long seeded run of random user actions on the window: it must keep responding, keep a valid
 // log, and not grow in memory.
-#include "tests/logforms.h"
 #include "main/tform1.h"
+#include "tests/logforms.h"
 
 #include <QApplication>
 #include <QClipboard>

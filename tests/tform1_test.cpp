@@ -112,9 +112,10 @@ class TForm1Test : public QObject {
         QCOMPARE(Form->windowTitle(), QStringLiteral("AT91 CAN calculator"));
         QCOMPARE(Form->size(), QSize(257, 340));
         QCOMPARE(Form->minimumSize(), Form->maximumSize());
-        QCOMPARE(EditDist->text(), QStringLiteral("20"));
-        QCOMPARE(EditBaud->text(), QStringLiteral("500"));
-        QCOMPARE(EditMck->text(), QStringLiteral("47923200"));
+        // The form's texts are the start values the command-line tool starts from too.
+        QCOMPARE(EditDist->text(), QString::number(StartDist));
+        QCOMPARE(EditBaud->text(), QString::number(StartBaud));
+        QCOMPARE(EditMck->text(), QString::number(StartMck));
         QVERIFY(Log().isEmpty());
         QVERIFY(MemoLog->isReadOnly());
         QCOMPARE(TrackBarQ->minimum(), 8);
@@ -271,6 +272,86 @@ class TForm1Test : public QObject {
         TypeInto(EditMck, QStringLiteral("47923200"));
         ClickCalculate();
         QCOMPARE(Log(), WorkedExampleReport);
+    }
+
+    void integerTheFieldCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bit rate above 16 bits") << "EditBaud"
+                                                << "66036"
+                                                << "Baud, kbit/s: 66036 is outside 0..65535.";
+        QTest::newRow("bit rate one above 16 bits") << "EditBaud"
+                                                    << "65536"
+                                                    << "Baud, kbit/s: 65536 is outside 0..65535.";
+        QTest::newRow("negative bit rate") << "EditBaud"
+                                           << "-5"
+                                           << "Baud, kbit/s: -5 is outside 0..65535.";
+        QTest::newRow("length above 16 bits") << "EditDist"
+                                              << "65556"
+                                              << "Distance, m: 65556 is outside 0..65535.";
+        QTest::newRow("negative length") << "EditDist"
+                                         << "  -1"
+                                         << "Distance, m: -1 is outside 0..65535.";
+        QTest::newRow("negative clock") << "EditMck"
+                                        << "-1"
+                                        << "Main clock, Hz: -1 is outside 0..4294967295.";
+        QTest::newRow("long text cut")
+            << "EditMck" << QString(50, u'9')
+            << QString("Main clock, Hz: ") + QString(40, u'9') + QChar(0x2026) + " is outside 0..4294967295.";
+    }
+
+    void integerTheFieldCannotHoldIsRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        auto* edit = Form->findChild<QLineEdit*>(field);
+        TypeInto(edit, text);
+        for (const bool automatic : {true, false}) {
+            MemoLog->setPlainText(QStringLiteral("previous"));
+            ErrorBoxSeen seen;
+            CloseNextErrorBox(seen);
+            if (automatic) {
+                ClickCalculate();
+            } else {
+                TrackBarQ->setFocus();
+                QTest::keyClick(TrackBarQ, Qt::Key_Right);
+            }
+            QVERIFY(seen.Shown);
+            QCOMPARE(seen.Text, message);
+            QCOMPARE(seen.Title, QStringLiteral("tform1_test"));
+            QCOMPARE(seen.Icon, QMessageBox::Critical);
+            QVERIFY(Log().isEmpty()); // nothing stale beside the refused text
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            QCOMPARE(edit->selectedText(), edit->text());
+        }
+    }
+
+    void integersThatFitAreTakenAtTheirValue() {
+        TypeInto(EditMck, QStringLiteral("3000000000")); // beyond 31 bits: no longer the default clock
+        TypeInto(EditBaud, QStringLiteral("1200"));
+        TypeInto(EditDist, QStringLiteral("0"));
+        ClickCalculate(); // 47923200 Hz would give 0x00033123
+        QVERIFY2(Log().endsWith(QStringLiteral("Quants: 20\nCAN_BR: 0x007C3367")), qPrintable(Log()));
+        TypeInto(EditBaud, QStringLiteral("500"));
+        TypeInto(EditMck, QStringLiteral("$FFFFFFFF"));
+        ClickCalculate();
+        QCOMPARE(Log(), QStringLiteral("No good result")); // 4294967295 Hz needs a quantum above 128 cycles
+    }
+
+    void returnInAFieldCalculates() {
+        for (QLineEdit* edit : {EditDist, EditBaud, EditMck}) {
+            MemoLog->clear();
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(Log(), WorkedExampleReport);
+        }
+    }
+
+    void sliderToolTipShowsItsCount() {
+        QCOMPARE(TrackBarQ->toolTip(), QStringLiteral("8 quanta per bit"));
+        SlideTo(13);
+        QCOMPARE(TrackBarQ->toolTip(), QStringLiteral("13 quanta per bit"));
     }
 
     void errorDuringADragEndsTheDrag() {

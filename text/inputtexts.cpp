@@ -2,23 +2,54 @@
 
 #include "text/integertext.h"
 
+#include <limits>
+
 namespace {
 
-template <typename View> CanBitInput ReadTexts(View distText, View baudText, View mckText) {
-    CanBitInput input{};
-    input.Dist = static_cast<std::uint16_t>(StrToIntDef(distText, DefaultDist));
-    input.Baud = static_cast<std::uint16_t>(StrToIntDef(baudText, DefaultBaud));
-    input.Mck = static_cast<std::uint32_t>(StrToIntDef(mckText, DefaultMck));
-    return input;
+// The field's value from its text, or nullopt when the integer does not fit.
+template <typename View>
+std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t fallback) {
+    const std::optional<IntegerText> scanned = ScanInteger(text);
+    if (!scanned)
+        return static_cast<std::uint32_t>(fallback);
+    if ((scanned->Negative && scanned->Magnitude != 0) || scanned->Magnitude > InputFieldMax(field))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(scanned->Magnitude);
+}
+
+template <typename View> InputReading ReadTexts(View distText, View baudText, View mckText) {
+    InputReading reading{};
+    auto read = [&reading](View text, InputField field, std::int32_t fallback) -> std::uint32_t {
+        const std::optional<std::uint32_t> value = ReadField(text, field, fallback);
+        if (!value && !reading.OutOfRange)
+            reading.OutOfRange = field;
+        return value.value_or(0);
+    };
+    reading.Input.Dist = static_cast<std::uint16_t>(read(distText, InputField::Dist, DefaultDist));
+    reading.Input.Baud = static_cast<std::uint16_t>(read(baudText, InputField::Baud, DefaultBaud));
+    reading.Input.Mck = read(mckText, InputField::Mck, DefaultMck);
+    return reading;
 }
 
 } // namespace
 
-CanBitInput ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText) {
+std::uint32_t InputFieldMax(InputField field) {
+    switch (field) {
+    case InputField::Dist:
+        return std::numeric_limits<decltype(CanBitInput::Dist)>::max();
+    case InputField::Baud:
+        return std::numeric_limits<decltype(CanBitInput::Baud)>::max();
+    case InputField::Mck:
+        break;
+    }
+    return std::numeric_limits<decltype(CanBitInput::Mck)>::max();
+}
+
+InputReading ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText) {
     return ReadTexts(distText, baudText, mckText);
 }
 
-CanBitInput ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
-                            std::u16string_view mckText) {
+InputReading ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
+                             std::u16string_view mckText) {
     return ReadTexts(distText, baudText, mckText);
 }

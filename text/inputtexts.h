@@ -4,6 +4,7 @@
 #include "calc/canbittiming.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // What a field computes with when its text is not an integer. Dist and Baud deliberately differ
@@ -18,9 +19,21 @@ constexpr std::uint16_t StartDist = 20;
 constexpr std::uint16_t StartBaud = 500;
 constexpr std::uint32_t StartMck = 47923200;
 
-// Each text goes through StrToIntDef with its field's default and is narrowed to the field's
-// width, keeping the low bits: "-1" gives a Dist of 65535, "65536" a Baud of 0. The calculation
-// judges the values; nothing here rejects them.
-CanBitInput ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText);
-CanBitInput ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
-                            std::u16string_view mckText);
+enum class InputField { Dist, Baud, Mck };
+
+// The largest value the field's record member holds; the smallest is 0.
+std::uint32_t InputFieldMax(InputField field);
+
+struct InputReading {
+    CanBitInput Input;
+    // The first field, in reading order, whose text is an integer the field cannot hold. The
+    // input must then not be computed with: it is not what the user typed.
+    std::optional<InputField> OutOfRange;
+};
+
+// A text that is not an integer gives its field's default. An integer text is taken at its
+// value, wider than 32 bits if need be; a negative one other than 0, or one above the field's
+// largest value, is out of range.
+InputReading ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText);
+InputReading ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
+                             std::u16string_view mckText);

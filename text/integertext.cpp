@@ -1,7 +1,5 @@
 #include "text/integertext.h"
 
-#include <limits>
-
 namespace {
 
 int DigitValue(char32_t c, bool hexadecimal) {
@@ -49,33 +47,7 @@ template <typename Char> std::optional<IntegerText> ScanUnits(std::basic_string_
     return result;
 }
 
-template <typename Char>
-std::int32_t StrToIntDefUnits(std::basic_string_view<Char> text, std::int32_t fallback) {
-    const std::optional<IntegerText> scanned = ScanUnits(text);
-    if (!scanned)
-        return fallback;
-    if (scanned->Hexadecimal) {
-        if (scanned->Magnitude > std::numeric_limits<std::uint32_t>::max())
-            return fallback;
-        auto pattern = static_cast<std::uint32_t>(scanned->Magnitude);
-        if (scanned->Negative)
-            pattern = 0U - pattern;
-        return static_cast<std::int32_t>(pattern);
-    }
-    const auto value = static_cast<std::int64_t>(scanned->Magnitude) * (scanned->Negative ? -1 : 1);
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return fallback;
-    return static_cast<std::int32_t>(value);
-}
-
 } // namespace
 
 std::optional<IntegerText> ScanInteger(std::string_view text) { return ScanUnits(text); }
 std::optional<IntegerText> ScanInteger(std::u16string_view text) { return ScanUnits(text); }
-
-std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
-    return StrToIntDefUnits(text, fallback);
-}
-std::int32_t StrToIntDef(std::u16string_view text, std::int32_t fallback) {
-    return StrToIntDefUnits(text, fallback);
-}

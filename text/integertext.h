@@ -1,4 +1,4 @@
-// The integer syntax of the input fields, and the conversion with a fallback default built on it.
+// The integer syntax of the input fields.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,3 @@ constexpr std::uint64_t MagnitudeCeiling = std::uint64_t{1} << 40;
 // including any character outside ASCII, gives nullopt. Takes UTF-8 or UTF-16.
 std::optional<IntegerText> ScanInteger(std::string_view text);
 std::optional<IntegerText> ScanInteger(std::u16string_view text);
-
-// The value of a whole signed 32-bit integer text, or `fallback`. Decimal values must lie in the
-// signed 32-bit range; hexadecimal ones are 32-bit patterns up to FFFFFFFF ("$FFFFFFFF" is -1),
-// and a "-" negates the pattern.
-std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
-std::int32_t StrToIntDef(std::u16string_view text, std::int32_t fallback);

@@ -1,4 +1,4 @@
-// Any byte string through the input fields' integer conversion.
+// Any byte string through the input fields' integer syntax.
 #include "text/integertext.h"
 
 #include <cstdint>
@@ -12,30 +12,34 @@ void Require(bool condition) {
         std::abort();
 }
 
+bool Same(const std::optional<IntegerText>& a, const std::optional<IntegerText>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->Negative == b->Negative && a->Hexadecimal == b->Hexadecimal && a->Magnitude == b->Magnitude;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::int32_t withZero = StrToIntDef(text, 0);
-    const std::int32_t withOne = StrToIntDef(text, 1);
-    const bool isInteger = withZero == withOne;
-
-    // A text the scanner rejects gives the fallback, whatever it is.
-    if (!ScanInteger(text))
-        Require(withZero == 0 && withOne == 1);
+    const std::optional<IntegerText> scanned = ScanInteger(text);
+    if (scanned)
+        Require(scanned->Magnitude <= MagnitudeCeiling);
 
     // Each byte widened to a UTF-16 unit reads the same: ASCII is ASCII in both encodings, and
     // any other unit is invalid in both.
     std::u16string widened;
     for (const char c : text)
         widened += static_cast<char16_t>(static_cast<unsigned char>(c));
-    Require(StrToIntDef(std::u16string_view(widened), 0) == withZero);
-    Require(StrToIntDef(std::u16string_view(widened), 1) == withOne);
+    Require(Same(ScanInteger(std::u16string_view(widened)), scanned));
 
     // Leading spaces are free, a trailing one never is, and a value reads back from its decimal form.
-    Require(StrToIntDef("  " + text, 0) == withZero && StrToIntDef("  " + text, 1) == withOne);
-    Require(StrToIntDef(text + " ", 0) == 0 && StrToIntDef(text + " ", 1) == 1);
-    if (isInteger)
-        Require(StrToIntDef(std::to_string(withZero), 7) == withZero);
+    Require(Same(ScanInteger("  " + text), scanned));
+    Require(!ScanInteger(text + " "));
+    if (scanned && scanned->Magnitude < MagnitudeCeiling) {
+        const std::string decimal = (scanned->Negative ? "-" : "") + std::to_string(scanned->Magnitude);
+        const std::optional<IntegerText> again = ScanInteger(decimal);
+        Require(again && again->Negative == scanned->Negative && again->Magnitude == scanned->Magnitude);
+    }
     return 0;
 }

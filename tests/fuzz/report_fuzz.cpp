@@ -3,8 +3,8 @@
 // Input: one byte choosing the mode and encoding, one byte of quanta count, then the three
 // texts separated by NUL bytes (UTF-8, or UTF-16 from byte pairs).
 #include "calc/canbittiming.h"
-#include "text/inputtexts.h"
 #include "tests/logforms.h"
+#include "text/inputtexts.h"
 #include "text/report.h"
 
 #include <cstdint>
@@ -55,8 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t quants = data[1];
     const std::vector<std::string> texts =
         Texts(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
-    const CanBitInput input = utf16 ? ReadCanBitInput(Utf16(texts[0]), Utf16(texts[1]), Utf16(texts[2]))
-                                    : ReadCanBitInput(texts[0], texts[1], texts[2]);
+    const InputReading reading = utf16 ? ReadCanBitInput(Utf16(texts[0]), Utf16(texts[1]), Utf16(texts[2]))
+                                       : ReadCanBitInput(texts[0], texts[1], texts[2]);
+    // Either encoding of the same texts reads alike.
+    const InputReading other = utf16 ? ReadCanBitInput(texts[0], texts[1], texts[2])
+                                     : ReadCanBitInput(Utf16(texts[0]), Utf16(texts[1]), Utf16(texts[2]));
+    Require(reading.OutOfRange == other.OutOfRange);
+    if (reading.OutOfRange)
+        return 0; // the window refuses to compute
+    const CanBitInput input = reading.Input;
+    Require(input.Dist == other.Input.Dist && input.Baud == other.Input.Baud && input.Mck == other.Input.Mck);
 
     const bool countJudgedFirst = manual && (quants < MinQuants || quants > MaxQuants);
     CanBitTiming timing{};

@@ -1,0 +1,45 @@
+// Speed of the engineering layer: the checks of one configuration and the expert search for one
+// combination, with their heap allocations (there should be none).
+#include "timing/bittimingproperties.h"
+#include "timing/recommend.h"
+#include "timing/timingchecks.h"
+
+#include "bench/allocationcounter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void CountAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+
+// Describing the word and checking it: what every shown configuration costs.
+void BM_CheckConfiguration(benchmark::State& state) {
+    const BusConditions bus{48000000, 500, 20};
+    const long before = AllocationCount();
+    for (auto _ : state) {
+        const Findings findings = CheckTiming(DescribeTiming(0x00053255, bus));
+        benchmark::DoNotOptimize(findings);
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_CheckConfiguration);
+
+void BM_Recommend(benchmark::State& state) {
+    const auto baud = static_cast<std::uint16_t>(state.range(0));
+    const RecommendRequest request{48000000, baud, 20, DefaultNodeDelayNs, DefaultSamplePointPermille(baud)};
+    Candidate best[1];
+    const long before = AllocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Recommend(request, best));
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_Recommend)->Arg(1000)->Arg(500)->Arg(125)->Arg(33);
+
+} // namespace
+
+BENCHMARK_MAIN();
