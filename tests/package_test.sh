@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build tree and checks what a user would get:
-# its metadata, its files, that the desktop files validate and that the installed tool runs.
-#   package_test.sh BUILD_DIR
+# Builds the Debian package from a configured build tree and checks what a user would get: its
+# metadata, its files, lintian's verdict, no RUNPATH that reaches into the current directory,
+# that the desktop files validate and that the installed tool runs. Then builds the package
+# twice more from the same sources, in other folders, and requires the same bytes.
+#   package_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
-build=$1
+source_dir=$1
+build=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Package times come from the last commit, so that a rebuild of the same commit gives the same bytes.
+SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 1766361600)
+export SOURCE_DATE_EPOCH
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
 deb=$(ls "$scratch"/out/*.deb)
@@ -25,18 +32,49 @@ for file in ./usr/bin/at91cancalc ./usr/bin/at91canbr \
             ./usr/share/applications/org.at91cancalc.Calculator.desktop \
             ./usr/share/metainfo/org.at91cancalc.Calculator.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.at91cancalc.Calculator.svg \
-            ./usr/share/man/man1/at91canbr.1.gz ./usr/share/doc/at91cancalc/copyright; do
+            ./usr/share/man/man1/at91canbr.1.gz ./usr/share/man/man1/at91cancalc.1.gz \
+            ./usr/share/doc/at91cancalc/copyright ./usr/share/doc/at91cancalc/changelog.gz \
+            ./usr/share/lintian/overrides/at91cancalc; do
     grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
 done
 if grep -vE '^\./usr/(bin|share)/' <<<"$contents" | grep -vxE '\./(usr/)?'; then
     fail "files outside /usr/bin and /usr/share"
 fi
 
+lintian --fail-on error,warning "$deb" || fail "lintian"
+
+# An empty or relative RUNPATH entry loads libraries from wherever the program is started.
+runpath() { readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p; s/.*(RPATH).*\[\(.*\)\]/\1/p'; }
+while IFS= read -r -d '' binary; do
+    file -b "$binary" | grep -q '^ELF' || continue
+    IFS=: read -r -a entries <<<"$(runpath "$binary")"
+    for entry in "${entries[@]}"; do
+        [[ "$entry" == /* ]] || fail "$binary has the RUNPATH entry '$entry'"
+    done
+done < <(find "$build" -type f -perm -u+x -print0)
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+for program in "$root/usr/bin/at91cancalc" "$root/usr/bin/at91canbr"; do
+    [ -z "$(runpath "$program")" ] || fail "$program has a RUNPATH: $(runpath "$program")"
+done
 desktop-file-validate "$root/usr/share/applications/org.at91cancalc.Calculator.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.at91cancalc.Calculator.metainfo.xml" >/dev/null
-gzip -dc "$root/usr/share/man/man1/at91canbr.1.gz" | grep -q '^\.TH AT91CANBR 1' || fail "manual page"
-word=$("$root/usr/bin/at91canbr" manual --quants 16 --mck 48000000 --baud 500 --dist 20 | tail -n 1)
+for page in at91canbr at91cancalc; do
+    gzip -dc "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH ${page^^} 1" || fail "manual page $page"
+done
+word=$("$root/usr/bin/at91canbr" manual --quants 16 --mck 48000000 --baud 500 --dist 20 2>/dev/null | tail -n 1)
 [ "$word" = "CAN_BR: 0x00053255" ] || fail "installed at91canbr printed '$word'"
+
+# Reproducible: two fresh builds, in folders of different names and depths, one after the other.
+package_from_fresh_build() {
+    cmake -S "$source_dir" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAT91_BUILD_TESTS=OFF \
+        -DAT91_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$1" --parallel "$(nproc)" >/dev/null
+    cpack --config "$1/CPackConfig.cmake" -B "$1/out" >/dev/null
+}
+package_from_fresh_build "$scratch/first"
+sleep 1
+package_from_fresh_build "$scratch/second/a/longer/path"
+cmp "$scratch"/first/out/*.deb "$scratch"/second/a/longer/path/out/*.deb || fail "two builds differ"
 echo "package ok: $(basename "$deb")"

@@ -228,10 +228,11 @@ std::vector<Candidate> BruteForce(const RecommendRequest& request) {
 
 TEST(Recommend, NoConfigurationTheSearchSkippedRanksBetter) {
     for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 60000000U})
-        for (const std::uint16_t baud : {1000, 800, 500, 250, 125, 50, 33})
-            for (const std::uint16_t dist : {0, 20, 100}) {
+        for (const unsigned baud : {1000U, 800U, 500U, 250U, 125U, 50U, 33U})
+            for (const unsigned dist : {0U, 20U, 100U}) {
                 SCOPED_TRACE(testing::Message() << "mck " << mck << " baud " << baud << " dist " << dist);
-                const RecommendRequest request = RequestFor(mck, baud, dist);
+                const RecommendRequest request =
+                    RequestFor(mck, static_cast<std::uint16_t>(baud), static_cast<std::uint16_t>(dist));
                 const std::vector<Candidate> expected = BruteForce(request);
                 Candidate best[5];
                 const std::size_t found = Recommend(request, best);
