@@ -2,11 +2,12 @@
 #include "cli/outputstream.h"
 #include "cli/tool.h"
 
-#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    FdStreamBuf standardOutput(STDOUT_FILENO);
-    std::ostream out(&standardOutput);
-    return RunTool(argc, argv, {out, std::cerr});
+    // Both streams buffered: stderr too carries a line per finding, and a write per piece of a
+    // line would cost more than the calculation.
+    FdStreamBuf standardOutput(STDOUT_FILENO), standardError(STDERR_FILENO);
+    std::ostream out(&standardOutput), err(&standardError);
+    return RunTool(argc, argv, {out, err});
 }

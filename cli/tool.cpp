@@ -9,7 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -236,10 +238,15 @@ int Run(int argc, const char* const* argv, Streams streams) {
         {"recommend", "the configuration a CAN expert would choose"},
         {"decode", "a CAN_BR word's fields, meaning and checks"},
     };
+    // Every subcommand is known, but only the one named on the command line gets its options:
+    // setting up options is most of what a run costs, and the others are never parsed.
+    const std::span<const char* const> words(argv + std::min(argc, 1), argv + argc);
     for (const Command& command : commands) {
         CLI::App* sub = app.add_subcommand(command.Name, command.Description);
         sub->fallthrough();
         sub->footer("Run at91canbr --help for the number syntax, ranges, formats, checks and exit\nstatus.");
+        if (std::find(words.begin(), words.end(), std::string_view(command.Name)) == words.end())
+            continue;
         AddSharedOptions(*sub, arguments);
         for (const OwnedOption& owned : OwnedOptions)
             if (std::string_view(owned.Owner) == command.Name)
@@ -270,10 +277,11 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
         CheckWritten(streams.Out);
     } catch (const UsageError& error) {
         streams.Err << "at91canbr: " << error.what() << '\n';
-        return 2;
+        status = 2;
     } catch (const OutputFailure&) {
         streams.Err << "at91canbr: cannot write output: " << WriteFailureReason(streams.Out) << '\n';
-        return 3;
+        status = 3;
     }
+    streams.Err.flush();
     return status;
 }
