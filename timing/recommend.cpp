@@ -90,7 +90,9 @@ class CyclesByRateError {
         const bool downLeft = Down >= MinCyclesPerBit, upLeft = Up <= MaxCyclesPerBit;
         if (!downLeft && !upLeft)
             return 0;
-        const bool takeDown = downLeft && (!upLeft || !Less(RateDistance(Up), Up, RateDistance(Down), Down));
+        const bool takeDown =
+            downLeft && (!upLeft || !Less(RateDistance(Up), static_cast<std::uint64_t>(Up),
+                                          RateDistance(Down), static_cast<std::uint64_t>(Down)));
         return static_cast<std::uint32_t>(takeDown ? Down-- : Up++);
     }
 

@@ -1,0 +1,116 @@
+// Argument vectors through the whole command-line tool, in process: options, subcommands, lists,
+// ranges, words and formats. Every run must end with a documented status and output that is
+// well formed for its format.
+#include "cli/tool.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// An output that fails once it holds `Limit` bytes, as a full disk would: it keeps a sweep over
+// a huge range short, and it is the tool's write-failure path.
+class BoundedBuffer : public std::streambuf {
+  public:
+    static constexpr std::size_t Limit = 1 << 16;
+    std::string Text;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || Text.size() >= Limit)
+            return traits_type::eof();
+        Text += traits_type::to_char_type(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const auto room = static_cast<std::streamsize>(Limit - Text.size());
+        const std::streamsize taken = std::min(n, room);
+        Text.append(s, static_cast<std::size_t>(taken));
+        return taken;
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The format the tool was asked for, read as CLI11 reads it: the last --format wins.
+std::string FormatAskedFor(const std::vector<std::string>& arguments) {
+    std::string format = "text";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--json")
+            return "json";
+        if (arguments[i] == "--format" && i + 1 < arguments.size())
+            format = arguments[i + 1];
+        else if (arguments[i].rfind("--format=", 0) == 0)
+            format = arguments[i].substr(9);
+    }
+    return format;
+}
+
+// What the named format promises of every line; no format has a control character but the
+// newline.
+void RequireWellFormed(const std::vector<std::string>& arguments, const std::string& out) {
+    for (const char c : out)
+        Require(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
+    // Help and version, however asked for ("-he" is -h and -e), are text in any format.
+    if (out.find("\nUsage: at91canbr") != std::string::npos || out.rfind("at91canbr ", 0) == 0)
+        return;
+    const std::string format = FormatAskedFor(arguments);
+    for (const std::string& line : Lines(out)) {
+        if (format == "json")
+            Require(nlohmann::json::accept(line));
+        else if (format == "c")
+            Require(line.rfind("#define ", 0) == 0 || line.rfind("/* ", 0) == 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The input is the argument vector, NUL-separated.
+    std::vector<std::string> arguments{"at91canbr"};
+    std::string current;
+    for (std::size_t i = 0; i < size && arguments.size() < 24; ++i) {
+        if (data[i] == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(data[i]);
+        }
+    }
+    if (!current.empty())
+        arguments.push_back(current);
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+
+    BoundedBuffer outBuffer, errBuffer;
+    std::ostream out(&outBuffer), err(&errBuffer);
+    const int status = RunTool(static_cast<int>(arguments.size()), argv.data(), {out, err});
+    Require(status >= 0 && status <= 3);
+    // A usage error names itself on stderr and writes nothing else.
+    if (status == 2)
+        Require(outBuffer.Text.empty() && errBuffer.Text.rfind("at91canbr: ", 0) == 0);
+    if (status == 3)
+        Require(errBuffer.Text.find("at91canbr: cannot write output: ") != std::string::npos);
+    else
+        RequireWellFormed(std::vector<std::string>(arguments.begin() + 1, arguments.end()), outBuffer.Text);
+    return 0;
+}
