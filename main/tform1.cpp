@@ -34,15 +34,24 @@ void FitLabel(QLabel* label) {
         label->move(label->x() - overhang, label->y());
 }
 
+// The form is designed for MS Sans Serif. Where it is missing, a font of Arial's metrics keeps the
+// texts close to their designed widths, and after that the system's sans-serif serves. Known to
+// the font database before the first control exists, the fallback is resolved once, as the
+// controls are built, instead of laying every control out again in a second font.
+void SubstituteForTheDesignedFont(const QString& designed) {
+    QFont::insertSubstitutions(designed, {QStringLiteral("Microsoft Sans Serif"),
+                                          QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    SubstituteForTheDesignedFont(QStringLiteral("MS Sans Serif"));
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    UseFallbackFonts();
     for (QLabel* label : {StaticText1, StaticText2, StaticText3, StaticText4})
         FitLabel(label);
     ReadDecimalSeparator();
@@ -145,16 +154,6 @@ template <typename Handler> void TForm1::Dispatch(Handler handler) {
     } catch (...) {
         ShowApplicationError(QString());
     }
-}
-
-void TForm1::UseFallbackFonts() {
-    // The form is designed for MS Sans Serif. Where it is missing, a font of Arial's metrics keeps
-    // the texts close to their designed widths, and after that the system's sans-serif serves.
-    QFont designed = font();
-    designed.setFamilies({designed.family(), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    designed.setStyleHint(QFont::SansSerif);
-    setFont(designed);
 }
 
 void TForm1::ReadDecimalSeparator() {

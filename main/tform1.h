@@ -31,7 +31,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     template <typename Handler> void Dispatch(Handler handler);
     void RefuseField(InputField field);
     void ShowQuantsToolTip(int quants);
-    void UseFallbackFonts();
     void ReadDecimalSeparator();
 
     QString Line; // the log line under construction

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -149,6 +150,16 @@ class TForm1Test : public QObject {
             QVERIFY(accessible);
             QCOMPARE(accessible->text(QAccessible::Name), label->text());
         }
+    }
+
+    void designedFontHasItsFallbacksBeforeTheControlsExist() {
+        // The form asks for MS Sans Serif; the substitutes the window registers are for that very
+        // family, so every control resolves the fallback as it is built.
+        QCOMPARE(Form->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(Form->font().pointSize(), 8);
+        QVERIFY(QFont::substitutes(Form->font().family())
+                    .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
+        QCOMPARE(EditDist->font(), Form->font());
     }
 
     void autoCalculateShowsTheWorkedExample() {
