@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/findingtext.h"
 #include "cli/resultjson.h"
+#include "cli/svgoutput.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
 #include "timing/timingchecks.h"
@@ -74,11 +75,20 @@ void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const
         << ErrorPercentText(outcome.Timing.Error, U'.') << " % */\n";
 }
 
+// "can_br_48000000hz_500kbps_20m_16q": one picture's file, named after its combination.
+std::string FileName(const CanBitInput& input, std::optional<std::uint8_t> quants) {
+    return "can_br_" + std::to_string(input.Mck) + "hz_" + std::to_string(input.Baud) + "kbps_" +
+           std::to_string(input.Dist) + "m" + (quants ? "_" + std::to_string(*quants) + "q" : "");
+}
+
 } // namespace
 
 int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
                  bool strict, Streams streams) {
     const bool several = combinations.Several();
+    if (format == OutputFormat::Svg && several && !streams.SvgFolder)
+        throw UsageError("several pictures need --output DIR, one file each");
+    SvgOutput svg(streams.SvgFolder, streams.Out);
     int status = 0;
     combinations.ForEach([&](const CanBitInput& input, bool first) {
         const Outcome outcome = Calculate(input, quants);
@@ -102,6 +112,15 @@ int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> q
         case OutputFormat::C:
             WriteC(input, outcome, quants.has_value(), DefineName(input, combinations), timing, findings,
                    streams.Out);
+            break;
+        case OutputFormat::Svg:
+            if (outcome.Message != nullptr)
+                streams.Err << "at91canbr: " << CombinationName(input) << ": " << FailureLine(outcome, true)
+                            << '\n';
+            else
+                svg.Write(FileName(input, quants),
+                          "CAN_BR " + CanBrText(outcome.Timing.CanBr) + " at " + CombinationSetting(input),
+                          timing, findings, BusOf(input));
             break;
         }
         CheckWritten(streams.Out);

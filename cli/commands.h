@@ -8,21 +8,24 @@
 #include "cli/outputstream.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
 struct Streams {
     std::ostream& Out;
     std::ostream& Err;
+    std::optional<std::filesystem::path> SvgFolder{}; // --output: one SVG file each there
 };
 
 // The automatic choice, or with `quants` the manual configuration, for every combination.
 int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
                  bool strict, Streams streams);
 
-// Every quanta count side by side for every combination, the automatic choice marked. --strict
-// judges the automatic choice.
-int RunTable(const Combinations& combinations, OutputFormat format, bool strict, Streams streams);
+// Every quanta count side by side for every combination, the automatic choice marked, and with
+// `diagrams` a picture of each valid count's bit. --strict judges the automatic choice.
+int RunTable(const Combinations& combinations, OutputFormat format, bool strict, bool diagrams,
+             Streams streams);
 
 struct DecodeRequest {
     std::uint32_t Word;

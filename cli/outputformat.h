@@ -4,10 +4,12 @@
 #include <map>
 #include <string>
 
-enum class OutputFormat { Text, Json, C };
+enum class OutputFormat { Text, Json, C, Svg };
 
 // The one list of names.
-inline const std::map<std::string, OutputFormat> OutputFormatNames = {
-    {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"c", OutputFormat::C}};
+inline const std::map<std::string, OutputFormat> OutputFormatNames = {{"text", OutputFormat::Text},
+                                                                      {"json", OutputFormat::Json},
+                                                                      {"c", OutputFormat::C},
+                                                                      {"svg", OutputFormat::Svg}};
 
 std::string OutputFormatName(OutputFormat format);

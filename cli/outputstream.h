@@ -25,7 +25,9 @@ class FdStreamBuf : public std::streambuf {
 };
 
 // Thrown when the output fails, so that a closed pipe or a full disk ends the run at once.
-struct OutputFailure {};
+struct OutputFailure {
+    std::string Reason; // empty: ask WriteFailureReason
+};
 
 // Throws OutputFailure when a write to `out` has failed.
 void CheckWritten(std::ostream& out);

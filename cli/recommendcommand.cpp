@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/resultjson.h"
+#include "cli/svgoutput.h"
 #include "cli/timingtext.h"
+#include "diagram/textdiagram.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
 #include "timing/recommend.h"
@@ -57,6 +59,7 @@ void WriteText(const std::vector<Candidate>& best, const Recommendations& found,
         const Candidate closest = ClosestCandidate(found.Request);
         out << "No configuration passes every check. The closest:\n";
         WriteTimingText(closest.CanBr, closest.Properties, bus, out);
+        out << TextDiagram(DiagramOf(closest.Properties, bus));
         WriteFindingLines(closest.Checks, closest.Properties, bus, out);
         return;
     }
@@ -64,6 +67,7 @@ void WriteText(const std::vector<Candidate>& best, const Recommendations& found,
         if (found.Found > 1)
             out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
         WriteTimingText(best[i].CanBr, best[i].Properties, bus, out);
+        out << TextDiagram(DiagramOf(best[i].Properties, bus));
         WriteFindingLines(best[i].Checks, best[i].Properties, bus, out); // notes only
         out << Comparison(best[i], found.Automatic) << '\n';
     }
@@ -110,6 +114,9 @@ void WriteC(const CanBitInput& input, const Combinations& combinations, const st
 int RunRecommend(const Combinations& combinations, const RecommendOptions& options, OutputFormat format,
                  Streams streams) {
     const bool several = combinations.Several();
+    if (format == OutputFormat::Svg && (several || options.Count > 1) && !streams.SvgFolder)
+        throw UsageError("several pictures need --output DIR, one file each");
+    SvgOutput svg(streams.SvgFolder, streams.Out);
     std::vector<Candidate> best(options.Count);
     int status = 0;
     combinations.ForEach([&](const CanBitInput& input, bool first) {
@@ -130,6 +137,17 @@ int RunRecommend(const Combinations& combinations, const RecommendOptions& optio
             break;
         case OutputFormat::C:
             WriteC(input, combinations, best, found, streams.Out);
+            break;
+        case OutputFormat::Svg:
+            if (found.Found == 0)
+                streams.Err << "at91canbr: " << CombinationName(input)
+                            << ": no configuration passes every check\n";
+            for (std::size_t i = 0; i < found.Found; ++i)
+                svg.Write(
+                    "can_br_" + std::to_string(input.Mck) + "hz_" + std::to_string(input.Baud) + "kbps_" +
+                        std::to_string(input.Dist) + "m" + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
+                    "Recommended CAN_BR " + CanBrText(best[i].CanBr) + " at " + CombinationSetting(input),
+                    best[i].Properties, best[i].Checks, BusOf(request));
             break;
         }
         CheckWritten(streams.Out);

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/resultjson.h"
 #include "cli/texttable.h"
+#include "diagram/textdiagram.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
 #include "timing/timingchecks.h"
@@ -104,9 +105,20 @@ std::string Json(const CanBitInput& input, const Table& table) {
     return json.Text() + '\n';
 }
 
+// Every valid count's bit, drawn, headed by its count.
+std::string Diagrams(const CanBitInput& input, const Table& table) {
+    std::string text;
+    for (const Row& row : table.Rows)
+        if (row.Message == nullptr)
+            text += "\nQuants " + std::to_string(row.Quants) + ":\n" +
+                    TextDiagram(DiagramOf(row.Properties, BusOf(input)));
+    return text;
+}
+
 } // namespace
 
-int RunTable(const Combinations& combinations, OutputFormat format, bool strict, Streams streams) {
+int RunTable(const Combinations& combinations, OutputFormat format, bool strict, bool diagrams,
+             Streams streams) {
     const bool several = combinations.Several();
     int status = 0;
     combinations.ForEach([&](const CanBitInput& input, bool first) {
@@ -119,6 +131,8 @@ int RunTable(const Combinations& combinations, OutputFormat format, bool strict,
             if (several)
                 streams.Out << BlockHeading(input, first);
             streams.Out << Text(table);
+            if (diagrams)
+                streams.Out << Diagrams(input, table);
         }
         CheckWritten(streams.Out);
     });

@@ -80,7 +80,8 @@ struct Arguments {
     bool FormatGiven = false;
     bool Json = false;
     bool Strict = false;
-    std::string Quants, SamplePoint, NodeDelay, Count, Word;
+    bool Diagram = false;
+    std::string Quants, SamplePoint, NodeDelay, Count, Output, Word;
 };
 
 // An option of one subcommand, also known (hidden) to the tool itself, so that it may stand
@@ -91,8 +92,19 @@ struct OwnedOption {
     const char* Description;
     std::string Shown; // the default --help shows, empty for none
     std::string Arguments::*Value;
-    const char* Owner;
+    const char* Owners; // the subcommands that take it, separated by spaces
 };
+
+bool Owns(const OwnedOption& owned, std::string_view command) {
+    std::string_view owners = owned.Owners;
+    while (!owners.empty()) {
+        const std::size_t space = std::min(owners.find(' '), owners.size());
+        if (owners.substr(0, space) == command)
+            return true;
+        owners.remove_prefix(std::min(space + 1, owners.size()));
+    }
+    return false;
+}
 
 constexpr std::size_t DefaultRecommendCount = 1;
 
@@ -130,7 +142,7 @@ void AddSharedOptions(CLI::App& app, Arguments& arguments) {
                arguments.Format = OutputFormatNames.at(name);
                arguments.FormatGiven = true;
            },
-           "text, json or c")
+           "text, json, c or svg")
         ->type_name("FORMAT")
         ->default_str("text")
         ->check(CLI::IsMember(OutputFormatNames));
@@ -178,9 +190,19 @@ int Dispatch(CLI::App& app, Arguments& arguments, Streams streams) {
     CLI::App* const command = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
     const std::string name = command ? command->get_name() : "auto";
     for (const OwnedOption& owned : OwnedOptions)
-        if (!(arguments.*owned.Value).empty() && name != owned.Owner)
-            throw UsageError(std::string(owned.Name) + " belongs to " + owned.Owner + ": at91canbr " +
-                             owned.Owner + " " + owned.Name + " " + owned.TypeName);
+        if (!(arguments.*owned.Value).empty() && !Owns(owned, name))
+            throw UsageError(std::string(owned.Name) + " belongs to " + owned.Owners + ": at91canbr " +
+                             std::string(owned.Owners).substr(0, std::string(owned.Owners).find(' ')) + " " +
+                             owned.Name + " " + owned.TypeName);
+    if (arguments.Diagram && name != "table")
+        throw UsageError("--diagram belongs to table: at91canbr table --diagram");
+    if (!arguments.Output.empty()) {
+        if (format != OutputFormat::Svg)
+            throw UsageError("--output is for --format svg");
+        streams.SvgFolder = arguments.Output;
+    }
+    if (format == OutputFormat::Svg && (name == "auto" || name == "table"))
+        throw UsageError(name + " has no svg format; manual, recommend and decode draw one");
 
     if (name == "decode") {
         RefuseFormat("decode", format, OutputFormat::C);
@@ -192,7 +214,7 @@ int Dispatch(CLI::App& app, Arguments& arguments, Streams streams) {
     StartValuesWhereMissing(arguments.Lists);
     if (name == "table") {
         RefuseFormat("table", format, OutputFormat::C);
-        return RunTable(arguments.Lists, format, arguments.Strict, streams);
+        return RunTable(arguments.Lists, format, arguments.Strict, arguments.Diagram, streams);
     }
     if (name == "recommend") {
         RecommendOptions options{std::nullopt, DefaultNodeDelayNs, DefaultRecommendCount};
@@ -226,6 +248,7 @@ int Run(int argc, const char* const* argv, Streams streams) {
     AddSharedOptions(app, arguments);
     for (const OwnedOption& owned : OwnedOptions)
         AddOwnedOption(app, arguments, owned)->group("");
+    app.add_flag("--diagram", arguments.Diagram)->group("");
 
     struct Command {
         const char* Name;
@@ -249,8 +272,10 @@ int Run(int argc, const char* const* argv, Streams streams) {
             continue;
         AddSharedOptions(*sub, arguments);
         for (const OwnedOption& owned : OwnedOptions)
-            if (std::string_view(owned.Owner) == command.Name)
+            if (Owns(owned, command.Name))
                 AddOwnedOption(*sub, arguments, owned);
+        if (std::string_view(command.Name) == "table")
+            sub->add_flag("--diagram", arguments.Diagram, "draw the bit of every valid count");
         if (std::string_view(command.Name) == "decode")
             sub->add_option("WORD", arguments.Word, "the register word")->required();
     }
@@ -278,8 +303,9 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     } catch (const UsageError& error) {
         streams.Err << "at91canbr: " << error.what() << '\n';
         status = 2;
-    } catch (const OutputFailure&) {
-        streams.Err << "at91canbr: cannot write output: " << WriteFailureReason(streams.Out) << '\n';
+    } catch (const OutputFailure& failure) {
+        streams.Err << "at91canbr: cannot write output: "
+                    << (failure.Reason.empty() ? WriteFailureReason(streams.Out) : failure.Reason) << '\n';
         status = 3;
     }
     streams.Err.flush();

@@ -1,0 +1,34 @@
+#include "cli/svgoutput.h"
+
+#include "cli/findingtext.h"
+#include "cli/outputstream.h"
+#include "cli/quotedtext.h"
+#include "diagram/svgdiagram.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+void SvgOutput::Write(const std::string& name, const std::string& title, const BitTimingProperties& timing,
+                      const Findings& findings, const BusConditions& bus) {
+    std::vector<std::string> captions;
+    for (const Rule rule : findings)
+        captions.push_back(FindingLine(rule, timing, bus));
+    const std::string svg = SvgDiagram(DiagramOf(timing, bus), title, captions);
+    if (!Folder) {
+        Out << svg;
+        CheckWritten(Out);
+        return;
+    }
+    const std::filesystem::path file = *Folder / (name + ".svg");
+    std::error_code made;
+    std::filesystem::create_directories(*Folder, made);
+    if (made)
+        throw OutputFailure{QuotedText(Folder->string()) + ": " + made.message()};
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << svg;
+    stream.close();
+    if (!stream)
+        throw OutputFailure{QuotedText(file.string()) + ": " + std::strerror(errno)};
+}

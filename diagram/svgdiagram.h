@@ -1,0 +1,14 @@
+// The bit diagram as a self-contained SVG 1.1 document: the same bar drawn to scale in time, with
+// the segment names and quanta counts, the sample point, the round trip and a caption.
+#pragma once
+
+#include "diagram/bitdiagram.h"
+
+#include <string>
+#include <vector>
+
+// `title` heads the picture; each caption line (a finding, say) is written under it. The
+// background is opaque, so that the picture reads the same in light and dark viewers, and no
+// font or script is fetched from anywhere.
+std::string SvgDiagram(const BitDiagram& diagram, const std::string& title,
+                       const std::vector<std::string>& captions);

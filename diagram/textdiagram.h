@@ -1,0 +1,11 @@
+// The bit diagram as plain ASCII lines: within 80 columns for the longest bit, 25 quanta.
+#pragma once
+
+#include "diagram/bitdiagram.h"
+
+#include <string>
+
+// One cell a quantum, each segment between bars and labelled by its mark; the sample point marked
+// under the bar that ends phase segment 1; with a clock and a length, the round trip drawn to scale
+// from the start of the propagation segment, and whether the segment covers it.
+std::string TextDiagram(const BitDiagram& diagram);
