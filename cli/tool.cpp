@@ -95,6 +95,17 @@ struct OwnedOption {
     const char* Owners; // the subcommands that take it, separated by spaces
 };
 
+// "manual, recommend and decode".
+std::string OwnersText(const OwnedOption& owned) {
+    std::string text = owned.Owners;
+    const std::size_t last = text.rfind(' ');
+    if (last != std::string::npos)
+        text.replace(last, 1, " and ");
+    for (std::size_t space = text.find(' '); space < text.rfind(" and "); space = text.find(' ', space + 2))
+        text.replace(space, 1, ", ");
+    return text;
+}
+
 bool Owns(const OwnedOption& owned, std::string_view command) {
     std::string_view owners = owned.Owners;
     while (!owners.empty()) {
@@ -116,6 +127,8 @@ const OwnedOption OwnedOptions[] = {
      &Arguments::NodeDelay, "recommend"},
     {"--count", "COUNT", "how many of the best to show", std::to_string(DefaultRecommendCount),
      &Arguments::Count, "recommend"},
+    {"--output", "DIR", "with --format svg: one file each in DIR", "", &Arguments::Output,
+     "manual recommend decode"},
 };
 
 void AddSharedOptions(CLI::App& app, Arguments& arguments) {
@@ -191,7 +204,7 @@ int Dispatch(CLI::App& app, Arguments& arguments, Streams streams) {
     const std::string name = command ? command->get_name() : "auto";
     for (const OwnedOption& owned : OwnedOptions)
         if (!(arguments.*owned.Value).empty() && !Owns(owned, name))
-            throw UsageError(std::string(owned.Name) + " belongs to " + owned.Owners + ": at91canbr " +
+            throw UsageError(std::string(owned.Name) + " belongs to " + OwnersText(owned) + ": at91canbr " +
                              std::string(owned.Owners).substr(0, std::string(owned.Owners).find(' ')) + " " +
                              owned.Name + " " + owned.TypeName);
     if (arguments.Diagram && name != "table")

@@ -179,6 +179,9 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
               "Oscillator tolerance: 1.25 %\n"
               "Propagation segment: 375.0 ns, enough for 19 m at 80 ns per node\n"
               "Round trip: 380.0 ns on 20 m\n"
+              "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq of 125.00 ns\n"
+              "                    ^ sample point 62.5 %\n"
+              "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
               "warning: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
               "round trip on 20 m with 80 ns per node; it covers at most 19 m (ISO 11898-1).\n"
               "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 "
@@ -306,6 +309,14 @@ TEST(Lists, SteppedRangesMixedWithValuesAndRepeatedOptionsAdd) {
                                         mck + R"("baud":1000,"dist":20)", mck + R"("baud":1000,"dist":40)"}));
 }
 
+TEST(Table, DiagramOfEveryValidCount) {
+    const ProcessResult result = Tool({"table", "--diagram", "--mck", "48000000"});
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_NE(result.Out.find("\nQuants 8:\n|S|P P|1 1|2 2 2|  8 tq of 250.00 ns\n"), std::string::npos)
+        << result.Out;
+    EXPECT_EQ(result.Out.find("\nQuants 23:"), std::string::npos); // Phase2>7: nothing to draw
+}
+
 TEST(Options, WorkBeforeAndAfterTheirSubcommand) {
     const ProcessResult before = Tool({"--quants", "16", "--mck", "48000000", "manual"});
     const ProcessResult after = Tool({"manual", "--quants", "16", "--mck", "48000000"});
@@ -397,6 +408,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NodeDelayOutside",
                   {"recommend", "--node-delay", "10001"},
                   "at91canbr: --node-delay (=10001) must be in [0...10000]"},
+        UsageCase{"DiagramWithAuto",
+                  {"--diagram"},
+                  "at91canbr: --diagram belongs to table: at91canbr table --diagram"},
+        UsageCase{"OutputWithoutSvg",
+                  {"decode", "0", "--output", "pictures"},
+                  "at91canbr: --output is for --format svg"},
+        UsageCase{
+            "OutputWithTable",
+            {"table", "--output", "pictures"},
+            "at91canbr: --output belongs to manual, recommend and decode: at91canbr manual --output DIR"},
+        UsageCase{"SvgOfTable",
+                  {"table", "--format", "svg"},
+                  "at91canbr: table has no svg format; manual, recommend and decode draw one"},
+        UsageCase{"SeveralPicturesToStdout",
+                  {"recommend", "--format", "svg", "--count", "2"},
+                  "at91canbr: several pictures need --output DIR, one file each"},
         UsageCase{"CountZero", {"recommend", "--count", "0"}, "at91canbr: --count (=0) must be in [1...100]"},
         UsageCase{"HostileBytesEscaped",
                   {"--baud", "500\x1b[31mRED"},
@@ -409,10 +436,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WordAboveThirtyTwoBits",
                   {"decode", "$1FFFFFFFF"},
                   "at91canbr: WORD (=$1FFFFFFFF) must be in [0...4294967295]"},
-        UsageCase{"UnknownFormat", {"--format", "xml"}, "at91canbr: --format: xml not in {c,json,text}"},
+        UsageCase{"UnknownFormat", {"--format", "xml"}, "at91canbr: --format: xml not in {c,json,svg,text}"},
         UsageCase{"UnknownFormatEscaped",
                   {"--format", "\x1b]0;x\x07"},
-                  "at91canbr: --format: \\x1b]0;x\\x07 not in {c,json,text}"},
+                  "at91canbr: --format: \\x1b]0;x\\x07 not in {c,json,svg,text}"},
         UsageCase{"JsonAndAnotherFormat",
                   {"--json", "--format", "c"},
                   "at91canbr: --json and --format c contradict each other"},

@@ -64,7 +64,7 @@ std::string FormatAskedFor(const std::vector<std::string>& arguments) {
 }
 
 // What the named format promises of every line; no format has a control character but the
-// newline.
+// newline. (An SVG picture is checked by a real XML parser in the test suite.)
 void RequireWellFormed(const std::vector<std::string>& arguments, const std::string& out) {
     for (const char c : out)
         Require(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
@@ -96,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!current.empty())
         arguments.push_back(current);
+    // Pictures written to a folder the fuzzer names could land anywhere on this machine.
+    for (const std::string& argument : arguments)
+        if (argument.rfind("--output", 0) == 0)
+            return 0;
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
