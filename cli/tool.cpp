@@ -27,16 +27,22 @@ PCT 50.0..95.0, COUNT 1..100, WORD 0..0xFFFFFFFF.
 
 Formats:
   text  auto and manual: the calculator window's report, line for line, with
-        the checks on stderr; with several combinations each block is headed
-        "# mck=... baud=... dist=..."
+        the checks on stderr as "at91canbr: warning: ..."; with several
+        combinations each block is headed "# mck=... baud=... dist=..."
   json  JSON Lines, one object per combination: mck, baud, dist, ok, and
         either message or quants, brp, prop, phase1, phase2, sjw, smp, can_br,
         sample_point, tolerance, tq_ns, bitrate, bitrate_error, prop_delay_ns,
         prop_segment_ns, max_dist_m, checks [{id, severity, message}] and, for
         auto, manual and table, the quantum error error and error_percent
   c     one #define per combination, each finding a comment above it
+  svg   manual, recommend and decode: a picture of the bit to scale, with the
+        sample point, the round trip and the findings; one to stdout, or one
+        file each with --output DIR
+Text always writes "." as the decimal separator. decode and recommend draw the
+bit as text too, and table --diagram draws every valid count.
 
-Checks (on every configuration shown, and every decoded word):
+Checks (every configuration shown, every decoded word; decode checks the rate
+with --baud and the propagation with --mck and --dist):
   error    quanta        8 to 25 quanta per bit (AT91 datasheet)
   error    brp, phase2   BRP 0; PHASE2 0, shorter than the information
                          processing time of 2 quanta
