@@ -75,12 +75,6 @@ void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const
         << ErrorPercentText(outcome.Timing.Error, U'.') << " % */\n";
 }
 
-// "can_br_48000000hz_500kbps_20m_16q": one picture's file, named after its combination.
-std::string FileName(const CanBitInput& input, std::optional<std::uint8_t> quants) {
-    return "can_br_" + std::to_string(input.Mck) + "hz_" + std::to_string(input.Baud) + "kbps_" +
-           std::to_string(input.Dist) + "m" + (quants ? "_" + std::to_string(*quants) + "q" : "");
-}
-
 } // namespace
 
 int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
@@ -118,7 +112,7 @@ int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> q
                 streams.Err << "at91canbr: " << CombinationName(input) << ": " << FailureLine(outcome, true)
                             << '\n';
             else
-                svg.Write(FileName(input, quants),
+                svg.Write(PictureName(input) + "_" + std::to_string(*quants) + "q",
                           "CAN_BR " + CanBrText(outcome.Timing.CanBr) + " at " + CombinationSetting(input),
                           timing, findings, BusOf(input));
             break;

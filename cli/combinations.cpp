@@ -22,3 +22,8 @@ std::string DefineName(const CanBitInput& input, const Combinations& combination
         name += "_" + std::to_string(input.Dist) + "M";
     return name;
 }
+
+std::string PictureName(const CanBitInput& input) {
+    return "can_br_" + std::to_string(input.Mck) + "hz_" + std::to_string(input.Baud) + "kbps_" +
+           std::to_string(input.Dist) + "m";
+}

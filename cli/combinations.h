@@ -42,3 +42,6 @@ std::string CombinationSetting(const CanBitInput& input);
 // A #define name that stays unique across the combinations: the clock and the length join the
 // bit rate when they take several values.
 std::string DefineName(const CanBitInput& input, const Combinations& combinations);
+
+// "can_br_48000000hz_500kbps_20m": the file name of a combination's picture, without extension.
+std::string PictureName(const CanBitInput& input);

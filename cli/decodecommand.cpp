@@ -9,58 +9,76 @@
 
 namespace {
 
-void Write(const DecodeRequest& request, const BusConditions& bus, OutputFormat format, bool several,
-           bool first, bool& failed, bool strict, SvgOutput& svg, std::ostream& out) {
-    const BitTimingProperties timing = DescribeTiming(request.Word, bus);
-    const Findings findings = CheckTiming(timing);
-    if (findings.Count(Severity::Error) > 0 || (strict && !Usable(findings)))
-        failed = true;
-    if (format == OutputFormat::Json) {
-        JsonObject json;
-        json.OptionalInteger("mck", bus.Mck)
-            .OptionalInteger("baud", bus.Baud)
-            .OptionalInteger("dist", bus.Dist)
-            .Boolean("ok", findings.Count(Severity::Error) == 0);
-        AddTimingJson(json, request.Word, timing, findings, bus);
-        out << json.Text() << '\n';
-        return;
+// One decode run: the word, how to write it, and whether a reading has failed.
+class Decoder {
+  public:
+    Decoder(const DecodeRequest& request, OutputFormat format, bool strict, const Streams& streams)
+        : Request(request), Format(format), Strict(strict), Out(streams.Out),
+          Svg(streams.SvgFolder, streams.Out) {}
+
+    // The word at one clock, or without one; `heading` names the clock among several.
+    void Write(const BusConditions& bus, bool heading, bool first) {
+        const BitTimingProperties timing = DescribeTiming(Request.Word, bus);
+        const Findings findings = CheckTiming(timing);
+        if (findings.Count(Severity::Error) > 0 || (Strict && !Usable(findings)))
+            Failed = true;
+        const std::string word = CanBrText(Request.Word);
+        switch (Format) {
+        case OutputFormat::Json: {
+            JsonObject json;
+            json.OptionalInteger("mck", bus.Mck)
+                .OptionalInteger("baud", bus.Baud)
+                .OptionalInteger("dist", bus.Dist)
+                .Boolean("ok", findings.Count(Severity::Error) == 0);
+            AddTimingJson(json, Request.Word, timing, findings, bus);
+            Out << json.Text() << '\n';
+            break;
+        }
+        case OutputFormat::Svg: {
+            const std::string clock = bus.Mck ? std::to_string(*bus.Mck) : "";
+            Svg.Write("can_br_" + word + (bus.Mck ? "_" + clock + "hz" : ""),
+                      "CAN_BR " + word + (bus.Mck ? " at " + clock + " Hz" : ""), timing, findings, bus);
+            break;
+        }
+        case OutputFormat::Text:
+        case OutputFormat::C: // refused before the run
+            if (heading)
+                Out << (first ? "" : "\n") << "# mck=" << *bus.Mck << '\n';
+            WriteTimingText(Request.Word, timing, bus, Out);
+            Out << TextDiagram(DiagramOf(timing, bus));
+            WriteFindingLines(findings, timing, bus, Out);
+            break;
+        }
+        CheckWritten(Out);
     }
-    if (format == OutputFormat::Svg) {
-        const std::string at = bus.Mck ? "_" + std::to_string(*bus.Mck) + "hz" : "";
-        svg.Write("can_br_" + CanBrText(request.Word) + at,
-                  "CAN_BR " + CanBrText(request.Word) +
-                      (bus.Mck ? " at " + std::to_string(*bus.Mck) + " Hz" : ""),
-                  timing, findings, bus);
-        return;
-    }
-    if (several)
-        out << (first ? "" : "\n") << "# mck=" << *bus.Mck << '\n';
-    WriteTimingText(request.Word, timing, bus, out);
-    out << TextDiagram(DiagramOf(timing, bus));
-    WriteFindingLines(findings, timing, bus, out);
-}
+
+    bool Failed = false;
+
+  private:
+    const DecodeRequest& Request;
+    OutputFormat Format;
+    bool Strict;
+    std::ostream& Out;
+    SvgOutput Svg;
+};
 
 } // namespace
 
 int RunDecode(const DecodeRequest& request, OutputFormat format, bool strict, Streams streams) {
-    bool failed = false;
     BusConditions bus{std::nullopt, request.Baud, request.Dist};
     const bool severalClocks = request.Mcks != nullptr && request.Mcks->Several();
     if (format == OutputFormat::Svg && severalClocks && !streams.SvgFolder)
         throw UsageError("several pictures need --output DIR, one file each");
-    SvgOutput svg(streams.SvgFolder, streams.Out);
+    Decoder decoder(request, format, strict, streams);
     if (request.Mcks == nullptr || request.Mcks->Empty()) {
-        Write(request, bus, format, false, true, failed, strict, svg, streams.Out);
-        CheckWritten(streams.Out);
+        decoder.Write(bus, false, true);
     } else {
-        const bool several = request.Mcks->Several();
         bool first = true;
         request.Mcks->ForEach([&](std::uint32_t mck) {
             bus.Mck = mck;
-            Write(request, bus, format, several, first, failed, strict, svg, streams.Out);
+            decoder.Write(bus, severalClocks, first);
             first = false;
-            CheckWritten(streams.Out);
         });
     }
-    return failed ? 1 : 0;
+    return decoder.Failed ? 1 : 0;
 }

@@ -143,11 +143,10 @@ int RunRecommend(const Combinations& combinations, const RecommendOptions& optio
                 streams.Err << "at91canbr: " << CombinationName(input)
                             << ": no configuration passes every check\n";
             for (std::size_t i = 0; i < found.Found; ++i)
-                svg.Write(
-                    "can_br_" + std::to_string(input.Mck) + "hz_" + std::to_string(input.Baud) + "kbps_" +
-                        std::to_string(input.Dist) + "m" + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
-                    "Recommended CAN_BR " + CanBrText(best[i].CanBr) + " at " + CombinationSetting(input),
-                    best[i].Properties, best[i].Checks, BusOf(request));
+                svg.Write(PictureName(input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
+                          "Recommended CAN_BR " + CanBrText(best[i].CanBr) + " at " +
+                              CombinationSetting(input),
+                          best[i].Properties, best[i].Checks, BusOf(request));
             break;
         }
         CheckWritten(streams.Out);
