@@ -3,6 +3,7 @@
 #include "calc/canbrregister.h"
 #include "calc/floatquotient.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,9 +29,8 @@ CanBitTiming* CurrentTiming = nullptr;
 // Rounds half up, as the truncation of value + 0.5 in at least double precision.
 std::int64_t RoundHalfUp(double value) { return static_cast<std::int64_t>(value + 0.5); }
 
-// Each `float` in the two functions below is a deliberate single-precision rounding, not a
-// shortcut: the results that engineers compare against, and the automatic search's ties, depend
-// on exactly these roundings.
+// Each `float` below is a deliberate single-precision rounding, not a shortcut: the results that
+// engineers compare against, and the automatic search's ties, depend on exactly these roundings.
 //
 // The main-clock cycles of one bit, Mck / (Baud * 1000), the part of the ideal quantum that no
 // quanta count changes. A bit rate of 0 faults here, as the division would.
@@ -42,31 +42,68 @@ float CyclesPerBit(const CanBitInput& input) {
     return static_cast<float>(cyclesPerKbit * PerKilo);
 }
 
-// The per-quanta step for a count within MinQuants..MaxQuants, given CyclesPerBit of the
-// current input.
-const char* CalcForValidQuants(std::uint8_t quants, float cyclesPerBit) {
-    // A copy: the result's byte-wide fields could alias the input for all the compiler knows.
-    const CanBitInput input = *CurrentInput;
+// The arithmetic of one count, stage by stage, with no limit tested yet. Each stage depends only
+// on the ones before it for the same count, so the automatic search runs a stage for every count
+// before the next: the divisions of different counts then overlap instead of waiting on the
+// limit tests.
+struct QuantaArithmetic {
+    float IdealCycles;       // the ideal quantum in main-clock cycles, Mck / (Baud * 1000 * quants)
+    std::int32_t UsedCycles; // rounded half up; idealCycles is below 2^20, so it fits easily
+    float Error;             // (ideal - used) / ideal
+    float QuantumSeconds;    // used / Mck, rounded once
+    std::int64_t PropQuanta; // the round trip in quanta, rounded half up; 0 for an unusable quantum
+};
+
+float IdealCycles(float cyclesPerBit, std::uint8_t quants) {
+    return cyclesPerBit / static_cast<float>(quants);
+}
+
+std::int32_t UsedCycles(float idealCycles) { return static_cast<std::int32_t>(RoundHalfUp(idealCycles)); }
+
+float QuantumError(float idealCycles, std::int32_t usedCycles) {
+    return static_cast<float>((idealCycles - static_cast<double>(usedCycles)) / idealCycles);
+}
+
+float QuantumSeconds(std::int32_t usedCycles, std::uint32_t mck) {
+    return FloatQuotient(static_cast<float>(usedCycles), mck);
+}
+
+bool UsableCycles(std::int32_t usedCycles) {
+    return usedCycles > 1 && usedCycles <= static_cast<std::int32_t>(MaxBrp + 1);
+}
+
+// Only a quantum the limits accept is divided by; another gives 0, which no test reads.
+std::int64_t PropQuanta(std::uint16_t dist, std::int32_t usedCycles, float quantumSeconds) {
+    const float divisor = UsableCycles(usedCycles) ? quantumSeconds : 1.0F;
+    const std::int64_t quanta = RoundHalfUp(BusRoundTripSeconds(dist) / divisor);
+    return UsableCycles(usedCycles) ? quanta : 0;
+}
+
+QuantaArithmetic ArithmeticFor(const CanBitInput& input, std::uint8_t quants, float cyclesPerBit) {
+    QuantaArithmetic a{};
+    a.IdealCycles = IdealCycles(cyclesPerBit, quants);
+    a.UsedCycles = UsedCycles(a.IdealCycles);
+    a.Error = QuantumError(a.IdealCycles, a.UsedCycles);
+    a.QuantumSeconds = QuantumSeconds(a.UsedCycles, input.Mck);
+    a.PropQuanta = PropQuanta(input.Dist, a.UsedCycles, a.QuantumSeconds);
+    return a;
+}
+
+// The per-quanta step's limit tests and writes, in the calculation's order, for a count within
+// MinQuants..MaxQuants whose arithmetic is done.
+const char* ApplyToCurrentTiming(std::uint8_t quants, const QuantaArithmetic& a) {
     CanBitTiming& timing = *CurrentTiming;
-
-    // The ideal quantum in main-clock cycles, Mck / (Baud * 1000 * quants).
-    const float idealCycles = cyclesPerBit / static_cast<float>(quants);
-    if (idealCycles == 0)
+    if (a.IdealCycles == 0)
         return IdealBrpZero;
-
-    // idealCycles is below 2^20 here, so the rounded count fits easily.
-    const auto usedCycles = static_cast<std::int32_t>(RoundHalfUp(idealCycles));
-    timing.Error = static_cast<float>((idealCycles - static_cast<double>(usedCycles)) / idealCycles);
-    timing.Brp = static_cast<std::uint8_t>(usedCycles - 1);
-    const float quantumSeconds = FloatQuotient(static_cast<float>(usedCycles), input.Mck);
-    if (usedCycles == 1)
+    timing.Error = a.Error;
+    timing.Brp = static_cast<std::uint8_t>(a.UsedCycles - 1);
+    if (a.UsedCycles == 1)
         return UsedBrpZero;
-    if (usedCycles == 0 || usedCycles > static_cast<std::int32_t>(MaxBrp + 1))
+    if (!UsableCycles(a.UsedCycles))
         return BrpAboveMax;
 
-    const std::int64_t propQuanta = RoundHalfUp(BusRoundTripSeconds(input.Dist) / quantumSeconds);
-    timing.Prop = static_cast<std::uint8_t>(propQuanta >= 1 ? propQuanta - 1 : 0);
-    if (propQuanta > static_cast<std::int64_t>(MaxSegment + 1))
+    timing.Prop = static_cast<std::uint8_t>(a.PropQuanta >= 1 ? a.PropQuanta - 1 : 0);
+    if (a.PropQuanta > static_cast<std::int64_t>(MaxSegment + 1))
         return PropAboveMax;
 
     // What is left after synchronisation and propagation goes to the phase segments; phase
@@ -94,7 +131,9 @@ const char* CalcForQuants(std::uint8_t quants) {
         return QuantsBelowMin;
     if (quants > MaxQuants)
         return QuantsAboveMax;
-    return CalcForValidQuants(quants, CyclesPerBit(*CurrentInput));
+    // A copy: the result's byte-wide fields could alias the input for all the compiler knows.
+    const CanBitInput input = *CurrentInput;
+    return ApplyToCurrentTiming(quants, ArithmeticFor(input, quants, CyclesPerBit(input)));
 }
 
 } // namespace
@@ -109,24 +148,40 @@ bool CalcAuto(const CanBitInput* input, CanBitTiming* result) {
     CurrentInput = input;
     CurrentTiming = result;
 
-    // What CalcForQuants does for every count, with the count-free part computed once.
-    const float cyclesPerBit = CyclesPerBit(*CurrentInput);
+    // What CalcForQuants does for every count, with the count-free part computed once and each
+    // stage of the arithmetic run for all counts before the next.
+    const CanBitInput in = *CurrentInput;
+    const float cyclesPerBit = CyclesPerBit(in);
+    constexpr std::size_t Counts = MaxQuants - MinQuants + 1;
+    auto quantsAt = [](std::size_t i) { return static_cast<std::uint8_t>(MinQuants + i); };
+    std::array<QuantaArithmetic, Counts> counts;
+    for (std::size_t i = 0; i < Counts; ++i)
+        counts[i].IdealCycles = IdealCycles(cyclesPerBit, quantsAt(i));
+    for (QuantaArithmetic& a : counts)
+        a.UsedCycles = UsedCycles(a.IdealCycles);
+    for (QuantaArithmetic& a : counts)
+        a.Error = QuantumError(a.IdealCycles, a.UsedCycles);
+    for (QuantaArithmetic& a : counts)
+        a.QuantumSeconds = QuantumSeconds(a.UsedCycles, in.Mck);
+    for (QuantaArithmetic& a : counts)
+        a.PropQuanta = PropQuanta(in.Dist, a.UsedCycles, a.QuantumSeconds);
+
     float bestError = 1e20F;
     bool found = false;
-    std::uint8_t bestQuants = MinQuants;
-    for (std::uint8_t quants = MinQuants; quants <= MaxQuants; ++quants) {
-        if (CalcForValidQuants(quants, cyclesPerBit) != nullptr)
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < Counts; ++i) {
+        if (ApplyToCurrentTiming(quantsAt(i), counts[i]) != nullptr)
             continue;
         found = true;
         const float error = std::fabs(CurrentTiming->Error);
         // Strict on purpose: an equal error keeps the earlier, smaller count.
         if (!(error >= bestError)) {
             bestError = error;
-            bestQuants = quants;
+            best = i;
         }
     }
-    // The record holds what the last count left; the chosen one is computed again.
+    // The record holds what the last count left; the chosen one is applied again.
     if (found)
-        CalcForValidQuants(bestQuants, cyclesPerBit);
+        ApplyToCurrentTiming(quantsAt(best), counts[best]);
     return found;
 }

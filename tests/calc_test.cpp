@@ -303,4 +303,27 @@ TEST_F(InvariantSweep, AutomaticChoiceHasTheSmallestErrorAndTheEarliestCountOnAT
     }
 }
 
+// A failed search leaves what the counts, tried one after another, leave in the record.
+TEST_F(InvariantSweep, FailedSearchLeavesTheLeftoversOfEveryCountInTurn) {
+    int failed = 0;
+    for (const CanBitInput& input : Inputs()) {
+        if (input.Baud == 0)
+            continue;
+        CanBitTiming automatic = UntouchedTiming();
+        if (CalcAuto(&input, &automatic))
+            continue;
+        ++failed;
+        CanBitTiming sequential = UntouchedTiming();
+        for (std::uint8_t q = MinQuants; q <= MaxQuants; ++q)
+            CalcManual(&input, &sequential, q);
+        SCOPED_TRACE(testing::Message()
+                     << "mck " << input.Mck << " baud " << input.Baud << " dist " << input.Dist);
+        EXPECT_EQ(std::memcmp(&automatic.Brp, &sequential.Brp, 5), 0);
+        EXPECT_EQ(automatic.CanBr, sequential.CanBr);
+        EXPECT_EQ(std::memcmp(&automatic.Error, &sequential.Error, sizeof(float)), 0);
+        EXPECT_EQ(automatic.Quants, sequential.Quants);
+    }
+    EXPECT_GT(failed, 1000); // the sweep reaches many a failed search
+}
+
 } // namespace
