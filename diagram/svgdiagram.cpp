@@ -9,11 +9,11 @@ namespace {
 constexpr double Width = 720;
 constexpr double Left = 20;
 constexpr double BarWidth = Width - 2 * Left;
-constexpr double BarTop = 46;
+constexpr double BarTop = 62;
 constexpr double BarHeight = 40;
-constexpr double TripTop = 128;
+constexpr double TripTop = 144;
 constexpr double TripHeight = 14;
-constexpr double CaptionTop = 178;
+constexpr double CaptionTop = 194;
 constexpr double LineHeight = 16;
 constexpr std::size_t CaptionColumns = 110; // a caption line of 11 px text fits the width
 
@@ -88,10 +88,11 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
                       " " + Number(height) + "\">\n<title>" + Escaped(title) + "</title>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(Width) + "\" height=\"" + Number(height) +
            "\" fill=\"#ffffff\"/>\n";
-    std::string heading = title + ": " + std::to_string(d.Quanta) + " tq";
+    std::string summary = std::to_string(d.Quanta) + " tq";
     if (d.QuantumNs)
-        heading += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + Ns(*d.QuantumNs * d.Quanta) + " a bit";
-    svg += Text(Left, 22, "start", font + " font-size=\"14\" font-weight=\"bold\" fill=\"#222222\"", heading);
+        summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + Ns(*d.QuantumNs * d.Quanta) + " a bit";
+    svg += Text(Left, 20, "start", font + " font-size=\"14\" font-weight=\"bold\" fill=\"#222222\"", title);
+    svg += Text(Left, 38, "start", font + " font-size=\"12\" fill=\"#222222\"", summary);
 
     svg += "<g id=\"segments\">\n";
     double x = Left;
