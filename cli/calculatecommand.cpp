@@ -2,7 +2,7 @@
 #include "cli/findingtext.h"
 #include "cli/resultjson.h"
 #include "cli/svgoutput.h"
-#include "text/fixedtext.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/timingchecks.h"
 
@@ -26,8 +26,6 @@ Outcome Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants) 
         outcome.Message = CalcAuto(&input, &outcome.Timing) ? nullptr : NoGoodResult;
     return outcome;
 }
-
-BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
 
 std::string FailureLine(const Outcome& outcome, bool manual) {
     return manual ? ManualErrorLine(outcome.Message) : std::string(outcome.Message);
@@ -71,7 +69,7 @@ void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const
     for (const Rule rule : findings)
         out << "/* " << FindingLine(rule, timing, BusOf(input)) << " */\n";
     out << "#define " << name << ' ' << CanBrText(outcome.Timing.CanBr) << "u /* " << setting << ": "
-        << timing.Quanta << " quanta, sample point " << FixedText(timing.SamplePoint * 100, 1) << " %, error "
+        << timing.Quanta << " quanta, sample point " << PercentText(timing.SamplePoint, 1) << ", error "
         << ErrorPercentText(outcome.Timing.Error, U'.') << " % */\n";
 }
 

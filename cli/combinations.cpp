@@ -1,5 +1,7 @@
 #include "cli/combinations.h"
 
+BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
+
 std::string CombinationName(const CanBitInput& input) {
     return "mck=" + std::to_string(input.Mck) + " baud=" + std::to_string(input.Baud) +
            " dist=" + std::to_string(input.Dist);

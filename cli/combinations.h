@@ -3,6 +3,7 @@
 
 #include "calc/canbittiming.h"
 #include "cli/numberlist.h"
+#include "timing/bittimingproperties.h"
 
 #include <string>
 
@@ -28,6 +29,9 @@ struct Combinations {
         });
     }
 };
+
+// What the checks know of a combination's bus: all of it, with the model's node delay.
+BusConditions BusOf(const CanBitInput& input);
 
 // "mck=47923200 baud=500 dist=20": names one combination among several.
 std::string CombinationName(const CanBitInput& input);

@@ -1,6 +1,7 @@
 #include "cli/findingtext.h"
 
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 
 #include <algorithm>
@@ -9,13 +10,11 @@
 namespace {
 
 std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 ? " quantum" : " quanta"); }
-std::string Percent(double fraction, int decimals) { return FixedText(fraction * 100, decimals) + " %"; }
-std::string Ns(double nanoseconds) { return FixedText(nanoseconds, 1) + " ns"; }
 
 std::string RateFacts(const BitTimingProperties& t, const BusConditions& bus) {
     return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
-           Percent(std::abs(*t.BitRateError), 2) + " off the nominal " + std::to_string(*bus.Baud * 1000U) +
-           " bit/s";
+           PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " +
+           std::to_string(*bus.Baud * 1000U) + " bit/s";
 }
 
 std::string LongestBus(const BitTimingProperties& t, const BusConditions& bus) {
@@ -43,11 +42,11 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& t, const BusCo
         return "Reserved bits " + CanBrText(t.ReservedBits) +
                " are set; the controller expects them to be 0 (AT91 datasheet).";
     case Rule::Rate:
-        return RateFacts(t, bus) + ", more than twice the " + Percent(t.Tolerance, 2) +
+        return RateFacts(t, bus) + ", more than twice the " + PercentText(t.Tolerance, 2) +
                " oscillator tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
                "11898-1).";
     case Rule::RateMargin:
-        return RateFacts(t, bus) + ", more than the " + Percent(t.Tolerance, 2) +
+        return RateFacts(t, bus) + ", more than the " + PercentText(t.Tolerance, 2) +
                " oscillator tolerance: less than half the budget is left for the oscillators (CAN 2.0 / ISO "
                "11898-1).";
     case Rule::Sjw:
@@ -56,14 +55,14 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& t, const BusCo
                ") = " + Quanta(std::min({MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta})) +
                " (CAN 2.0 / ISO 11898-1).";
     case Rule::Prop:
-        return "The propagation segment of " + Ns(*t.PropSegmentNs) + " is " +
-               Ns(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " + Ns(*t.RoundTripNs) +
-               " round trip on " + std::to_string(*bus.Dist) + " m with " + std::to_string(bus.NodeDelayNs) +
-               " ns per node; " + LongestBus(t, bus) + " (ISO 11898-1).";
+        return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
+               NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
+               NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*bus.Dist) + " m with " +
+               std::to_string(bus.NodeDelayNs) + " ns per node; " + LongestBus(t, bus) + " (ISO 11898-1).";
     case Rule::SamplePoint:
         break;
     }
-    return "The sample point at " + Percent(t.SamplePoint, 1) + " is outside " +
+    return "The sample point at " + PercentText(t.SamplePoint, 1) + " is outside " +
            std::to_string(MinSamplePointPercent) + " to " + std::to_string(MaxSamplePointPercent) +
            " %; CiA 301 recommends " + FixedText(CiaSamplePointPermille / 10.0, 1) + " %.";
 }

@@ -4,7 +4,7 @@
 #include "cli/svgoutput.h"
 #include "cli/timingtext.h"
 #include "diagram/textdiagram.h"
-#include "text/fixedtext.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/recommend.h"
 
@@ -26,12 +26,6 @@ std::optional<Candidate> AutomaticChoice(const CanBitInput& input, const Recomme
     return Evaluate(timing.CanBr, request);
 }
 
-BusConditions BusOf(const RecommendRequest& request) {
-    return {request.Mck, request.Baud, request.Dist, request.NodeDelayNs};
-}
-
-std::string Percent(double fraction, int decimals) { return FixedText(fraction * 100, decimals) + " %"; }
-
 // How a recommendation differs from the window's answer, in what rank 1 to 3 weigh.
 std::string Comparison(const Candidate& chosen, const std::optional<Candidate>& automatic) {
     if (!automatic)
@@ -41,10 +35,10 @@ std::string Comparison(const Candidate& chosen, const std::optional<Candidate>& 
     if (chosen.CanBr == automatic->CanBr)
         return "The automatic mode chooses the same word.";
     return "Against the automatic choice " + CanBrText(automatic->CanBr) + " (" + std::to_string(a.Quanta) +
-           " quanta):\n  sample point " + Percent(c.SamplePoint, 1) + " instead of " +
-           Percent(a.SamplePoint, 1) + "\n  tolerance " + Percent(c.Tolerance, 2) + " instead of " +
-           Percent(a.Tolerance, 2) + "\n  bit-rate error " + Percent(*c.BitRateError, 2) + " instead of " +
-           Percent(*a.BitRateError, 2);
+           " quanta):\n  sample point " + PercentText(c.SamplePoint, 1) + " instead of " +
+           PercentText(a.SamplePoint, 1) + "\n  tolerance " + PercentText(c.Tolerance, 2) + " instead of " +
+           PercentText(a.Tolerance, 2) + "\n  bit-rate error " + PercentText(*c.BitRateError, 2) +
+           " instead of " + PercentText(*a.BitRateError, 2);
 }
 
 JsonObject CandidateJson(const Candidate& candidate, const RecommendRequest& request) {
@@ -104,8 +98,8 @@ void WriteC(const CanBitInput& input, const Combinations& combinations, const st
         const BitTimingProperties& p = best[i].Properties;
         out << "#define " << name << (i > 0 ? "_" + std::to_string(i + 1) : "") << ' '
             << CanBrText(best[i].CanBr) << "u /* " << setting << ": " << p.Quanta << " quanta, sample point "
-            << Percent(p.SamplePoint, 1) << ", tolerance " << Percent(p.Tolerance, 2) << ", bit-rate error "
-            << Percent(*p.BitRateError, 2) << " */\n";
+            << PercentText(p.SamplePoint, 1) << ", tolerance " << PercentText(p.Tolerance, 2)
+            << ", bit-rate error " << PercentText(*p.BitRateError, 2) << " */\n";
     }
 }
 

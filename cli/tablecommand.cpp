@@ -24,8 +24,6 @@ struct Table {
     std::optional<std::uint8_t> Best; // the automatic mode's choice
 };
 
-BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
-
 Table Calculate(const CanBitInput& input) {
     Table table{};
     for (std::uint8_t quants = MinQuants; quants <= MaxQuants; ++quants) {

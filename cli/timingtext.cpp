@@ -2,6 +2,7 @@
 
 #include "cli/findingtext.h"
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 
 #include <string>
@@ -35,19 +36,19 @@ void WriteTimingText(std::uint32_t word, const BitTimingProperties& t, const Bus
         out << "Time quantum: " << FixedText(*t.QuantumNs, 2) << " ns\n"
             << "Bit rate: " << FixedText(*t.BitRate, 1) << " bit/s\n";
     if (t.BitRateError)
-        out << "Bit-rate error: " << FixedText(*t.BitRateError * 100, 2) << " % against " << *bus.Baud * 1000U
+        out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.Baud * 1000U
             << " bit/s\n";
-    out << "Sample point: " << FixedText(t.SamplePoint * 100, 1) << " %\n"
-        << "Oscillator tolerance: " << FixedText(t.Tolerance * 100, 2) << " %\n";
+    out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
+        << "Oscillator tolerance: " << PercentText(t.Tolerance, 2) << '\n';
     if (t.PropSegmentNs) {
-        out << "Propagation segment: " << FixedText(*t.PropSegmentNs, 1) << " ns, ";
+        out << "Propagation segment: " << NanosecondsText(*t.PropSegmentNs) << ", ";
         if (*t.MaxDistM >= 0)
             out << "enough for " << *t.MaxDistM << " m at " << bus.NodeDelayNs << " ns per node\n";
         else
             out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns\n";
     }
     if (t.RoundTripNs)
-        out << "Round trip: " << FixedText(*t.RoundTripNs, 1) << " ns on " << *bus.Dist << " m\n";
+        out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
 }
 
 void WriteFindingLines(const Findings& findings, const BitTimingProperties& timing, const BusConditions& bus,

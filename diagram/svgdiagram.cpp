@@ -1,6 +1,7 @@
 #include "diagram/svgdiagram.h"
 
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 
 #include <algorithm>
 
@@ -38,7 +39,6 @@ std::string Escaped(const std::string& text) {
 }
 
 std::string Number(double value) { return FixedText(value, 2); }
-std::string Ns(double nanoseconds) { return FixedText(nanoseconds, 1) + " ns"; }
 
 std::string Text(double x, double y, const std::string& anchor, const std::string& style,
                  const std::string& content) {
@@ -90,7 +90,8 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
            "\" fill=\"#ffffff\"/>\n";
     std::string summary = std::to_string(d.Quanta) + " tq";
     if (d.QuantumNs)
-        summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + Ns(*d.QuantumNs * d.Quanta) + " a bit";
+        summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + NanosecondsText(*d.QuantumNs * d.Quanta) +
+                   " a bit";
     svg += Text(Left, 20, "start", font + " font-size=\"14\" font-weight=\"bold\" fill=\"#222222\"", title);
     svg += Text(Left, 38, "start", font + " font-size=\"12\" fill=\"#222222\"", summary);
 
@@ -101,7 +102,7 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
         const double width = perQuantum * segment.Quanta;
         std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
         if (d.QuantumNs)
-            tip += ", " + Ns(*d.QuantumNs * segment.Quanta);
+            tip += ", " + NanosecondsText(*d.QuantumNs * segment.Quanta);
         svg += "<rect class=\"segment\" x=\"" + Number(x) + "\" y=\"" + Number(BarTop) + "\" width=\"" +
                Number(width) + "\" height=\"" + Number(BarHeight) + "\" fill=\"" + SegmentFill[i] +
                "\" stroke=\"#ffffff\" stroke-width=\"1\"><title>" + Escaped(tip) + "</title></rect>\n";
@@ -123,7 +124,7 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
            "\" stroke=\"#c0142c\" stroke-width=\"2\"/>\n";
     svg += Text(sampleX, BarTop + BarHeight + 28, sampleX > Width - 160 ? "end" : "middle",
                 font + " font-size=\"12\" fill=\"#c0142c\"",
-                "sample point " + FixedText(d.SamplePoint * 100, 1) + " %" +
+                "sample point " + PercentText(d.SamplePoint, 1) +
                     (d.SampledThrice ? ", sampled three times" : ""));
 
     if (d.QuantumNs && d.RoundTripNs && d.PropSegmentNs) {
@@ -136,9 +137,10 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
                (covered ? "#7a9cc6" : "#d9534f") + "\"/>\n";
         const double spare = *d.PropSegmentNs - *d.RoundTripNs;
         svg += Text(start, TripTop + TripHeight + 14, "start", small,
-                    "round trip " + Ns(*d.RoundTripNs) + " on " + std::to_string(*d.Dist) +
-                        " m; propagation segment " + Ns(*d.PropSegmentNs) + ": " +
-                        (covered ? "covered, " + Ns(spare) + " to spare" : Ns(-spare) + " short"));
+                    "round trip " + NanosecondsText(*d.RoundTripNs) + " on " + std::to_string(*d.Dist) +
+                        " m; propagation segment " + NanosecondsText(*d.PropSegmentNs) + ": " +
+                        (covered ? "covered, " + NanosecondsText(spare) + " to spare"
+                                 : NanosecondsText(-spare) + " short"));
     }
 
     double y = CaptionTop;

@@ -1,6 +1,7 @@
 #include "diagram/textdiagram.h"
 
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@ namespace {
 
 constexpr std::size_t Columns = 80;
 constexpr std::size_t ColumnsPerQuantum = 2; // the mark and a space, or the bar closing a segment
-
-std::string Ns(double nanoseconds) { return FixedText(nanoseconds, 1) + " ns"; }
 
 std::string Cells(const BitDiagram& d) {
     std::string line;
@@ -27,7 +26,7 @@ std::string Cells(const BitDiagram& d) {
 
 std::string SampleMark(const BitDiagram& d) {
     return std::string(ColumnsPerQuantum * d.QuantaBeforeSample, ' ') + "^ sample point " +
-           FixedText(d.SamplePoint * 100, 1) + " %" + (d.SampledThrice ? ", sampled three times" : "");
+           PercentText(d.SamplePoint, 1) + (d.SampledThrice ? ", sampled three times" : "");
 }
 
 // The round trip as a bar from the start of the propagation segment, one column per half quantum,
@@ -40,7 +39,7 @@ std::string RoundTripBar(const BitDiagram& d) {
     const bool cut = start + wanted > bitEnd;
     const std::size_t width = cut ? bitEnd - start : wanted;
     std::string bar = "|" + std::string(width - 1, '=') + (cut ? ">" : "|");
-    const std::string label = Ns(*d.RoundTripNs) + " round trip";
+    const std::string label = NanosecondsText(*d.RoundTripNs) + " round trip";
     if (label.size() + 2 <= width - 1)
         bar.replace(1 + (width - 1 - label.size()) / 2, label.size(), label);
     return std::string(start, ' ') + bar;
@@ -48,8 +47,9 @@ std::string RoundTripBar(const BitDiagram& d) {
 
 std::string Verdict(const BitDiagram& d) {
     const double spare = *d.PropSegmentNs - *d.RoundTripNs;
-    return "propagation segment " + Ns(*d.PropSegmentNs) + ": " +
-           (spare >= 0 ? "covered, " + Ns(spare) + " to spare" : Ns(-spare) + " short");
+    return "propagation segment " + NanosecondsText(*d.PropSegmentNs) + ": " +
+           (spare >= 0 ? "covered, " + NanosecondsText(spare) + " to spare"
+                       : NanosecondsText(-spare) + " short");
 }
 
 } // namespace

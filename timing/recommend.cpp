@@ -70,10 +70,6 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
     return a.Phase1 > b.Phase1;
 }
 
-BusConditions BusOf(const RecommendRequest& request) {
-    return {request.Mck, request.Baud, request.Dist, request.NodeDelayNs};
-}
-
 // Cycle counts per bit in the order of their distance from the ideal Mck / nominal, nearest
 // first: two runs outward from the ideal, merged by exact comparison of the rate errors.
 class CyclesByRateError {
@@ -189,6 +185,10 @@ std::uint16_t DefaultSamplePointPermille(std::uint16_t baud) {
 }
 
 bool RanksBefore(const Candidate& a, const Candidate& b) { return KeyBefore(a.Key, b.Key); }
+
+BusConditions BusOf(const RecommendRequest& request) {
+    return {request.Mck, request.Baud, request.Dist, request.NodeDelayNs};
+}
 
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request) {
     Candidate candidate{word, DescribeTiming(word, BusOf(request)), {}, {}};

@@ -48,6 +48,9 @@ struct Candidate {
 // Two configurations without SMP and reserved bits never tie.
 bool RanksBefore(const Candidate& a, const Candidate& b);
 
+// The bus the request is for.
+BusConditions BusOf(const RecommendRequest& request);
+
 // The configuration of `word` for the request, described, checked and keyed.
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request);
 

@@ -1,0 +1,10 @@
+// The tool's texts of a quantity with its unit, rounded as FixedText rounds.
+#pragma once
+
+#include <string>
+
+// A fraction as a percentage: 0.625 with 1 decimal gives "62.5 %".
+std::string PercentText(double fraction, int decimals);
+
+// A duration with one decimal: "375.0 ns".
+std::string NanosecondsText(double nanoseconds);
