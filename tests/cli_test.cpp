@@ -99,11 +99,11 @@ TEST(JsonObject, EscapesStringsAndWritesShortestNumbers) {
         .Float("float", 0.1F)
         .Double("double", 0.1)
         .OptionalInteger("none", std::nullopt)
-        .Array("list", JsonArray().String("x").Object(JsonObject().Integer("n", 1)))
+        .Array("list", JsonArray().Object(JsonObject().Integer("n", 1)).Object(JsonObject()))
         .Array("empty", JsonArray());
     EXPECT_EQ(
         json.Text(),
-        R"({"text":"a\"b\\c\u000a","float":0.1,"double":0.1,"none":null,"list":["x",{"n":1}],"empty":[]})");
+        R"({"text":"a\"b\\c\u000a","float":0.1,"double":0.1,"none":null,"list":[{"n":1},{}],"empty":[]})");
 }
 
 TEST(AlignedTable, RightAlignsAllButTheLastColumn) {
