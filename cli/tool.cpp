@@ -98,43 +98,52 @@ struct OwnedOption {
     const char* Description;
     std::string Shown; // the default --help shows, empty for none
     std::string Arguments::*Value;
-    const char* Owners; // the subcommands that take it, separated by spaces
+    std::vector<std::string_view> Owners; // the subcommands that take it
 };
 
 // "manual, recommend and decode".
 std::string OwnersText(const OwnedOption& owned) {
-    std::string text = owned.Owners;
-    const std::size_t last = text.rfind(' ');
-    if (last != std::string::npos)
-        text.replace(last, 1, " and ");
-    for (std::size_t space = text.find(' '); space < text.rfind(" and "); space = text.find(' ', space + 2))
-        text.replace(space, 1, ", ");
+    std::string text;
+    for (std::size_t i = 0; i < owned.Owners.size(); ++i)
+        text += std::string(i == 0                         ? ""
+                            : i + 1 == owned.Owners.size() ? " and "
+                                                           : ", ") +
+                std::string(owned.Owners[i]);
     return text;
 }
 
 bool Owns(const OwnedOption& owned, std::string_view command) {
-    std::string_view owners = owned.Owners;
-    while (!owners.empty()) {
-        const std::size_t space = std::min(owners.find(' '), owners.size());
-        if (owners.substr(0, space) == command)
-            return true;
-        owners.remove_prefix(std::min(space + 1, owners.size()));
-    }
-    return false;
+    return std::find(owned.Owners.begin(), owned.Owners.end(), command) != owned.Owners.end();
 }
 
 constexpr std::size_t DefaultRecommendCount = 1;
 
 const OwnedOption OwnedOptions[] = {
-    {"--quants", "N", "time quanta per bit (required)", "", &Arguments::Quants, "manual"},
-    {"--sample-point", "PCT", "target sample point in % (default by bit rate)", "", &Arguments::SamplePoint,
-     "recommend"},
-    {"--node-delay", "NS", "transceiver delay per node in ns", std::to_string(DefaultNodeDelayNs),
-     &Arguments::NodeDelay, "recommend"},
-    {"--count", "COUNT", "how many of the best to show", std::to_string(DefaultRecommendCount),
-     &Arguments::Count, "recommend"},
-    {"--output", "DIR", "with --format svg: one file each in DIR", "", &Arguments::Output,
-     "manual recommend decode"},
+    {"--quants", "N", "time quanta per bit (required)", "", &Arguments::Quants, {"manual"}},
+    {"--sample-point",
+     "PCT",
+     "target sample point in % (default by bit rate)",
+     "",
+     &Arguments::SamplePoint,
+     {"recommend"}},
+    {"--node-delay",
+     "NS",
+     "transceiver delay per node in ns",
+     std::to_string(DefaultNodeDelayNs),
+     &Arguments::NodeDelay,
+     {"recommend"}},
+    {"--count",
+     "COUNT",
+     "how many of the best to show",
+     std::to_string(DefaultRecommendCount),
+     &Arguments::Count,
+     {"recommend"}},
+    {"--output",
+     "DIR",
+     "with --format svg: one file each in DIR",
+     "",
+     &Arguments::Output,
+     {"manual", "recommend", "decode"}},
 };
 
 void AddSharedOptions(CLI::App& app, Arguments& arguments) {
@@ -211,8 +220,7 @@ int Dispatch(CLI::App& app, Arguments& arguments, Streams streams) {
     for (const OwnedOption& owned : OwnedOptions)
         if (!(arguments.*owned.Value).empty() && !Owns(owned, name))
             throw UsageError(std::string(owned.Name) + " belongs to " + OwnersText(owned) + ": at91canbr " +
-                             std::string(owned.Owners).substr(0, std::string(owned.Owners).find(' ')) + " " +
-                             owned.Name + " " + owned.TypeName);
+                             std::string(owned.Owners.front()) + " " + owned.Name + " " + owned.TypeName);
     if (arguments.Diagram && name != "table")
         throw UsageError("--diagram belongs to table: at91canbr table --diagram");
     if (!arguments.Output.empty()) {
