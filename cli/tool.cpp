@@ -33,7 +33,9 @@ Formats:
         either message or quants, brp, prop, phase1, phase2, sjw, smp, can_br,
         sample_point, tolerance, tq_ns, bitrate, bitrate_error, prop_delay_ns,
         prop_segment_ns, max_dist_m, checks [{id, severity, message}] and, for
-        auto, manual and table, the quantum error error and error_percent
+        auto, manual and table, the quantum error error and error_percent;
+        table: mck, baud, dist, best and rows of these; recommend: ok,
+        target_sample_point, node_delay_ns, recommendations, closest, automatic
   c     one #define per combination, each finding a comment above it
   svg   manual, recommend and decode: a picture of the bit to scale, with the
         sample point, the round trip and the findings; one to stdout, or one
