@@ -3,7 +3,6 @@
 #include "cli/resultjson.h"
 #include "cli/svgoutput.h"
 #include "cli/timingtext.h"
-#include "diagram/textdiagram.h"
 #include "text/report.h"
 #include "timing/timingchecks.h"
 
@@ -44,9 +43,7 @@ class Decoder {
         case OutputFormat::C: // refused before the run
             if (heading)
                 Out << (first ? "" : "\n") << "# mck=" << *bus.Mck << '\n';
-            WriteTimingText(Request.Word, timing, bus, Out);
-            Out << TextDiagram(DiagramOf(timing, bus));
-            WriteFindingLines(findings, timing, bus, Out);
+            WriteTimingText(Request.Word, timing, findings, bus, Out);
             break;
         }
         CheckWritten(Out);

@@ -3,7 +3,6 @@
 #include "cli/resultjson.h"
 #include "cli/svgoutput.h"
 #include "cli/timingtext.h"
-#include "diagram/textdiagram.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/recommend.h"
@@ -52,17 +51,13 @@ void WriteText(const std::vector<Candidate>& best, const Recommendations& found,
     if (found.Found == 0) {
         const Candidate closest = ClosestCandidate(found.Request);
         out << "No configuration passes every check. The closest:\n";
-        WriteTimingText(closest.CanBr, closest.Properties, bus, out);
-        out << TextDiagram(DiagramOf(closest.Properties, bus));
-        WriteFindingLines(closest.Checks, closest.Properties, bus, out);
+        WriteTimingText(closest.CanBr, closest.Properties, closest.Checks, bus, out);
         return;
     }
     for (std::size_t i = 0; i < found.Found; ++i) {
         if (found.Found > 1)
             out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
-        WriteTimingText(best[i].CanBr, best[i].Properties, bus, out);
-        out << TextDiagram(DiagramOf(best[i].Properties, bus));
-        WriteFindingLines(best[i].Checks, best[i].Properties, bus, out); // notes only
+        WriteTimingText(best[i].CanBr, best[i].Properties, best[i].Checks, bus, out); // notes only
         out << Comparison(best[i], found.Automatic) << '\n';
     }
 }

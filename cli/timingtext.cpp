@@ -1,6 +1,7 @@
 #include "cli/timingtext.h"
 
 #include "cli/findingtext.h"
+#include "diagram/textdiagram.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
@@ -20,8 +21,8 @@ std::string Quanta(unsigned field) {
 
 } // namespace
 
-void WriteTimingText(std::uint32_t word, const BitTimingProperties& t, const BusConditions& bus,
-                     std::ostream& out) {
+void WriteTimingText(std::uint32_t word, const BitTimingProperties& t, const Findings& findings,
+                     const BusConditions& bus, std::ostream& out) {
     const CanBrFields& f = t.Fields;
     out << "CAN_BR: " << CanBrText(word) << '\n'
         << "BRP: " << unsigned{f.Brp} << " (" << Count(f.Brp + 1U, "main-clock cycle", "main-clock cycles")
@@ -49,10 +50,7 @@ void WriteTimingText(std::uint32_t word, const BitTimingProperties& t, const Bus
     }
     if (t.RoundTripNs)
         out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
-}
-
-void WriteFindingLines(const Findings& findings, const BitTimingProperties& timing, const BusConditions& bus,
-                       std::ostream& out) {
+    out << TextDiagram(DiagramOf(t, bus));
     for (const Rule rule : findings)
-        out << FindingLine(rule, timing, bus) << '\n';
+        out << FindingLine(rule, t, bus) << '\n';
 }

@@ -8,10 +8,7 @@
 #include <ostream>
 
 // The fields, quanta, sample point and tolerance; with a clock also the quantum, bit rate and
-// propagation segment; with a nominal rate the rate error; with a length the round trip.
-void WriteTimingText(std::uint32_t word, const BitTimingProperties& timing, const BusConditions& bus,
-                     std::ostream& out);
-
-// One line a finding: "error: brp: BRP is 0; ...".
-void WriteFindingLines(const Findings& findings, const BitTimingProperties& timing, const BusConditions& bus,
-                       std::ostream& out);
+// propagation segment; with a nominal rate the rate error; with a length the round trip. Then the
+// bit drawn, and one line a finding: "error: brp: BRP is 0; ...".
+void WriteTimingText(std::uint32_t word, const BitTimingProperties& timing, const Findings& findings,
+                     const BusConditions& bus, std::ostream& out);
