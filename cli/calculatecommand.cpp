@@ -78,9 +78,7 @@ void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const
 int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
                  bool strict, Streams streams) {
     const bool several = combinations.Several();
-    if (format == OutputFormat::Svg && several && !streams.SvgFolder)
-        throw UsageError("several pictures need --output DIR, one file each");
-    SvgOutput svg(streams.SvgFolder, streams.Out);
+    SvgOutput svg(streams.SvgFolder, streams.Out, format == OutputFormat::Svg && several);
     int status = 0;
     combinations.ForEach([&](const CanBitInput& input, bool first) {
         const Outcome outcome = Calculate(input, quants);

@@ -12,11 +12,12 @@ namespace {
 class Decoder {
   public:
     Decoder(const DecodeRequest& request, OutputFormat format, bool strict, const Streams& streams)
-        : Request(request), Format(format), Strict(strict), Out(streams.Out),
-          Svg(streams.SvgFolder, streams.Out) {}
+        : Request(request), Format(format), Strict(strict),
+          SeveralClocks(request.Mcks != nullptr && request.Mcks->Several()), Out(streams.Out),
+          Svg(streams.SvgFolder, streams.Out, format == OutputFormat::Svg && SeveralClocks) {}
 
-    // The word at one clock, or without one; `heading` names the clock among several.
-    void Write(const BusConditions& bus, bool heading, bool first) {
+    // The word at one clock, or without one; among several clocks, text heads each block.
+    void Write(const BusConditions& bus, bool first) {
         const BitTimingProperties timing = DescribeTiming(Request.Word, bus);
         const Findings findings = CheckTiming(timing);
         if (findings.Count(Severity::Error) > 0 || (Strict && !Usable(findings)))
@@ -41,7 +42,7 @@ class Decoder {
         }
         case OutputFormat::Text:
         case OutputFormat::C: // refused before the run
-            if (heading)
+            if (SeveralClocks)
                 Out << (first ? "" : "\n") << "# mck=" << *bus.Mck << '\n';
             WriteTimingText(Request.Word, timing, findings, bus, Out);
             break;
@@ -55,6 +56,7 @@ class Decoder {
     const DecodeRequest& Request;
     OutputFormat Format;
     bool Strict;
+    bool SeveralClocks;
     std::ostream& Out;
     SvgOutput Svg;
 };
@@ -63,17 +65,14 @@ class Decoder {
 
 int RunDecode(const DecodeRequest& request, OutputFormat format, bool strict, Streams streams) {
     BusConditions bus{std::nullopt, request.Baud, request.Dist};
-    const bool severalClocks = request.Mcks != nullptr && request.Mcks->Several();
-    if (format == OutputFormat::Svg && severalClocks && !streams.SvgFolder)
-        throw UsageError("several pictures need --output DIR, one file each");
     Decoder decoder(request, format, strict, streams);
     if (request.Mcks == nullptr || request.Mcks->Empty()) {
-        decoder.Write(bus, false, true);
+        decoder.Write(bus, true);
     } else {
         bool first = true;
         request.Mcks->ForEach([&](std::uint32_t mck) {
             bus.Mck = mck;
-            decoder.Write(bus, severalClocks, first);
+            decoder.Write(bus, first);
             first = false;
         });
     }

@@ -103,9 +103,8 @@ void WriteC(const CanBitInput& input, const Combinations& combinations, const st
 int RunRecommend(const Combinations& combinations, const RecommendOptions& options, OutputFormat format,
                  Streams streams) {
     const bool several = combinations.Several();
-    if (format == OutputFormat::Svg && (several || options.Count > 1) && !streams.SvgFolder)
-        throw UsageError("several pictures need --output DIR, one file each");
-    SvgOutput svg(streams.SvgFolder, streams.Out);
+    SvgOutput svg(streams.SvgFolder, streams.Out,
+                  format == OutputFormat::Svg && (several || options.Count > 1));
     std::vector<Candidate> best(options.Count);
     int status = 0;
     combinations.ForEach([&](const CanBitInput& input, bool first) {

@@ -1,6 +1,7 @@
 #include "cli/svgoutput.h"
 
 #include "cli/findingtext.h"
+#include "cli/numberlist.h"
 #include "cli/outputstream.h"
 #include "cli/quotedtext.h"
 #include "diagram/svgdiagram.h"
@@ -9,6 +10,12 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+SvgOutput::SvgOutput(std::optional<std::filesystem::path> folder, std::ostream& out, bool severalPictures)
+    : Folder(std::move(folder)), Out(out) {
+    if (severalPictures && !Folder)
+        throw UsageError("several pictures need --output DIR, one file each");
+}
 
 void SvgOutput::Write(const std::string& name, const std::string& title, const BitTimingProperties& timing,
                       const Findings& findings, const BusConditions& bus) {

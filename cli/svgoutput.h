@@ -13,8 +13,8 @@
 class SvgOutput {
   public:
     // With a folder, each picture becomes <folder>/<name>.svg and the folder is made if missing.
-    SvgOutput(std::optional<std::filesystem::path> folder, std::ostream& out)
-        : Folder(std::move(folder)), Out(out) {}
+    // Without one, standard output takes a single picture: several is a UsageError.
+    SvgOutput(std::optional<std::filesystem::path> folder, std::ostream& out, bool severalPictures);
 
     // The picture of one configuration, its findings as the caption. Throws OutputFailure with
     // the file and the system's reason when a file cannot be written.
