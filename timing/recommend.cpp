@@ -105,6 +105,15 @@ class CyclesByRateError {
     std::int64_t Down, Up;
 };
 
+// The register fields of BRP `brp` and the segments and SJW given in quanta, as the register
+// holds them: each count less one.
+CanBrFields FieldsOf(std::uint32_t brp, std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2,
+                     std::uint32_t sjw) {
+    return {static_cast<std::uint8_t>(brp),        static_cast<std::uint8_t>(prop - 1),
+            static_cast<std::uint8_t>(phase1 - 1), static_cast<std::uint8_t>(phase2 - 1),
+            static_cast<std::uint8_t>(sjw - 1),    false};
+}
+
 // Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1.
 template <typename Visit> void ForEachQuantum(std::uint32_t cycles, Visit visit) {
     for (std::uint32_t quanta = MinQuantaPerBit; quanta <= MaxQuantaPerBit; ++quanta) {
@@ -160,10 +169,7 @@ void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest
                 continue;
             // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
             for (std::uint32_t sjw = std::min({MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
-                const CanBrFields fields{
-                    static_cast<std::uint8_t>(brp),        static_cast<std::uint8_t>(prop - 1),
-                    static_cast<std::uint8_t>(phase1 - 1), static_cast<std::uint8_t>(phase2 - 1),
-                    static_cast<std::uint8_t>(sjw - 1),    false};
+                const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
                 if (rateError > OscillatorTolerance(fields) || !best.Admits(KeyOf(fields, request)))
                     break;
                 const Candidate candidate = Evaluate(PackCanBr(fields), request);
@@ -237,12 +243,8 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
                     if (phase2 > MaxSegment + 1)
                         continue;
                     for (std::uint32_t sjw = 1; sjw <= MaxSjw + 1; ++sjw) {
-                        const Candidate candidate = Evaluate(
-                            PackCanBr({static_cast<std::uint8_t>(brp), static_cast<std::uint8_t>(prop - 1),
-                                       static_cast<std::uint8_t>(phase1 - 1),
-                                       static_cast<std::uint8_t>(phase2 - 1),
-                                       static_cast<std::uint8_t>(sjw - 1), false}),
-                            request);
+                        const Candidate candidate =
+                            Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
                         if (!closest || closer(candidate, *closest))
                             closest = candidate;
                     }
