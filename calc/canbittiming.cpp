@@ -1,5 +1,7 @@
 #include "calc/canbittiming.h"
 
+#include "calc/at91limits.h"
+#include "calc/busmodel.h"
 #include "calc/canbrregister.h"
 #include "calc/floatquotient.h"
 
@@ -12,15 +14,17 @@ namespace {
 // rounded to float once, which for every float equals the float nearest to b / 1000.
 constexpr double PerKilo = 0.001;
 
-const char* const QuantsBelowMin = "Quants<8";
-const char* const QuantsAboveMax = "Quants>25";
-const char* const IdealBrpZero = "Brp==0"; // the ideal quantum is 0 cycles
-const char* const UsedBrpZero = "Brp==0";  // the used quantum is 1 cycle
-const char* const BrpAboveMax = "Brp>127";
-const char* const PropAboveMax = "Prop>7";
-const char* const Phase1AboveMax = "Phase1>7";
-const char* const Phase2Zero = "Phase2==0";
-const char* const Phase2AboveMax = "Phase2>7";
+// The calculation's own fixed messages, each beside the limit it names (At91Limits, or the
+// register field's width).
+const char* const QuantsBelowMin = "Quants<8";  // MinQuanta
+const char* const QuantsAboveMax = "Quants>25"; // MaxQuanta
+const char* const IdealBrpZero = "Brp==0";      // the ideal quantum is 0 cycles
+const char* const UsedBrpZero = "Brp==0";       // the used quantum is 1 cycle, below MinCyclesPerQuantum
+const char* const BrpAboveMax = "Brp>127";      // MaxCyclesPerQuantum, MaxBrp
+const char* const PropAboveMax = "Prop>7";      // MaxPropQuanta
+const char* const Phase1AboveMax = "Phase1>7";  // MaxSegment
+const char* const Phase2Zero = "Phase2==0";     // MinPhase2Quanta, the information processing time
+const char* const Phase2AboveMax = "Phase2>7";  // MaxSegment
 
 // The records of the entry call in progress; valid only while it runs.
 const CanBitInput* CurrentInput = nullptr;
@@ -69,7 +73,8 @@ float QuantumSeconds(std::int32_t usedCycles, std::uint32_t mck) {
 }
 
 bool UsableCycles(std::int32_t usedCycles) {
-    return usedCycles > 1 && usedCycles <= static_cast<std::int32_t>(MaxBrp + 1);
+    return usedCycles >= static_cast<std::int32_t>(At91Limits.MinCyclesPerQuantum) &&
+           usedCycles <= static_cast<std::int32_t>(At91Limits.MaxCyclesPerQuantum);
 }
 
 // Only a quantum the limits accept is divided by; another gives 0, which no test reads.
@@ -90,7 +95,7 @@ QuantaArithmetic ArithmeticFor(const CanBitInput& input, std::uint8_t quants, fl
 }
 
 // The per-quanta step's limit tests and writes, in the calculation's order, for a count within
-// MinQuants..MaxQuants whose arithmetic is done.
+// the controller allows whose arithmetic is done.
 const char* ApplyToCurrentTiming(std::uint8_t quants, const QuantaArithmetic& a) {
     CanBitTiming& timing = *CurrentTiming;
     if (a.IdealCycles == 0)
@@ -103,7 +108,7 @@ const char* ApplyToCurrentTiming(std::uint8_t quants, const QuantaArithmetic& a)
         return BrpAboveMax;
 
     timing.Prop = static_cast<std::uint8_t>(a.PropQuanta >= 1 ? a.PropQuanta - 1 : 0);
-    if (a.PropQuanta > static_cast<std::int64_t>(MaxSegment + 1))
+    if (a.PropQuanta > static_cast<std::int64_t>(At91Limits.MaxPropQuanta))
         return PropAboveMax;
 
     // What is left after synchronisation and propagation goes to the phase segments; phase
@@ -127,9 +132,9 @@ const char* ApplyToCurrentTiming(std::uint8_t quants, const QuantaArithmetic& a)
 }
 
 const char* CalcForQuants(std::uint8_t quants) {
-    if (quants < MinQuants)
+    if (quants < At91Limits.MinQuanta)
         return QuantsBelowMin;
-    if (quants > MaxQuants)
+    if (quants > At91Limits.MaxQuanta)
         return QuantsAboveMax;
     // A copy: the result's byte-wide fields could alias the input for all the compiler knows.
     const CanBitInput input = *CurrentInput;
@@ -152,8 +157,8 @@ bool CalcAuto(const CanBitInput* input, CanBitTiming* result) {
     // stage of the arithmetic run for all counts before the next.
     const CanBitInput in = *CurrentInput;
     const float cyclesPerBit = CyclesPerBit(in);
-    constexpr std::size_t Counts = MaxQuants - MinQuants + 1;
-    auto quantsAt = [](std::size_t i) { return static_cast<std::uint8_t>(MinQuants + i); };
+    constexpr std::size_t Counts = At91Limits.MaxQuanta - At91Limits.MinQuanta + 1;
+    auto quantsAt = [](std::size_t i) { return static_cast<std::uint8_t>(At91Limits.MinQuanta + i); };
     std::array<QuantaArithmetic, Counts> counts;
     for (std::size_t i = 0; i < Counts; ++i)
         counts[i].IdealCycles = IdealCycles(cyclesPerBit, quantsAt(i));

@@ -4,6 +4,8 @@
 // so calls must not overlap; all of them come from one thread.
 #pragma once
 
+#include "calc/at91limits.h"
+
 #include <cstdint>
 #include <exception>
 
@@ -24,19 +26,6 @@ struct CanBitTiming {
     std::uint8_t Quants; // time quanta per bit of this result
 };
 
-// Quanta per bit that the controller's bit time allows.
-constexpr std::uint8_t MinQuants = 8;
-constexpr std::uint8_t MaxQuants = 25;
-
-// The time the propagation segment must cover on a bus of `dist` metres: the signal runs there
-// and back, at 5.5 ns per metre plus a fixed delay for the transceivers, 80 ns in the
-// calculation's model.
-constexpr double BusDelayPerMetre = 5.5e-9; // s/m
-constexpr double BusFixedDelay = 8e-8;      // s
-constexpr double BusRoundTripSeconds(std::uint16_t dist, double fixedDelay = BusFixedDelay) {
-    return 2.0 * (dist * BusDelayPerMetre + fixedDelay);
-}
-
 // The one unguarded fault: a bit rate of 0 divides by zero. Raised with one of the two static
 // texts below, the way the floating-point unit would report it.
 class FloatingPointFault : public std::exception {
@@ -56,7 +45,7 @@ inline constexpr const char* InvalidOperationText = "Invalid floating point oper
 // record holds partial values and must not be shown. Throws FloatingPointFault when Baud is 0.
 const char* CalcManual(const CanBitInput* input, CanBitTiming* result, std::uint8_t quants);
 
-// Tries every quanta count from MinQuants to MaxQuants and leaves the one with the smallest
+// Tries every quanta count the controller allows (At91Limits) and leaves the one with the smallest
 // |Error| in `result` (the smallest count on a tie). Returns false, leaving leftovers in
 // `result`, when no count is valid. Throws FloatingPointFault when Baud is 0.
 bool CalcAuto(const CanBitInput* input, CanBitTiming* result);

@@ -1,119 +1,58 @@
-#include "cli/commands.h"
-#include "cli/findingtext.h"
-#include "cli/resultjson.h"
-#include "cli/svgoutput.h"
-#include "text/quantitytext.h"
-#include "text/report.h"
-#include "timing/timingchecks.h"
+// auto and manual: the window's two modes for every combination.
+#include "cli/calculatecommand.h"
 
-#include <string>
+#include "cli/resultloop.h"
+#include "cli/subcommand.h"
+#include "cli/usageerror.h"
+#include "text/report.h"
 
 namespace {
 
-struct Outcome {
-    CanBitTiming Timing;
-    const char* Message; // nullptr when Timing holds a valid configuration
-};
-
-// The view stands on a string literal, so it ends in a NUL like the calculation's messages.
-const char* const NoGoodResult = NoGoodResultText.data();
-
-Outcome Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants) {
-    Outcome outcome{};
+CalculatedResult Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants, bool strict) {
+    CalculatedResult result{input, quants, {}, nullptr, {}, false};
     if (quants)
-        outcome.Message = CalcManual(&input, &outcome.Timing, *quants);
-    else
-        outcome.Message = CalcAuto(&input, &outcome.Timing) ? nullptr : NoGoodResult;
-    return outcome;
+        result.Message = CalcManual(&input, &result.Timing, *quants);
+    else if (!CalcAuto(&input, &result.Timing))
+        result.Message = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
+    if (result.Message == nullptr)
+        result.Judged = Judge(result.Timing.CanBr, BusOf(input));
+    result.Failed = result.Message != nullptr || (strict && !Usable(result.Judged.Checks));
+    return result;
 }
 
-std::string FailureLine(const Outcome& outcome, bool manual) {
-    return manual ? ManualErrorLine(outcome.Message) : std::string(outcome.Message);
+int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
+    const OutputFormat format = StartRun(run, command);
+    if (manual && !run.Quants)
+        throw UsageError("manual needs --quants N");
+    const std::optional<std::uint8_t> quants = manual ? run.Quants : std::nullopt;
+    StartValuesWhereMissing(run.Lists);
+    const bool several = run.Lists.Several();
+    const auto writer = MakeWriter(format, {&run.Lists, several, several, run.Output, false}, run.Io);
+    ResultLoop loop(*writer, run.Io.Out);
+    run.Lists.ForEach([&](const CanBitInput& input, bool first) {
+        loop.Take(CombinationName(input), first, Calculate(input, quants, run.Strict));
+    });
+    return loop.Finish();
 }
 
-// Exactly what the window's log shows for the same input and action; the findings go to stderr.
-void WriteText(const CanBitInput& input, const Outcome& outcome, bool manual, bool several,
-               const BitTimingProperties& timing, const Findings& findings, Streams streams) {
-    if (outcome.Message != nullptr) {
-        streams.Out << FailureLine(outcome, manual) << '\n';
-        return;
-    }
-    for (const std::string& line : ReportLines(outcome.Timing, U'.'))
-        streams.Out << line << '\n';
-    const std::string where = several ? CombinationName(input) + ": " : "";
-    for (const Rule rule : findings)
-        streams.Err << "at91canbr: " << where << FindingLine(rule, timing, BusOf(input)) << '\n';
-}
-
-void WriteJson(const CanBitInput& input, const Outcome& outcome, std::optional<std::uint8_t> quants,
-               const BitTimingProperties& timing, const Findings& findings, std::ostream& out) {
-    JsonObject json = InputJson(input);
-    json.Boolean("ok", outcome.Message == nullptr);
-    if (outcome.Message == nullptr) {
-        AddTimingJson(json, outcome.Timing.CanBr, timing, findings, BusOf(input));
-        AddQuantumErrorJson(json, outcome.Timing.Error);
-    } else {
-        json.OptionalInteger("quants", quants ? std::optional<std::int64_t>(*quants) : std::nullopt);
-        json.String("message", outcome.Message);
-    }
-    out << json.Text() << '\n';
-}
-
-void WriteC(const CanBitInput& input, const Outcome& outcome, bool manual, const std::string& name,
-            const BitTimingProperties& timing, const Findings& findings, std::ostream& out) {
-    const std::string setting = CombinationSetting(input);
-    if (outcome.Message != nullptr) {
-        out << "/* " << name << ": " << FailureLine(outcome, manual) << " (" << setting << ") */\n";
-        return;
-    }
-    for (const Rule rule : findings)
-        out << "/* " << FindingLine(rule, timing, BusOf(input)) << " */\n";
-    out << "#define " << name << ' ' << CanBrText(outcome.Timing.CanBr) << "u /* " << setting << ": "
-        << timing.Quanta << " quanta, sample point " << PercentText(timing.SamplePoint, 1) << ", error "
-        << ErrorPercentText(outcome.Timing.Error, U'.') << " % */\n";
-}
+constexpr OutputFormat AutoFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C};
+constexpr OutputFormat ManualFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                          OutputFormat::Svg};
+constexpr const OwnedOption* ManualOptions[] = {&QuantsOption, &OutputOption};
 
 } // namespace
 
-int RunCalculate(const Combinations& combinations, std::optional<std::uint8_t> quants, OutputFormat format,
-                 bool strict, Streams streams) {
-    const bool several = combinations.Several();
-    SvgOutput svg(streams.SvgFolder, streams.Out, format == OutputFormat::Svg && several);
-    int status = 0;
-    combinations.ForEach([&](const CanBitInput& input, bool first) {
-        const Outcome outcome = Calculate(input, quants);
-        BitTimingProperties timing{};
-        Findings findings;
-        if (outcome.Message == nullptr) {
-            timing = DescribeTiming(outcome.Timing.CanBr, BusOf(input));
-            findings = CheckTiming(timing);
-        }
-        if (outcome.Message != nullptr || (strict && !Usable(findings)))
-            status = 1;
-        switch (format) {
-        case OutputFormat::Text:
-            if (several)
-                streams.Out << BlockHeading(input, first);
-            WriteText(input, outcome, quants.has_value(), several, timing, findings, streams);
-            break;
-        case OutputFormat::Json:
-            WriteJson(input, outcome, quants, timing, findings, streams.Out);
-            break;
-        case OutputFormat::C:
-            WriteC(input, outcome, quants.has_value(), DefineName(input, combinations), timing, findings,
-                   streams.Out);
-            break;
-        case OutputFormat::Svg:
-            if (outcome.Message != nullptr)
-                streams.Err << "at91canbr: " << CombinationName(input) << ": " << FailureLine(outcome, true)
-                            << '\n';
-            else
-                svg.Write(PictureName(input) + "_" + std::to_string(*quants) + "q",
-                          "CAN_BR " + CanBrText(outcome.Timing.CanBr) + " at " + CombinationSetting(input),
-                          timing, findings, BusOf(input));
-            break;
-        }
-        CheckWritten(streams.Out);
-    });
-    return status;
-}
+void RunAutomaticChoice(Invocation& run) { run.Status = RunCalculate(run, AutoCommand, false); }
+
+const Subcommand AutoCommand{"auto", "the count 8..25 with the smallest quantum error", {}, AutoFormats,
+                             [](CLI::App& self, Invocation& run) {
+                                 AddCommandOptions(self, run, AutoCommand);
+                                 self.callback([&run] { RunAutomaticChoice(run); });
+                             }};
+
+const Subcommand ManualCommand{"manual", "the configuration for --quants N, or its limit", ManualOptions,
+                               ManualFormats, [](CLI::App& self, Invocation& run) {
+                                   AddCommandOptions(self, run, ManualCommand);
+                                   self.callback(
+                                       [&run] { run.Status = RunCalculate(run, ManualCommand, true); });
+                               }};

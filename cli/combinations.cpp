@@ -1,5 +1,16 @@
 #include "cli/combinations.h"
 
+#include "text/inputtexts.h"
+
+void StartValuesWhereMissing(Combinations& lists) {
+    if (lists.Mcks.Empty())
+        lists.Mcks.Add(std::to_string(StartMck));
+    if (lists.Bauds.Empty())
+        lists.Bauds.Add(std::to_string(StartBaud));
+    if (lists.Dists.Empty())
+        lists.Dists.Add(std::to_string(StartDist));
+}
+
 BusConditions BusOf(const CanBitInput& input) { return {input.Mck, input.Baud, input.Dist}; }
 
 std::string CombinationName(const CanBitInput& input) {

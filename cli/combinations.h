@@ -3,14 +3,15 @@
 
 #include "calc/canbittiming.h"
 #include "cli/numberlist.h"
+#include "cli/numberranges.h"
 #include "timing/bittimingproperties.h"
 
 #include <string>
 
 struct Combinations {
-    NumberList Mcks{"--mck", 1, 4294967295U};
-    NumberList Bauds{"--baud", 1, 65535};
-    NumberList Dists{"--dist", 0, 65535};
+    NumberList Mcks{"--mck", Ranges::Clock};
+    NumberList Bauds{"--baud", Ranges::BitRate};
+    NumberList Dists{"--dist", Ranges::Length};
 
     bool Several() const { return Mcks.Several() || Bauds.Several() || Dists.Several(); }
 
@@ -29,6 +30,9 @@ struct Combinations {
         });
     }
 };
+
+// The window's start values for every list left empty.
+void StartValuesWhereMissing(Combinations& lists);
 
 // What the checks know of a combination's bus: all of it, with the model's node delay.
 BusConditions BusOf(const CanBitInput& input);

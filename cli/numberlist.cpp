@@ -55,20 +55,20 @@ void NumberList::Add(std::string_view text) {
         const std::string_view item = text.substr(start, comma - start);
         const std::size_t dots = item.find("..");
         if (dots == std::string_view::npos) {
-            const std::uint32_t value = ParseNumber(Name, item, Min, Max);
-            Ranges.push_back({value, value, 1});
+            const std::uint32_t value = ParseIn(*Limits, Name, item);
+            Spans.push_back({value, value, 1});
         } else {
             const std::string_view rest = item.substr(dots + 2);
             const std::size_t colon = rest.find(':');
-            const std::uint32_t first = ParseNumber(Name, item.substr(0, dots), Min, Max);
-            const std::uint32_t last = ParseNumber(Name, rest.substr(0, colon), Min, Max);
+            const std::uint32_t first = ParseIn(*Limits, Name, item.substr(0, dots));
+            const std::uint32_t last = ParseIn(*Limits, Name, rest.substr(0, colon));
             const std::uint32_t step =
                 colon == std::string_view::npos
                     ? 1
                     : ParseNumber(Name + " step", rest.substr(colon + 1), 1, 4294967295U);
             if (last < first)
                 throw UsageError(Name + ": range '" + QuotedText(item) + "' runs backwards");
-            Ranges.push_back({first, last, step});
+            Spans.push_back({first, last, step});
         }
         if (comma == std::string_view::npos)
             return;
@@ -78,7 +78,7 @@ void NumberList::Add(std::string_view text) {
 
 bool NumberList::Several() const {
     std::uint64_t values = 0;
-    for (const Range& range : Ranges)
+    for (const Span& range : Spans)
         values += (std::uint64_t{range.Last} - range.First) / range.Step + 1;
     return values > 1;
 }

@@ -2,17 +2,13 @@
 // in lists and ranges that are walked, never built.
 #pragma once
 
+#include "cli/numberranges.h"
+#include "cli/usageerror.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A mistake in how the tool was called; its message follows "at91canbr: " and the exit status is 2.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // One integer, decimal or hexadecimal after "$", "x" or "0x", in [min, max]. Where the window
 // would quietly compute with a default, this is an error naming the option (`name`).
@@ -26,28 +22,28 @@ std::uint32_t ParseTenths(std::string_view name, std::string_view text, std::uin
 // what one value does.
 class NumberList {
   public:
-    NumberList(std::string_view name, std::uint32_t min, std::uint32_t max)
-        : Name(name), Min(min), Max(max) {}
+    NumberList(std::string_view name, const NumberRange& range) : Name(name), Limits(&range) {}
 
     // Adds the items of one option value; throws UsageError.
     void Add(std::string_view text);
 
-    bool Empty() const { return Ranges.empty(); }
-    std::uint32_t First() const { return Ranges.front().First; }
+    const NumberRange& Range() const { return *Limits; }
+    bool Empty() const { return Spans.empty(); }
+    std::uint32_t First() const { return Spans.front().First; }
     // More than one value, so that outputs must tell the values apart.
     bool Several() const;
 
     template <typename Visit> void ForEach(Visit visit) const {
-        for (const Range& range : Ranges)
+        for (const Span& range : Spans)
             for (std::uint64_t value = range.First; value <= range.Last; value += range.Step)
                 visit(static_cast<std::uint32_t>(value));
     }
 
   private:
-    struct Range {
+    struct Span {
         std::uint32_t First, Last, Step;
     };
     std::string Name;
-    std::uint32_t Min, Max;
-    std::vector<Range> Ranges;
+    const NumberRange* Limits;
+    std::vector<Span> Spans;
 };

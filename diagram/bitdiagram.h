@@ -1,12 +1,15 @@
 // The bit drawn as engineers draw it: the synchronisation quantum, the propagation segment and
 // the two phase segments, the sample point, and the bus round trip against the propagation
-// segment. Built from the properties the engineering layer computed, never computed again.
+// segment. Built from the properties the engineering layer computed, never computed again, and
+// everything a drawing says is decided here, so that the text and the SVG say the same.
 #pragma once
 
 #include "timing/bittimingproperties.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 struct DiagramSegment {
     char Mark;        // what fills its cells in the text diagram: S, P, 1, 2
@@ -14,16 +17,22 @@ struct DiagramSegment {
     unsigned Quanta;
 };
 
+// The round trip against the propagation segment, with a clock and a length.
+struct DiagramRoundTrip {
+    double Ns;
+    std::uint16_t Dist;
+    bool Covered;
+    std::string RoundTripText; // "1260.0 ns"
+    std::string Verdict;       // "propagation segment 640.0 ns: 620.0 ns short"
+};
+
 struct BitDiagram {
     std::array<DiagramSegment, 4> Segments;
     unsigned Quanta;
     unsigned QuantaBeforeSample; // the sample point lies after this many quanta
-    double SamplePoint;          // fraction of the bit
-    bool SampledThrice;          // SMP
+    std::string SampleLabel;     // "sample point 68.0 %, sampled three times"
     std::optional<double> QuantumNs;
-    std::optional<double> PropSegmentNs;
-    std::optional<double> RoundTripNs; // with the length it is for
-    std::optional<std::uint16_t> Dist;
+    std::optional<DiagramRoundTrip> RoundTrip;
 };
 
-BitDiagram DiagramOf(const BitTimingProperties& timing, const BusConditions& bus);
+BitDiagram DiagramOf(const BitTimingProperties& timing);

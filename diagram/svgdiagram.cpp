@@ -1,5 +1,6 @@
 #include "diagram/svgdiagram.h"
 
+#include "diagram/svgelement.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 
@@ -20,30 +21,27 @@ constexpr std::size_t CaptionColumns = 110; // a caption line of 11 px text fits
 
 // One colour a segment, chosen to stay apart for the colour-blind; white text reads on all four.
 constexpr const char* SegmentFill[] = {"#6b6b6b", "#3b6ea5", "#3f8f3a", "#c8661d"};
+constexpr const char* Ink = "#222222";
+constexpr const char* SampleInk = "#c0142c";
 
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '&')
-            escaped += "&amp;";
-        else if (c == '<')
-            escaped += "&lt;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else if (c == '"')
-            escaped += "&quot;";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
+struct TextStyle {
+    const char* Size;
+    const char* Fill;
+    bool Bold = false;
+};
+constexpr TextStyle Title{"14", Ink, true};
+constexpr TextStyle Summary{"12", Ink};
+constexpr TextStyle Small{"11", Ink};
+constexpr TextStyle OnSegment{"11", "#ffffff"};
+constexpr TextStyle SampleLabel{"12", SampleInk};
 
-std::string Number(double value) { return FixedText(value, 2); }
-
-std::string Text(double x, double y, const std::string& anchor, const std::string& style,
-                 const std::string& content) {
-    return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor + "\" " + style +
-           ">" + Escaped(content) + "</text>\n";
+std::string Text(double x, double y, const char* anchor, const TextStyle& style, const std::string& content) {
+    SvgElement text("text");
+    text.Attribute("x", x).Attribute("y", y).Attribute("text-anchor", anchor);
+    text.Attribute("font-family", "sans-serif").Attribute("font-size", style.Size);
+    if (style.Bold)
+        text.Attribute("font-weight", "bold");
+    return text.Attribute("fill", style.Fill).WithText(content) + '\n';
 }
 
 // Breaks a sentence at spaces into lines of at most CaptionColumns characters.
@@ -67,35 +65,45 @@ std::vector<std::string> Wrapped(const std::string& sentence) {
     return lines;
 }
 
-} // namespace
-
-std::string SvgDiagram(const BitDiagram& d, const std::string& title,
-                       const std::vector<std::string>& captions) {
-    std::vector<std::string> captionLines;
+std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) {
+    std::vector<std::string> lines;
     for (const std::string& caption : captions)
         for (const std::string& line : Wrapped(caption))
-            captionLines.push_back(line);
-    if (captionLines.empty())
-        captionLines.push_back("No findings: every bit-timing rule holds.");
-    const double height = CaptionTop + LineHeight * static_cast<double>(captionLines.size()) + 8;
-    const double perQuantum = BarWidth / d.Quanta; // the bit to scale: every quantum lasts the same
-    const std::string font = "font-family=\"sans-serif\"";
-    const std::string small = font + " font-size=\"11\" fill=\"#222222\"";
+            lines.push_back(line);
+    if (lines.empty())
+        lines.push_back("No findings: every bit-timing rule holds.");
+    return lines;
+}
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      Number(Width) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(Width) +
-                      " " + Number(height) + "\">\n<title>" + Escaped(title) + "</title>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(Width) + "\" height=\"" + Number(height) +
-           "\" fill=\"#ffffff\"/>\n";
+std::string Header(const BitDiagram& d, const std::string& title, double height) {
+    const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement("svg")
+                                                                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
+                                                                          .Attribute("version", "1.1")
+                                                                          .Attribute("width", Width)
+                                                                          .Attribute("height", height)
+                                                                          .Attribute("viewBox", "0 0 " + size)
+                                                                          .Open() +
+                      '\n' + SvgElement("title").WithText(title) + '\n';
+    svg += SvgElement("rect")
+               .Attribute("x", "0")
+               .Attribute("y", "0")
+               .Attribute("width", Width)
+               .Attribute("height", height)
+               .Attribute("fill", "#ffffff")
+               .Empty() +
+           '\n';
     std::string summary = std::to_string(d.Quanta) + " tq";
     if (d.QuantumNs)
         summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + NanosecondsText(*d.QuantumNs * d.Quanta) +
                    " a bit";
-    svg += Text(Left, 20, "start", font + " font-size=\"14\" font-weight=\"bold\" fill=\"#222222\"", title);
-    svg += Text(Left, 38, "start", font + " font-size=\"12\" fill=\"#222222\"", summary);
+    return svg + Text(Left, 20, "start", Title, title) + Text(Left, 38, "start", Summary, summary);
+}
 
-    svg += "<g id=\"segments\">\n";
+// The bar to scale: every quantum lasts the same, so each gets the same width.
+std::string Segments(const BitDiagram& d, double perQuantum) {
+    const SvgElement group = SvgElement("g").Attribute("id", "segments");
+    std::string svg = group.Open() + '\n';
     double x = Left;
     for (std::size_t i = 0; i < d.Segments.size(); ++i) {
         const DiagramSegment& segment = d.Segments[i];
@@ -103,50 +111,86 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
         std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
         if (d.QuantumNs)
             tip += ", " + NanosecondsText(*d.QuantumNs * segment.Quanta);
-        svg += "<rect class=\"segment\" x=\"" + Number(x) + "\" y=\"" + Number(BarTop) + "\" width=\"" +
-               Number(width) + "\" height=\"" + Number(BarHeight) + "\" fill=\"" + SegmentFill[i] +
-               "\" stroke=\"#ffffff\" stroke-width=\"1\"><title>" + Escaped(tip) + "</title></rect>\n";
-        svg += Text(x + width / 2, BarTop - 6, "middle", small, segment.Name);
-        svg += Text(x + width / 2, BarTop + BarHeight / 2 + 4, "middle",
-                    font + " font-size=\"11\" fill=\"#ffffff\"", std::to_string(segment.Quanta) + " tq");
+        svg += SvgElement("rect")
+                   .Attribute("class", "segment")
+                   .Attribute("x", x)
+                   .Attribute("y", BarTop)
+                   .Attribute("width", width)
+                   .Attribute("height", BarHeight)
+                   .Attribute("fill", SegmentFill[i])
+                   .Attribute("stroke", "#ffffff")
+                   .Attribute("stroke-width", "1")
+                   .WithMarkup(SvgElement("title").WithText(tip)) +
+               '\n';
+        svg += Text(x + width / 2, BarTop - 6, "middle", Small, segment.Name);
+        svg += Text(x + width / 2, BarTop + BarHeight / 2 + 4, "middle", OnSegment,
+                    std::to_string(segment.Quanta) + " tq");
         x += width;
     }
-    svg += "</g>\n";
+    svg += group.Close() + '\n';
     // The quanta within the segments.
     for (unsigned q = 1; q < d.Quanta; ++q)
-        svg += "<line x1=\"" + Number(Left + perQuantum * q) + "\" y1=\"" + Number(BarTop + BarHeight - 6) +
-               "\" x2=\"" + Number(Left + perQuantum * q) + "\" y2=\"" + Number(BarTop + BarHeight) +
-               "\" stroke=\"#ffffff\" stroke-width=\"1\"/>\n";
+        svg += SvgElement("line")
+                   .Attribute("x1", Left + perQuantum * q)
+                   .Attribute("y1", BarTop + BarHeight - 6)
+                   .Attribute("x2", Left + perQuantum * q)
+                   .Attribute("y2", BarTop + BarHeight)
+                   .Attribute("stroke", "#ffffff")
+                   .Attribute("stroke-width", "1")
+                   .Empty() +
+               '\n';
+    return svg;
+}
 
-    const double sampleX = Left + perQuantum * d.QuantaBeforeSample;
-    svg += "<line id=\"sample-point\" x1=\"" + Number(sampleX) + "\" y1=\"" + Number(BarTop - 4) +
-           "\" x2=\"" + Number(sampleX) + "\" y2=\"" + Number(BarTop + BarHeight + 14) +
-           "\" stroke=\"#c0142c\" stroke-width=\"2\"/>\n";
-    svg += Text(sampleX, BarTop + BarHeight + 28, sampleX > Width - 160 ? "end" : "middle",
-                font + " font-size=\"12\" fill=\"#c0142c\"",
-                "sample point " + PercentText(d.SamplePoint, 1) +
-                    (d.SampledThrice ? ", sampled three times" : ""));
+std::string SamplePoint(const BitDiagram& d, double perQuantum) {
+    const double x = Left + perQuantum * d.QuantaBeforeSample;
+    return SvgElement("line")
+               .Attribute("id", "sample-point")
+               .Attribute("x1", x)
+               .Attribute("y1", BarTop - 4)
+               .Attribute("x2", x)
+               .Attribute("y2", BarTop + BarHeight + 14)
+               .Attribute("stroke", SampleInk)
+               .Attribute("stroke-width", "2")
+               .Empty() +
+           '\n' + Text(x, BarTop + BarHeight + 28, x > Width - 160 ? "end" : "middle", SampleLabel, d.SampleLabel);
+}
 
-    if (d.QuantumNs && d.RoundTripNs && d.PropSegmentNs) {
-        const double start = Left + perQuantum;
-        const double tripWidth =
-            std::min(*d.RoundTripNs / *d.QuantumNs * perQuantum, Left + BarWidth - start);
-        const bool covered = *d.PropSegmentNs >= *d.RoundTripNs;
-        svg += "<rect id=\"round-trip\" x=\"" + Number(start) + "\" y=\"" + Number(TripTop) + "\" width=\"" +
-               Number(tripWidth) + "\" height=\"" + Number(TripHeight) + "\" fill=\"" +
-               (covered ? "#7a9cc6" : "#d9534f") + "\"/>\n";
-        const double spare = *d.PropSegmentNs - *d.RoundTripNs;
-        svg += Text(start, TripTop + TripHeight + 14, "start", small,
-                    "round trip " + NanosecondsText(*d.RoundTripNs) + " on " + std::to_string(*d.Dist) +
-                        " m; propagation segment " + NanosecondsText(*d.PropSegmentNs) + ": " +
-                        (covered ? "covered, " + NanosecondsText(spare) + " to spare"
-                                 : NanosecondsText(-spare) + " short"));
-    }
+// From the start of the propagation segment, cut at the end of the bit.
+std::string RoundTrip(const BitDiagram& d, const DiagramRoundTrip& trip, double perQuantum) {
+    const double start = Left + perQuantum;
+    const double width = std::min(trip.Ns / *d.QuantumNs * perQuantum, Left + BarWidth - start);
+    return SvgElement("rect")
+               .Attribute("id", "round-trip")
+               .Attribute("x", start)
+               .Attribute("y", TripTop)
+               .Attribute("width", width)
+               .Attribute("height", TripHeight)
+               .Attribute("fill", trip.Covered ? "#7a9cc6" : "#d9534f")
+               .Empty() +
+           '\n' +
+           Text(start, TripTop + TripHeight + 14, "start", Small,
+                "round trip " + trip.RoundTripText + " on " + std::to_string(trip.Dist) + " m; " + trip.Verdict);
+}
 
+std::string Captions(const std::vector<std::string>& lines) {
+    std::string svg;
     double y = CaptionTop;
-    for (const std::string& line : captionLines) {
-        svg += Text(Left, y, "start", small, line);
+    for (const std::string& line : lines) {
+        svg += Text(Left, y, "start", Small, line);
         y += LineHeight;
     }
-    return svg + "</svg>\n";
+    return svg;
+}
+
+} // namespace
+
+std::string SvgDiagram(const BitDiagram& d, const std::string& title, const std::vector<std::string>& captions) {
+    const std::vector<std::string> lines = CaptionLines(captions);
+    const double height = CaptionTop + LineHeight * static_cast<double>(lines.size()) + 8;
+    const double perQuantum = BarWidth / d.Quanta;
+    std::string svg = Header(d, title, height) + Segments(d, perQuantum) + SamplePoint(d, perQuantum);
+    if (d.RoundTrip)
+        svg += RoundTrip(d, *d.RoundTrip, perQuantum);
+    return svg + Captions(lines) + SvgElement("svg").Close() + '\n';
 }

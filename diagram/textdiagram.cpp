@@ -1,7 +1,6 @@
 #include "diagram/textdiagram.h"
 
 #include "text/fixedtext.h"
-#include "text/quantitytext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,39 +24,32 @@ std::string Cells(const BitDiagram& d) {
 }
 
 std::string SampleMark(const BitDiagram& d) {
-    return std::string(ColumnsPerQuantum * d.QuantaBeforeSample, ' ') + "^ sample point " +
-           PercentText(d.SamplePoint, 1) + (d.SampledThrice ? ", sampled three times" : "");
+    return std::string(ColumnsPerQuantum * d.QuantaBeforeSample, ' ') + "^ " + d.SampleLabel;
 }
 
 // The round trip as a bar from the start of the propagation segment, one column per half quantum,
 // cut with ">" where it runs past the end of the bit.
-std::string RoundTripBar(const BitDiagram& d) {
+std::string RoundTripBar(const BitDiagram& d, const DiagramRoundTrip& trip) {
     const std::size_t start = ColumnsPerQuantum;
     const std::size_t bitEnd = ColumnsPerQuantum * d.Quanta;
-    const auto wanted = static_cast<std::size_t>(
-        std::max(2.0, std::round(ColumnsPerQuantum * *d.RoundTripNs / *d.QuantumNs)));
+    const auto wanted =
+        static_cast<std::size_t>(std::max(2.0, std::round(ColumnsPerQuantum * trip.Ns / *d.QuantumNs)));
     const bool cut = start + wanted > bitEnd;
     const std::size_t width = cut ? bitEnd - start : wanted;
     std::string bar = "|" + std::string(width - 1, '=') + (cut ? ">" : "|");
-    const std::string label = NanosecondsText(*d.RoundTripNs) + " round trip";
+    const std::string label = trip.RoundTripText + " round trip";
     if (label.size() + 2 <= width - 1)
         bar.replace(1 + (width - 1 - label.size()) / 2, label.size(), label);
     return std::string(start, ' ') + bar;
-}
-
-std::string Verdict(const BitDiagram& d) {
-    const double spare = *d.PropSegmentNs - *d.RoundTripNs;
-    return "propagation segment " + NanosecondsText(*d.PropSegmentNs) + ": " +
-           (spare >= 0 ? "covered, " + NanosecondsText(spare) + " to spare"
-                       : NanosecondsText(-spare) + " short");
 }
 
 } // namespace
 
 std::string TextDiagram(const BitDiagram& d) {
     std::string text = Cells(d) + '\n' + SampleMark(d) + '\n';
-    if (d.QuantumNs && d.RoundTripNs && d.PropSegmentNs) {
-        const std::string bar = RoundTripBar(d), verdict = Verdict(d);
+    if (d.RoundTrip) {
+        const std::string bar = RoundTripBar(d, *d.RoundTrip);
+        const std::string& verdict = d.RoundTrip->Verdict;
         if (bar.size() + 2 + verdict.size() <= Columns)
             text += bar + "  " + verdict + '\n';
         else

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -147,13 +146,7 @@ void TForm1::ShowResult(const CanBitTiming& timing) {
 }
 
 template <typename Handler> void TForm1::Dispatch(Handler handler) {
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        ShowApplicationError(QString::fromUtf8(error.what()));
-    } catch (...) {
-        ShowApplicationError(QString());
-    }
+    ReportingFaults([this, handler] { (this->*handler)(); });
 }
 
 void TForm1::ReadDecimalSeparator() {

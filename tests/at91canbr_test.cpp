@@ -335,7 +335,7 @@ TEST(Options, EachSubcommandsHelpListsItsOptionsWithinEightyColumns) {
             EXPECT_LE(line.size(), 80U) << command << ": " << line;
     }
     EXPECT_NE(Tool({"manual", "--help"}).Out.find("--quants"), std::string::npos);
-    EXPECT_NE(Tool({"recommend", "--help"}).Out.find("--node-delay NS=80"), std::string::npos);
+    EXPECT_NE(Tool({"recommend", "--help"}).Out.find("--node-delay NS:0..10000=80"), std::string::npos);
     for (const std::string& line : Lines(Tool({"--help"}).Out))
         EXPECT_LE(line.size(), 80U) << line;
 }

@@ -126,7 +126,7 @@ TEST(CalcManual, TooFewPhaseQuantaWrapTheFieldsAndFailAsPhase1) {
 TEST(CalcAuto, TieOfEqualErrorsComesOutOfTheSinglePrecisionArithmetic) {
     const CanBitInput input{20, 500, 47923200};
     std::vector<float> errors;
-    for (std::uint8_t q = MinQuants; q <= MaxQuants; ++q) {
+    for (std::uint8_t q = At91Limits.MinQuanta; q <= At91Limits.MaxQuanta; ++q) {
         CanBitTiming timing{};
         errors.push_back(CalcManual(&input, &timing, q) ? NAN : std::fabs(timing.Error));
     }
@@ -244,7 +244,7 @@ class InvariantSweep : public testing::Test {
 
 TEST_F(InvariantSweep, EveryValidConfigurationIsConsistent) {
     for (const CanBitInput& input : Inputs()) {
-        for (std::uint8_t q = MinQuants; q <= MaxQuants; ++q) {
+        for (std::uint8_t q = At91Limits.MinQuanta; q <= At91Limits.MaxQuanta; ++q) {
             CanBitTiming timing{};
             if (CalcManual(&input, &timing, q) != nullptr)
                 continue;
@@ -284,7 +284,7 @@ TEST_F(InvariantSweep, AutomaticChoiceHasTheSmallestErrorAndTheEarliestCountOnAT
                      << "mck " << input.Mck << " baud " << input.Baud << " dist " << input.Dist);
         int expectedQuants = 0;
         float smallest = INFINITY;
-        for (std::uint8_t q = MinQuants; q <= MaxQuants; ++q) {
+        for (std::uint8_t q = At91Limits.MinQuanta; q <= At91Limits.MaxQuanta; ++q) {
             CanBitTiming timing{};
             if (CalcManual(&input, &timing, q) == nullptr && std::fabs(timing.Error) < smallest) {
                 smallest = std::fabs(timing.Error);
@@ -314,7 +314,7 @@ TEST_F(InvariantSweep, FailedSearchLeavesTheLeftoversOfEveryCountInTurn) {
             continue;
         ++failed;
         CanBitTiming sequential = UntouchedTiming();
-        for (std::uint8_t q = MinQuants; q <= MaxQuants; ++q)
+        for (std::uint8_t q = At91Limits.MinQuanta; q <= At91Limits.MaxQuanta; ++q)
             CalcManual(&input, &sequential, q);
         SCOPED_TRACE(testing::Message()
                      << "mck " << input.Mck << " baud " << input.Baud << " dist " << input.Dist);

@@ -1,7 +1,7 @@
 // The command-line tool's own text pieces: number lists, quoting, JSON, tables and sentences.
-#include "cli/findingtext.h"
 #include "cli/json.h"
 #include "cli/numberlist.h"
+#include "cli/numberranges.h"
 #include "cli/quotedtext.h"
 #include "cli/texttable.h"
 
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<std::uint32_t> Values(const NumberList& list) {
 }
 
 TEST(NumberList, ValuesRangesAndSteppedRangesInOrder) {
-    NumberList list("--baud", 1, 65535);
+    NumberList list("--baud", Ranges::BitRate);
     list.Add("10..40:10,125");
     list.Add("$10,3..3,7..9");
     EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{10, 20, 30, 40, 125, 16, 3, 7, 8, 9}));
@@ -28,10 +30,10 @@ TEST(NumberList, ValuesRangesAndSteppedRangesInOrder) {
 }
 
 TEST(NumberList, ARangeToTheTopOfTheTypeEnds) {
-    NumberList list("--mck", 1, 4294967295U);
+    NumberList list("--mck", Ranges::Clock);
     list.Add("4294967290..4294967295:4");
     EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{4294967290U, 4294967294U}));
-    NumberList one("--dist", 0, 65535);
+    NumberList one("--dist", Ranges::Length);
     one.Add("5..5");
     EXPECT_FALSE(one.Several());
 }
@@ -45,7 +47,7 @@ struct BadList {
 class NumberListErrors : public testing::TestWithParam<BadList> {};
 
 TEST_P(NumberListErrors, NameTheValueAndItsRange) {
-    NumberList list("--baud", 1, 65535);
+    NumberList list("--baud", Ranges::BitRate);
     try {
         list.Add(GetParam().Text);
         FAIL() << "accepted";
@@ -64,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadList{"EscapeSequence", "500\x1b[31mRED",
                             "--baud: '500\\x1b[31mRED' is not an integer"}),
     CaseName());
+
+TEST(NumberRanges, TheManualPageStatesEveryRangeTheToolChecks) {
+    std::ifstream file(AT91CANBR_MANUAL_PAGE);
+    std::stringstream page;
+    page << file.rdbuf();
+    ASSERT_FALSE(page.str().empty());
+    for (const NumberRange* range : AllRanges()) {
+        std::string text = RangeText(*range);
+        text.replace(text.find(".."), 2, " to ");
+        EXPECT_NE(page.str().find(text), std::string::npos) << range->TypeName << " " << text;
+    }
+}
 
 TEST(ParseTenths, OneDecimalAtMost) {
     EXPECT_EQ(ParseTenths("--sample-point", "87.5", 500, 950), 875U);
@@ -112,85 +126,5 @@ TEST(AlignedTable, RightAlignsAllButTheLastColumn) {
               "10      1  ok\n"
               " 8         Phase2>7\n");
 }
-
-struct SentenceCase {
-    const char* Name;
-    Rule Broken;
-    std::uint32_t Word;
-    BusConditions Bus;
-    const char* Sentence;
-};
-
-class FindingSentences : public testing::TestWithParam<SentenceCase> {};
-
-TEST_P(FindingSentences, CarryTheNumbersThatBreakTheRule) {
-    const SentenceCase& row = GetParam();
-    EXPECT_EQ(FindingSentence(row.Broken, DescribeTiming(row.Word, row.Bus), row.Bus), row.Sentence);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryRule, FindingSentences,
-    testing::Values(
-        SentenceCase{"Quanta",
-                     Rule::Quanta,
-                     0x00010001,
-                     {},
-                     "The bit has 5 quanta; the controller takes 8 to 25 (AT91 datasheet)."},
-        SentenceCase{"Brp",
-                     Rule::Brp,
-                     0x00003250,
-                     {},
-                     "BRP is 0; a time quantum needs at least 2 main-clock cycles (AT91 datasheet)."},
-        SentenceCase{"Phase2",
-                     Rule::Phase2,
-                     0x00003250,
-                     {},
-                     "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the 2-quanta information "
-                     "processing time (ISO 11898-1)."},
-        SentenceCase{
-            "Reserved",
-            Rule::Reserved,
-            0x80003250,
-            {},
-            "Reserved bits 0x80000000 are set; the controller expects them to be 0 (AT91 datasheet)."},
-        SentenceCase{
-            "Rate",
-            Rule::Rate,
-            0x00043377,
-            {47923200, 500, 20},
-            "The real bit rate of 456411.4 bit/s is 8.72 % off the nominal 500000 bit/s, more than "
-            "twice the 0.95 % oscillator tolerance: no node at the nominal rate can talk to this one "
-            "(CAN 2.0 / ISO 11898-1)."},
-        SentenceCase{"RateMargin",
-                     Rule::RateMargin,
-                     0x00063244,
-                     {47923200, 500, 20},
-                     "The real bit rate of 489012.2 bit/s is 2.20 % off the nominal 500000 bit/s, more than "
-                     "the 1.41 % oscillator tolerance: less than half the budget is left for the oscillators "
-                     "(CAN 2.0 / ISO 11898-1)."},
-        SentenceCase{"Sjw",
-                     Rule::Sjw,
-                     0x000B2112,
-                     {},
-                     "SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / ISO 11898-1)."},
-        SentenceCase{"Prop",
-                     Rule::Prop,
-                     0x00053255,
-                     {48000000, 500, 20},
-                     "The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns round trip on "
-                     "20 m with 80 ns per node; it covers at most 19 m (ISO 11898-1)."},
-        SentenceCase{"PropNotEvenTheNodes",
-                     Rule::Prop,
-                     0x00010012,
-                     {48000000, 1000, 0},
-                     "The propagation segment of 41.7 ns is 118.3 ns shorter than the 160.0 ns round trip on "
-                     "0 m with 80 ns per node; it covers no bus at all, not even the nodes' own 2 x 80 ns "
-                     "(ISO 11898-1)."},
-        SentenceCase{"SamplePoint",
-                     Rule::SamplePoint,
-                     0x000B2112,
-                     {},
-                     "The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %."}),
-    CaseName());
 
 } // namespace

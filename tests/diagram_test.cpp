@@ -22,7 +22,7 @@ class TextDiagrams : public testing::TestWithParam<DiagramCase> {};
 
 TEST_P(TextDiagrams, DrawTheSegmentsTheSamplePointAndTheRoundTrip) {
     const DiagramCase& row = GetParam();
-    const std::string text = TextDiagram(DiagramOf(DescribeTiming(row.Word, row.Bus), row.Bus));
+    const std::string text = TextDiagram(DiagramOf(DescribeTiming(row.Word, row.Bus)));
     EXPECT_EQ(text, row.Expected);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)

@@ -179,7 +179,7 @@ class TForm1RobustnessTest : public QObject {
 
         RandomUser user(form);
         user.FillEveryField();
-        std::size_t heapAfterWarmUp = 0;
+        [[maybe_unused]] std::size_t heapAfterWarmUp = 0; // read where the heap is the program's own
         for (int action = 0; action < Actions; ++action) {
             user.Act();
             QCoreApplication::processEvents();

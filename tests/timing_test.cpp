@@ -1,6 +1,8 @@
 // The engineering layer: a configuration's properties, the rules it breaks, and the expert search.
+#include "calc/busmodel.h"
 #include "calc/canbittiming.h"
 #include "timing/bittimingproperties.h"
+#include "timing/ratebudget.h"
 #include "timing/recommend.h"
 #include "timing/timingchecks.h"
 
@@ -166,9 +168,9 @@ RecommendRequest RequestFor(std::uint32_t mck, std::uint16_t baud, std::uint16_t
 TEST(Recommend, FortyEightMegahertzFiveHundredKilobitTwentyMetres) {
     Candidate best[1];
     ASSERT_EQ(Recommend(RequestFor(48000000, 500, 20), best), 1U);
-    EXPECT_TRUE(best[0].Checks.Empty()) << Ids(best[0].Checks);
-    EXPECT_EQ(*best[0].Properties.BitRateError, 0);
-    EXPECT_EQ(best[0].Properties.SamplePoint, 0.875);
+    EXPECT_TRUE(best[0].Judged.Checks.Empty()) << Ids(best[0].Judged.Checks);
+    EXPECT_EQ(*best[0].Judged.Properties.BitRateError, 0);
+    EXPECT_EQ(best[0].Judged.Properties.SamplePoint, 0.875);
 }
 
 TEST(Recommend, DefaultSamplePointsFollowTheBitRate) {
@@ -184,8 +186,8 @@ TEST(Recommend, NodeDelayLengthensTheRoundTripToCover) {
     // 100 ns per node and 40 m: 2 x (220 + 100) = 640 ns of propagation segment at least.
     Candidate best[1];
     ASSERT_EQ(Recommend(RequestFor(48000000, 500, 40, 100), best), 1U);
-    EXPECT_GE(*best[0].Properties.PropSegmentNs, 640);
-    EXPECT_TRUE(Usable(best[0].Checks));
+    EXPECT_GE(*best[0].Judged.Properties.PropSegmentNs, 640);
+    EXPECT_TRUE(Usable(best[0].Judged.Checks));
 }
 
 TEST(Recommend, NothingQualifiesThenTheClosestNamesWhatItBreaks) {
@@ -193,8 +195,8 @@ TEST(Recommend, NothingQualifiesThenTheClosestNamesWhatItBreaks) {
     const RecommendRequest request = RequestFor(48000000, 10, 20); // needs 4800 cycles a bit; 3200 at most
     EXPECT_EQ(Recommend(request, best), 0U);
     const Candidate closest = ClosestCandidate(request);
-    EXPECT_TRUE(closest.Checks.Has(Rule::Rate));
-    EXPECT_EQ(closest.Properties.Quanta * (closest.Properties.Fields.Brp + 1U), 3200U);
+    EXPECT_TRUE(closest.Judged.Checks.Has(Rule::Rate));
+    EXPECT_EQ(closest.Judged.Properties.Quanta * (closest.Judged.Properties.Fields.Brp + 1U), 3200U);
 }
 
 TEST(Recommend, SearchBoundIsAboveEveryToleranceTheRegisterReaches) {
@@ -219,7 +221,7 @@ std::vector<Candidate> BruteForce(const RecommendRequest& request) {
                 for (unsigned phase2 = 1; phase2 <= 7; ++phase2)
                     for (unsigned sjw = 0; sjw <= 3; ++sjw) {
                         Candidate candidate = Evaluate(Word(brp, prop, phase1, phase2, sjw), request);
-                        if (Usable(candidate.Checks))
+                        if (Usable(candidate.Judged.Checks))
                             usable.push_back(candidate);
                     }
     std::sort(usable.begin(), usable.end(), RanksBefore);
@@ -238,11 +240,11 @@ TEST(Recommend, NoConfigurationTheSearchSkippedRanksBetter) {
                 const std::size_t found = Recommend(request, best);
                 ASSERT_EQ(found, std::min<std::size_t>(expected.size(), 5));
                 for (std::size_t i = 0; i < found; ++i) {
-                    EXPECT_EQ(best[i].CanBr, expected[i].CanBr) << "rank " << i + 1;
-                    EXPECT_TRUE(Usable(CheckTiming(best[i].Properties)));
+                    EXPECT_EQ(best[i].Judged.Word, expected[i].Judged.Word) << "rank " << i + 1;
+                    EXPECT_TRUE(Usable(CheckTiming(best[i].Judged.Properties)));
                 }
                 if (found == 0) {
-                    EXPECT_FALSE(Usable(ClosestCandidate(request).Checks));
+                    EXPECT_FALSE(Usable(ClosestCandidate(request).Judged.Checks));
                 }
             }
 }

@@ -1,6 +1,7 @@
 #include "timing/bittimingproperties.h"
 
-#include "calc/canbittiming.h"
+#include "calc/at91limits.h"
+#include "timing/ratebudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,7 @@
 namespace {
 
 double RoundTripNsAt(double distM, std::uint32_t nodeDelayNs) {
-    // The same operations as the calculation's bus model: with 80 ns, nodeDelayNs / 1e9 is the
-    // very double 8e-8, so the round trip is the one the calculation compares against.
-    return 2.0 * (distM * BusDelayPerMetre + nodeDelayNs / 1e9) * 1e9;
+    return BusRoundTripSeconds(distM, nodeDelayNs / 1e9) * 1e9;
 }
 
 // The largest whole length the segment covers, found from the closed form and then settled
@@ -19,7 +18,7 @@ std::int64_t LongestCoveredBus(double segmentNs, std::uint32_t nodeDelayNs) {
     auto covers = [&](std::int64_t distM) {
         return distM >= 0 && segmentNs >= RoundTripNsAt(static_cast<double>(distM), nodeDelayNs);
     };
-    const double estimate = (segmentNs / 2 - nodeDelayNs) / (BusDelayPerMetre * 1e9);
+    const double estimate = (segmentNs / 2 - nodeDelayNs) / (CableDelayPerMetre * 1e9);
     auto longest = static_cast<std::int64_t>(std::floor(std::max(estimate, -1.0)));
     while (covers(longest + 1))
         ++longest;
@@ -30,16 +29,6 @@ std::int64_t LongestCoveredBus(double segmentNs, std::uint32_t nodeDelayNs) {
 
 } // namespace
 
-double OscillatorTolerance(const CanBrFields& fields) {
-    const double quanta = 1.0 + (fields.Prop + 1.0) + (fields.Phase1 + 1.0) + (fields.Phase2 + 1.0);
-    const double phase1 = fields.Phase1 + 1.0;
-    const double phase2 = fields.Phase2 + 1.0;
-    const double jumpWidth = fields.Sjw + 1.0;
-    const double byPhaseBuffers = std::min(phase1, phase2) / (2.0 * (13.0 * quanta - phase2));
-    const double byJumpWidth = jumpWidth / (20.0 * quanta);
-    return std::min(byPhaseBuffers, byJumpWidth);
-}
-
 double RoundTripNs(std::uint16_t dist, std::uint32_t nodeDelayNs) { return RoundTripNsAt(dist, nodeDelayNs); }
 
 bool CoversRoundTrip(double segmentNs, std::uint16_t dist, std::uint32_t nodeDelayNs) {
@@ -48,14 +37,15 @@ bool CoversRoundTrip(double segmentNs, std::uint16_t dist, std::uint32_t nodeDel
 
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
     BitTimingProperties p{};
+    p.Bus = bus;
     p.Fields = UnpackCanBr(word);
     p.ReservedBits = word & CanBrReservedBits;
     p.PropQuanta = p.Fields.Prop + 1U;
     p.Phase1Quanta = p.Fields.Phase1 + 1U;
     p.Phase2Quanta = p.Fields.Phase2 + 1U;
     p.SjwQuanta = p.Fields.Sjw + 1U;
-    p.Quanta = 1 + p.PropQuanta + p.Phase1Quanta + p.Phase2Quanta;
-    p.SamplePoint = static_cast<double>(1 + p.PropQuanta + p.Phase1Quanta) / p.Quanta;
+    p.Quanta = QuantaOf(p.Fields);
+    p.SamplePoint = static_cast<double>(QuantaBeforeSample(p.Fields)) / p.Quanta;
     p.Tolerance = OscillatorTolerance(p.Fields);
 
     const std::uint64_t cyclesPerBit = std::uint64_t{p.Fields.Brp + 1U} * p.Quanta;
@@ -65,13 +55,8 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
         p.BitRate = static_cast<double>(*bus.Mck) / static_cast<double>(cyclesPerBit);
         p.PropSegmentNs = p.PropQuanta * quantumNs;
         p.MaxDistM = LongestCoveredBus(*p.PropSegmentNs, bus.NodeDelayNs);
-        if (bus.Baud) {
-            // Exact integers up to the one division: Mck and nominal x cycles stay below 2^53.
-            const std::uint64_t nominalCycles = std::uint64_t{*bus.Baud} * 1000 * cyclesPerBit;
-            const auto difference =
-                static_cast<std::int64_t>(*bus.Mck) - static_cast<std::int64_t>(nominalCycles);
-            p.BitRateError = static_cast<double>(difference) / static_cast<double>(nominalCycles);
-        }
+        if (bus.Baud)
+            p.BitRateError = RateErrorOf(*bus.Mck, std::uint64_t{*bus.Baud} * 1000, cyclesPerBit).Value();
     }
     if (bus.Dist)
         p.RoundTripNs = RoundTripNs(*bus.Dist, bus.NodeDelayNs);

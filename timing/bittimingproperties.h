@@ -1,13 +1,16 @@
 // What an engineer weighs in a bit timing, derived from the register fields and the bus.
 #pragma once
 
+#include "calc/busmodel.h"
 #include "calc/canbrregister.h"
 
 #include <cstdint>
 #include <optional>
 
-// The transceiver delay per node of the calculation's model, in ns.
-constexpr std::uint32_t DefaultNodeDelayNs = 80;
+// The loop delay per node of the calculation's bus model, in ns; the checks judge the very round
+// trip the calculation computes with it.
+constexpr std::uint32_t DefaultNodeDelayNs = static_cast<std::uint32_t>(NodeLoopDelay * 1e9 + 0.5);
+static_assert(DefaultNodeDelayNs / 1e9 == NodeLoopDelay);
 
 // What is known of the bus a configuration runs on. A decoded word comes without a nominal bit
 // rate or a bus length, and perhaps without a clock; the properties that need one are then empty.
@@ -19,6 +22,7 @@ struct BusConditions {
 };
 
 struct BitTimingProperties {
+    BusConditions Bus; // what the properties below were computed for
     CanBrFields Fields;
     std::uint32_t ReservedBits; // set bits of the word that no field uses
 
@@ -42,12 +46,6 @@ struct BitTimingProperties {
     // On a bus of known length: 2 x (5.5 ns/m x length + node delay).
     std::optional<double> RoundTripNs;
 };
-
-// The largest relative clock difference between two nodes that the bit timing survives, as a
-// fraction: the smaller of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and SJW / (20 x quanta),
-// with PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step
-// across 13 bits with the phase buffers, and resynchronising within one bit by the jump width).
-double OscillatorTolerance(const CanBrFields& fields);
 
 // The round trip on `dist` metres with `nodeDelayNs` per node, in ns.
 double RoundTripNs(std::uint16_t dist, std::uint32_t nodeDelayNs);

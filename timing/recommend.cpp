@@ -1,5 +1,6 @@
 #include "timing/recommend.h"
 
+#include "calc/at91limits.h"
 #include "calc/canbrregister.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 namespace {
 
 // The register's reach in main-clock cycles per bit: 8 quanta of 2 cycles to 25 of 128.
-constexpr std::uint32_t MinCyclesPerBit = MinQuantaPerBit * 2;
-constexpr std::uint32_t MaxCyclesPerBit = MaxQuantaPerBit * (MaxBrp + 1);
+constexpr std::uint32_t MinCyclesPerBit = At91Limits.MinQuanta * At91Limits.MinCyclesPerQuantum;
+constexpr std::uint32_t MaxCyclesPerBit = At91Limits.MaxQuanta * At91Limits.MaxCyclesPerQuantum;
 
 // No split of the register tolerates more than about 1.66 % (13 quanta, phase segments of 6 and
 // SJW 4); a bit rate further off than this fraction can never pass the rate rules, so the search
@@ -21,30 +22,24 @@ std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b 
 
 // a / aDen < b / bDen for non-negative fractions of small integers.
 bool Less(std::uint64_t a, std::uint64_t aDen, std::uint64_t b, std::uint64_t bDen) {
-    return a * bDen < b * aDen;
+    return Less(Fraction{a, aDen}, Fraction{b, bDen});
 }
 
 std::uint64_t NominalBitRate(const RecommendRequest& request) { return std::uint64_t{request.Baud} * 1000; }
 
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
-    const std::uint32_t prop = f.Prop + 1U, phase1 = f.Phase1 + 1U, phase2 = f.Phase2 + 1U, sjw = f.Sjw + 1U;
-    const std::uint32_t quanta = 1 + prop + phase1 + phase2;
+    const std::uint32_t quanta = QuantaOf(f);
     const std::uint32_t cycles = (f.Brp + 1U) * quanta;
     RankKey key{};
-    key.RateDistance = Distance(request.Mck, NominalBitRate(request) * cycles);
+    key.RateDistance = RateErrorOf(request.Mck, NominalBitRate(request), cycles).Distance();
     key.CyclesPerBit = cycles;
-    key.SampleDistance = static_cast<std::uint32_t>(Distance(
-        std::uint64_t{1000} * (1 + prop + phase1), std::uint64_t{request.SamplePointPermille} * quanta));
+    key.SampleDistance = static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * QuantaBeforeSample(f),
+                                                             std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
-    // The tolerance formula of OscillatorTolerance, as the smaller of two fractions of integers.
-    const std::uint32_t buffersNum = std::min(phase1, phase2), buffersDen = 2 * (13 * quanta - phase2);
-    const std::uint32_t jumpNum = sjw, jumpDen = 20 * quanta;
-    const bool buffersSmaller = std::uint64_t{buffersNum} * jumpDen <= std::uint64_t{jumpNum} * buffersDen;
-    key.ToleranceNum = buffersSmaller ? buffersNum : jumpNum;
-    key.ToleranceDen = buffersSmaller ? buffersDen : jumpDen;
-    key.Sjw = sjw;
-    key.Prop = prop;
-    key.Phase1 = phase1;
+    key.Tolerance = ToleranceOf(f);
+    key.Sjw = f.Sjw + 1U;
+    key.Prop = f.Prop + 1U;
+    key.Phase1 = f.Phase1 + 1U;
     return key;
 }
 
@@ -57,9 +52,9 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
         return true;
     if (Less(b.SampleDistance, b.Quanta, a.SampleDistance, a.Quanta))
         return false;
-    if (Less(b.ToleranceNum, b.ToleranceDen, a.ToleranceNum, a.ToleranceDen))
+    if (Less(b.Tolerance, a.Tolerance))
         return true;
-    if (Less(a.ToleranceNum, a.ToleranceDen, b.ToleranceNum, b.ToleranceDen))
+    if (Less(a.Tolerance, b.Tolerance))
         return false;
     if (a.Sjw != b.Sjw)
         return a.Sjw > b.Sjw;
@@ -93,7 +88,7 @@ class CyclesByRateError {
     }
 
     std::uint64_t RateDistance(std::int64_t cycles) const {
-        return Distance(Mck, Nominal * static_cast<std::uint64_t>(cycles));
+        return RateErrorOf(Mck, Nominal, static_cast<std::uint64_t>(cycles)).Distance();
     }
     // Beyond the search bound: no tolerance reaches this rate error.
     bool OutOfReach(std::uint32_t cycles) const {
@@ -101,7 +96,8 @@ class CyclesByRateError {
     }
 
   private:
-    std::uint64_t Mck, Nominal;
+    std::uint32_t Mck;
+    std::uint64_t Nominal;
     std::int64_t Down, Up;
 };
 
@@ -116,13 +112,28 @@ CanBrFields FieldsOf(std::uint32_t brp, std::uint32_t prop, std::uint32_t phase1
 
 // Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1.
 template <typename Visit> void ForEachQuantum(std::uint32_t cycles, Visit visit) {
-    for (std::uint32_t quanta = MinQuantaPerBit; quanta <= MaxQuantaPerBit; ++quanta) {
+    for (std::uint32_t quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
         if (cycles % quanta != 0)
             continue;
         const std::uint32_t perQuantum = cycles / quanta;
-        if (perQuantum >= 2 && perQuantum <= MaxBrp + 1)
+        if (perQuantum >= At91Limits.MinCyclesPerQuantum && perQuantum <= At91Limits.MaxCyclesPerQuantum)
             visit(quanta, perQuantum - 1);
     }
+}
+
+// Calls visit(prop, phase1, phase2) for each split of `quanta` into segments the fields hold,
+// with phase segment 2 at least the information processing time.
+template <typename Visit> void ForEachSplit(std::uint32_t quanta, Visit visit) {
+    for (std::uint32_t prop = At91Limits.MinPropQuanta; prop <= At91Limits.MaxPropQuanta; ++prop)
+        for (std::uint32_t phase1 = At91Limits.MinPhase1Quanta; phase1 <= At91Limits.MaxPhase1Quanta &&
+                                                                At91Limits.SyncQuanta + prop + phase1 +
+                                                                        At91Limits.MinPhase2Quanta <=
+                                                                    quanta;
+             ++phase1) {
+            const std::uint32_t phase2 = quanta - At91Limits.SyncQuanta - prop - phase1;
+            if (phase2 <= At91Limits.MaxPhase2Quanta)
+                visit(prop, phase1, phase2);
+        }
 }
 
 // Keeps the best `best.size()` candidates in rank order.
@@ -153,31 +164,21 @@ class BestList {
 // the checks then decide.
 void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, BestList& best) {
     const double quantumNs = (brp + 1.0) * 1e9 / request.Mck;
-    const std::uint64_t cycles = std::uint64_t{brp + 1} * quanta;
-    const std::uint64_t nominalCycles = NominalBitRate(request) * cycles;
-    const double rateError = std::fabs(static_cast<double>(static_cast<std::int64_t>(request.Mck) -
-                                                           static_cast<std::int64_t>(nominalCycles)) /
-                                       static_cast<double>(nominalCycles));
-    for (std::uint32_t prop = 1; prop <= MaxSegment + 1; ++prop) {
+    const double rateError =
+        std::fabs(RateErrorOf(request.Mck, NominalBitRate(request), std::uint64_t{brp + 1} * quanta).Value());
+    ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
         if (!CoversRoundTrip(prop * quantumNs, request.Dist, request.NodeDelayNs))
-            continue;
-        for (std::uint32_t phase1 = 1; phase1 <= MaxSegment + 1; ++phase1) {
-            if (quanta < 1 + prop + phase1 + 2)
+            return;
+        // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
+        for (std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
+            const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
+            if (rateError > OscillatorTolerance(fields) || !best.Admits(KeyOf(fields, request)))
                 break;
-            const std::uint32_t phase2 = quanta - 1 - prop - phase1;
-            if (phase2 > MaxSegment + 1)
-                continue;
-            // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
-            for (std::uint32_t sjw = std::min({MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
-                const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
-                if (rateError > OscillatorTolerance(fields) || !best.Admits(KeyOf(fields, request)))
-                    break;
-                const Candidate candidate = Evaluate(PackCanBr(fields), request);
-                if (Usable(candidate.Checks))
-                    best.Insert(candidate);
-            }
+            const Candidate candidate = Evaluate(PackCanBr(fields), request);
+            if (Usable(candidate.Judged.Checks))
+                best.Insert(candidate);
         }
-    }
+    });
 }
 
 } // namespace
@@ -197,10 +198,8 @@ BusConditions BusOf(const RecommendRequest& request) {
 }
 
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request) {
-    Candidate candidate{word, DescribeTiming(word, BusOf(request)), {}, {}};
-    candidate.Checks = CheckTiming(candidate.Properties);
-    candidate.Key = KeyOf(candidate.Properties.Fields, request);
-    return candidate;
+    const JudgedTiming judged = Judge(word, BusOf(request));
+    return {judged, KeyOf(judged.Properties.Fields, request)};
 }
 
 std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best) {
@@ -222,12 +221,12 @@ std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best
 
 Candidate ClosestCandidate(const RecommendRequest& request) {
     auto closer = [](const Candidate& a, const Candidate& b) {
-        const std::size_t aErrors = a.Checks.Count(Severity::Error),
-                          bErrors = b.Checks.Count(Severity::Error);
+        const std::size_t aErrors = a.Judged.Checks.Count(Severity::Error),
+                          bErrors = b.Judged.Checks.Count(Severity::Error);
         if (aErrors != bErrors)
             return aErrors < bErrors;
-        const std::size_t aWarnings = a.Checks.Count(Severity::Warning),
-                          bWarnings = b.Checks.Count(Severity::Warning);
+        const std::size_t aWarnings = a.Judged.Checks.Count(Severity::Warning),
+                          bWarnings = b.Judged.Checks.Count(Severity::Warning);
         if (aWarnings != bWarnings)
             return aWarnings < bWarnings;
         return RanksBefore(a, b);
@@ -236,19 +235,14 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
     CyclesByRateError walk(request);
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !closest; cycles = walk.Next()) {
         ForEachQuantum(cycles, [&](std::uint32_t quanta, std::uint32_t brp) {
-            for (std::uint32_t prop = 1; prop <= MaxSegment + 1; ++prop)
-                for (std::uint32_t phase1 = 1; phase1 <= MaxSegment + 1 && 1 + prop + phase1 + 2 <= quanta;
-                     ++phase1) {
-                    const std::uint32_t phase2 = quanta - 1 - prop - phase1;
-                    if (phase2 > MaxSegment + 1)
-                        continue;
-                    for (std::uint32_t sjw = 1; sjw <= MaxSjw + 1; ++sjw) {
-                        const Candidate candidate =
-                            Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
-                        if (!closest || closer(candidate, *closest))
-                            closest = candidate;
-                    }
+            ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
+                for (std::uint32_t sjw = 1; sjw <= At91Limits.MaxSjwQuanta; ++sjw) {
+                    const Candidate candidate =
+                        Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
+                    if (!closest || closer(candidate, *closest))
+                        closest = candidate;
                 }
+            });
         });
     }
     // Every even count of at least 16 cycles splits into 8 quanta, so the walk always finds one.

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "timing/bittimingproperties.h"
-#include "timing/timingchecks.h"
+#include "timing/judgedtiming.h"
+#include "timing/ratebudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,14 +28,12 @@ struct RankKey {
     std::uint32_t CyclesPerBit;   // (Brp + 1) x quanta
     std::uint32_t SampleDistance; // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
-    std::uint32_t ToleranceNum, ToleranceDen; // the tolerance as a fraction of integers
-    std::uint32_t Sjw, Prop, Phase1;          // in quanta
+    Fraction Tolerance;
+    std::uint32_t Sjw, Prop, Phase1; // in quanta
 };
 
 struct Candidate {
-    std::uint32_t CanBr;
-    BitTimingProperties Properties;
-    Findings Checks;
+    JudgedTiming Judged;
     RankKey Key;
 };
 
@@ -51,7 +50,7 @@ bool RanksBefore(const Candidate& a, const Candidate& b);
 // The bus the request is for.
 BusConditions BusOf(const RecommendRequest& request);
 
-// The configuration of `word` for the request, described, checked and keyed.
+// The configuration of `word` for the request, judged and keyed.
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request);
 
 // Fills `best` with the best-ranked usable configurations (no error, no warning) of the whole

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 enum class Severity { Error, Warning, Note };
@@ -46,11 +47,8 @@ class Findings {
     std::size_t Size = 0;
 };
 
-// The bounds the rules use, with their sources.
-constexpr unsigned MinQuantaPerBit = 8; // AT91 datasheet: the bit time is 8 to 25 quanta
-constexpr unsigned MaxQuantaPerBit = 25;
-constexpr unsigned MaxSjwQuanta = 4;           // CAN 2.0 / ISO 11898-1: SJW <= min(4, PS1), ISO also <= PS2
-constexpr unsigned MinSamplePointPercent = 75; // CiA 301 recommends 87.5 %; 75..90 % is the usual band
+// The sample-point band the note uses (CiA 301 recommends 87.5 %; 75..90 % is the usual band).
+constexpr unsigned MinSamplePointPercent = 75;
 constexpr unsigned MaxSamplePointPercent = 90;
 constexpr unsigned CiaSamplePointPermille = 875;
 
@@ -60,3 +58,9 @@ Findings CheckTiming(const BitTimingProperties& timing);
 
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);
+
+// The one sentence of a finding, with the numbers that break the rule and where it comes from.
+std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
+
+// "warning: sjw: SJW is ...": a finding as one line.
+std::string FindingLine(Rule rule, const BitTimingProperties& timing);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // the window refuses to compute with a value nobody typed
     const CanBitInput input = reading.Input;
 
-    const bool countJudgedFirst = manual && (quants < MinQuants || quants > MaxQuants);
+    const bool countJudgedFirst = manual && (quants < At91Limits.MinQuanta || quants > At91Limits.MaxQuanta);
     CanBitTiming timing{};
     std::string log;
     try {

@@ -1,0 +1,46 @@
+// What the AT91 CAN controller allows in one bit (AT91 datasheet, CAN bit timing configuration),
+// as counts of quanta and of main-clock cycles. The register holds each count less one; the
+// ranges of the segments follow from the widths of their fields.
+#pragma once
+
+#include "calc/canbrregister.h"
+
+#include <cstdint>
+
+struct BitTimingLimits {
+    std::uint8_t MinQuanta, MaxQuanta; // per bit
+    unsigned SyncQuanta;               // the synchronisation segment, always one quantum
+    unsigned MinPropQuanta, MaxPropQuanta;
+    unsigned MinPhase1Quanta, MaxPhase1Quanta;
+    // Phase segment 2 is at least the information processing time.
+    unsigned MinPhase2Quanta, MaxPhase2Quanta;
+    unsigned InformationProcessingQuanta;
+    unsigned MaxSjwQuanta;
+    unsigned MinCyclesPerQuantum, MaxCyclesPerQuantum; // BRP + 1: BRP 0 is not allowed
+};
+
+constexpr BitTimingLimits At91Limits{
+    8,
+    25,
+    1,
+    1,
+    PropField.Max() + 1,
+    1,
+    Phase1Field.Max() + 1,
+    2,
+    Phase2Field.Max() + 1,
+    2,
+    SjwField.Max() + 1,
+    2,
+    BrpField.Max() + 1,
+};
+
+// The quanta of a bit: synchronisation, propagation and the two phase segments.
+constexpr unsigned QuantaOf(const CanBrFields& fields) {
+    return At91Limits.SyncQuanta + (fields.Prop + 1U) + (fields.Phase1 + 1U) + (fields.Phase2 + 1U);
+}
+
+// The quanta before the sample point, which ends phase segment 1.
+constexpr unsigned QuantaBeforeSample(const CanBrFields& fields) {
+    return At91Limits.SyncQuanta + (fields.Prop + 1U) + (fields.Phase1 + 1U);
+}

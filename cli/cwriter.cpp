@@ -1,0 +1,49 @@
+#include "cli/cwriter.h"
+
+#include "text/quantitytext.h"
+#include "text/report.h"
+
+namespace {
+
+// "#define NAME 0x000B2112u /* 47923200 Hz, 500 kbit/s, 20 m: 8 quanta, sample point 62.5 %, ... */"
+void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming& judged,
+                 const std::string& setting, const std::string& facts) {
+    out << "#define " << name << ' ' << CanBrText(judged.Word) << "u /* " << setting << ": "
+        << judged.Properties.Quanta << " quanta, sample point " << PercentText(judged.Properties.SamplePoint, 1)
+        << ", " << facts << " */\n";
+}
+
+// Where a combination has no configuration, a comment in place of its #define.
+void WriteNoDefine(std::ostream& out, const std::string& name, const std::string& reason,
+                   const std::string& setting) {
+    out << "/* " << name << ": " << reason << " (" << setting << ") */\n";
+}
+
+} // namespace
+
+void CWriter::Write(const CalculatedResult& result) {
+    const std::string name = DefineName(result.Input, *Settings.Lists);
+    const std::string setting = CombinationSetting(result.Input);
+    if (result.Message != nullptr) {
+        WriteNoDefine(Io.Out, name, FailureLine(result), setting);
+        return;
+    }
+    for (const Rule rule : result.Judged.Checks)
+        Io.Out << "/* " << FindingLine(rule, result.Judged.Properties) << " */\n";
+    WriteDefine(Io.Out, name, result.Judged, setting, "error " + ErrorPercentText(result.Timing.Error, U'.') + " %");
+}
+
+void CWriter::Write(const RecommendResult& result) {
+    const std::string name = DefineName(result.Input, *Settings.Lists);
+    const std::string setting = CombinationSetting(result.Input);
+    if (result.Best.empty()) {
+        WriteNoDefine(Io.Out, name, "no configuration passes every check", setting);
+        return;
+    }
+    for (std::size_t i = 0; i < result.Best.size(); ++i) {
+        const BitTimingProperties& p = result.Best[i].Judged.Properties;
+        WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Best[i].Judged, setting,
+                    "tolerance " + PercentText(p.Tolerance, 2) + ", bit-rate error " +
+                        PercentText(*p.BitRateError, 2));
+    }
+}

@@ -1,0 +1,16 @@
+// Results as C: one #define per configuration, ready to paste into firmware.
+#pragma once
+
+#include "cli/resultwriter.h"
+
+class CWriter : public ResultWriter {
+  public:
+    CWriter(const WriterSettings& settings, Streams streams) : Settings(settings), Io(streams) {}
+
+    void Write(const CalculatedResult& result) override;
+    void Write(const RecommendResult& result) override;
+
+  private:
+    WriterSettings Settings;
+    Streams Io;
+};

@@ -1,0 +1,47 @@
+// One run of the tool: every option's value as CLI11 fills it, wherever on the line it stood,
+// and where the output goes.
+#pragma once
+
+#include "cli/combinations.h"
+#include "cli/outputformat.h"
+#include "cli/streams.h"
+#include "timing/bittimingproperties.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace CLI {
+class Option;
+}
+struct OwnedOption;
+
+constexpr std::size_t DefaultRecommendCount = 1;
+
+struct Invocation {
+    explicit Invocation(Streams streams) : Io(streams) {}
+
+    Streams Io;
+    Combinations Lists;
+    OutputFormat Format = OutputFormat::Text;
+    bool FormatGiven = false;
+    bool Json = false;
+    bool Strict = false;
+
+    std::optional<std::uint8_t> Quants;               // manual
+    std::optional<std::uint16_t> SamplePointPermille; // recommend; empty: the default for the bit rate
+    std::uint32_t NodeDelayNs = DefaultNodeDelayNs;   // recommend
+    std::size_t Count = DefaultRecommendCount;        // recommend
+    bool Diagram = false;                             // table
+    std::optional<std::filesystem::path> Output;      // manual, recommend and decode, with svg
+    std::optional<std::uint32_t> Word;                // decode
+
+    // The tool's own copies of the owned options: one given there stood before its subcommand, or
+    // after a subcommand that does not take it.
+    std::vector<std::pair<const OwnedOption*, const CLI::Option*>> ToolLevel;
+
+    int Status = 0;
+};

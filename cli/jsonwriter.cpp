@@ -1,0 +1,119 @@
+#include "cli/jsonwriter.h"
+
+#include "cli/json.h"
+#include "text/report.h"
+
+namespace {
+
+// mck, baud, dist: the combination a result is for.
+JsonObject InputJson(const CanBitInput& input) {
+    JsonObject json;
+    json.Integer("mck", input.Mck).Integer("baud", input.Baud).Integer("dist", input.Dist);
+    return json;
+}
+
+// quants, the register fields, can_br, the properties (null where the bus leaves them unknown),
+// max_dist_m and the checks array of {id, severity, message}.
+JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
+    const BitTimingProperties& timing = judged.Properties;
+    JsonArray checks;
+    for (const Rule rule : judged.Checks) {
+        const RuleInfo info = InfoOf(rule);
+        checks.Object(JsonObject()
+                          .String("id", info.Id)
+                          .String("severity", SeverityName(info.Level))
+                          .String("message", FindingSentence(rule, timing)));
+    }
+    const CanBrFields& f = timing.Fields;
+    return json.Integer("quants", timing.Quanta)
+        .Integer("brp", f.Brp)
+        .Integer("prop", f.Prop)
+        .Integer("phase1", f.Phase1)
+        .Integer("phase2", f.Phase2)
+        .Integer("sjw", f.Sjw)
+        .Integer("smp", f.Smp ? 1 : 0)
+        .String("can_br", CanBrText(judged.Word))
+        .Double("sample_point", timing.SamplePoint)
+        .Double("tolerance", timing.Tolerance)
+        .OptionalDouble("tq_ns", timing.QuantumNs)
+        .OptionalDouble("bitrate", timing.BitRate)
+        .OptionalDouble("bitrate_error", timing.BitRateError)
+        .OptionalDouble("prop_delay_ns", timing.RoundTripNs)
+        .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
+        .OptionalInteger("max_dist_m", timing.MaxDistM)
+        .Array("checks", checks);
+}
+
+// error and error_percent: the calculation's own time-quantum error.
+JsonObject& AddQuantumError(JsonObject& json, float error) {
+    return json.Float("error", error).String("error_percent", ErrorPercentText(error, U'.'));
+}
+
+JsonObject TimingJson(const JudgedTiming& judged) {
+    JsonObject json;
+    AddTiming(json, judged);
+    return json;
+}
+
+} // namespace
+
+void JsonWriter::Write(const CalculatedResult& result) {
+    JsonObject json = InputJson(result.Input);
+    json.Boolean("ok", result.Message == nullptr);
+    if (result.Message == nullptr) {
+        AddTiming(json, result.Judged);
+        AddQuantumError(json, result.Timing.Error);
+    } else {
+        json.OptionalInteger("quants", result.Quants ? std::optional<std::int64_t>(*result.Quants) : std::nullopt);
+        json.String("message", result.Message);
+    }
+    Io.Out << json.Text() << '\n';
+}
+
+void JsonWriter::Write(const TableResult& result) {
+    JsonArray rows;
+    for (const TableRow& row : result.Rows) {
+        JsonObject json;
+        json.Boolean("ok", row.Message == nullptr);
+        if (row.Message == nullptr) {
+            AddTiming(json, row.Judged);
+            AddQuantumError(json, row.Timing.Error);
+        } else {
+            json.Integer("quants", row.Quants).String("message", row.Message);
+        }
+        rows.Object(json);
+    }
+    JsonObject json = InputJson(result.Input);
+    json.OptionalInteger("best", result.Best ? std::optional<std::int64_t>(*result.Best) : std::nullopt);
+    json.Array("rows", rows);
+    Io.Out << json.Text() << '\n';
+}
+
+void JsonWriter::Write(const RecommendResult& result) {
+    JsonObject json = InputJson(result.Input);
+    json.Boolean("ok", !result.Best.empty())
+        .Double("target_sample_point", result.Request.SamplePointPermille / 1000.0)
+        .Integer("node_delay_ns", result.Request.NodeDelayNs);
+    JsonArray recommendations;
+    for (const Candidate& candidate : result.Best)
+        recommendations.Object(TimingJson(candidate.Judged));
+    json.Array("recommendations", recommendations);
+    if (result.Closest)
+        json.Object("closest", TimingJson(result.Closest->Judged));
+    if (result.Automatic)
+        json.Object("automatic", TimingJson(result.Automatic->Judged));
+    else
+        json.String("automatic", NoGoodResultText);
+    Io.Out << json.Text() << '\n';
+}
+
+void JsonWriter::Write(const DecodeResult& result) {
+    const BusConditions& bus = result.Judged.Properties.Bus;
+    JsonObject json;
+    json.OptionalInteger("mck", bus.Mck)
+        .OptionalInteger("baud", bus.Baud)
+        .OptionalInteger("dist", bus.Dist)
+        .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
+    AddTiming(json, result.Judged);
+    Io.Out << json.Text() << '\n';
+}

@@ -1,0 +1,41 @@
+// Every number the command line takes, with its range: the one place the ranges are written.
+// --help, its footer and the manual page show them from here.
+#pragma once
+
+#include "calc/at91limits.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct NumberRange {
+    const char* TypeName; // what --help calls a value: "HZ"
+    std::uint32_t Min, Max;
+    bool Tenths = false;      // Min and Max in tenths: the value takes one decimal
+    bool Hexadecimal = false; // shown in hexadecimal, as firmware writes it
+};
+
+namespace Ranges {
+constexpr NumberRange Clock{"HZ", 1, 4294967295U};
+constexpr NumberRange BitRate{"KBITS", 1, 65535};
+constexpr NumberRange Length{"M", 0, 65535};
+constexpr NumberRange Quanta{"N", At91Limits.MinQuanta, At91Limits.MaxQuanta};
+constexpr NumberRange NodeDelay{"NS", 0, 10000};
+constexpr NumberRange SamplePoint{"PCT", 500, 950, true};
+constexpr NumberRange Count{"COUNT", 1, 100};
+constexpr NumberRange Word{"WORD", 0, 4294967295U, false, true};
+} // namespace Ranges
+
+// In the order the help footer lists them.
+std::span<const NumberRange* const> AllRanges();
+
+// "8..25", "50.0..95.0", "0..0xFFFFFFFF"
+std::string RangeText(const NumberRange& range);
+
+// "Ranges: HZ 1..4294967295, KBITS 1..65535, ...", cut into lines of at most `columns`.
+std::string RangesParagraph(std::size_t columns);
+
+// The value of `text` for the option `name`, in our number syntax; a UsageError names the
+// option, the value and the range.
+std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text);

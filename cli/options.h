@@ -1,0 +1,24 @@
+// The tool's options, each defined once: those every subcommand takes, and those only some take.
+#pragma once
+
+#include "cli/invocation.h"
+
+#include <CLI/CLI.hpp>
+
+// --mck, --baud, --dist, --format, --json and --strict.
+void AddSharedOptions(CLI::App& app, Invocation& run);
+
+// An option that only some subcommands take. The tool itself knows it too, hidden, so that it
+// may stand before its subcommand, and so that giving it to another can name where it belongs.
+struct OwnedOption {
+    const char* Name;
+    const char* TypeName; // empty for a flag
+    CLI::Option* (*Add)(CLI::App& app, Invocation& run);
+};
+
+extern const OwnedOption QuantsOption;      // manual
+extern const OwnedOption SamplePointOption; // recommend
+extern const OwnedOption NodeDelayOption;   // recommend
+extern const OwnedOption CountOption;       // recommend
+extern const OwnedOption OutputOption;      // manual, recommend and decode
+extern const OwnedOption DiagramOption;     // table

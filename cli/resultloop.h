@@ -1,0 +1,35 @@
+// The one walk over a run's results: each block's heading, the result handed to the writer, the
+// exit status, and the check that the output took it.
+#pragma once
+
+#include "cli/outputstream.h"
+#include "cli/resultwriter.h"
+
+#include <ostream>
+#include <string>
+
+class ResultLoop {
+  public:
+    ResultLoop(ResultWriter& writer, std::ostream& out) : Writer(writer), Out(out) {}
+
+    // `name` heads the result among several; a failed output ends the run at once.
+    template <typename Result> void Take(const std::string& name, bool first, const Result& result) {
+        Writer.Heading(name, first);
+        Writer.Write(result);
+        if (result.Failed)
+            AnyFailed = true;
+        CheckWritten(Out);
+    }
+
+    // Flushes the output and gives the exit status: 1 when any result failed.
+    int Finish() {
+        Out.flush();
+        CheckWritten(Out);
+        return AnyFailed ? 1 : 0;
+    }
+
+  private:
+    ResultWriter& Writer;
+    std::ostream& Out;
+    bool AnyFailed = false;
+};

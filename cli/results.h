@@ -1,0 +1,60 @@
+// What each subcommand computes for one combination, handed whole to the writer of the chosen
+// format. Every configuration in a result is judged: its word, its properties on its bus and its
+// findings travel together.
+#pragma once
+
+#include "calc/at91limits.h"
+#include "calc/canbittiming.h"
+#include "timing/judgedtiming.h"
+#include "timing/recommend.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+// auto and manual: the window's answer.
+struct CalculatedResult {
+    CanBitInput Input;
+    std::optional<std::uint8_t> Quants; // manual's count; empty for the automatic choice
+    CanBitTiming Timing;
+    const char* Message; // what the window's log shows instead of a report, or nullptr
+    JudgedTiming Judged; // of Timing.CanBr, when there is no message
+    bool Failed;
+};
+
+// table: the window's answer for every count.
+struct TableRow {
+    std::uint8_t Quants;
+    CanBitTiming Timing;
+    const char* Message; // the limit the count breaks, nullptr when it is valid
+    JudgedTiming Judged; // when it is valid
+};
+
+struct TableResult {
+    CanBitInput Input;
+    std::array<TableRow, At91Limits.MaxQuanta - At91Limits.MinQuanta + 1> Rows;
+    std::optional<std::uint8_t> Best; // the automatic choice
+    bool Failed;
+};
+
+// recommend: the best configurations of the whole register, against the automatic choice.
+struct RecommendResult {
+    CanBitInput Input;
+    RecommendRequest Request;
+    std::span<const Candidate> Best;   // empty when nothing qualifies
+    std::optional<Candidate> Closest;  // when nothing qualifies
+    std::optional<Candidate> Automatic; // the window's answer, judged the same way
+    bool Failed;
+};
+
+// decode: one word, at one clock or without one.
+struct DecodeResult {
+    JudgedTiming Judged;
+    bool Failed;
+};
+
+// The one line the window's log shows when there is no report: "No good result", or "Error: "
+// and the limit.
+std::string FailureLine(const CalculatedResult& result);

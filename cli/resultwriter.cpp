@@ -1,0 +1,34 @@
+#include "cli/resultwriter.h"
+
+#include "cli/cwriter.h"
+#include "cli/jsonwriter.h"
+#include "cli/svgwriter.h"
+#include "cli/textwriter.h"
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void NotOffered() { throw std::logic_error("a format the subcommand does not offer"); }
+
+} // namespace
+
+void ResultWriter::Heading(const std::string&, bool) {}
+void ResultWriter::Write(const CalculatedResult&) { NotOffered(); }
+void ResultWriter::Write(const TableResult&) { NotOffered(); }
+void ResultWriter::Write(const RecommendResult&) { NotOffered(); }
+void ResultWriter::Write(const DecodeResult&) { NotOffered(); }
+
+std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings, Streams streams) {
+    switch (format) {
+    case OutputFormat::Json:
+        return std::make_unique<JsonWriter>(streams);
+    case OutputFormat::C:
+        return std::make_unique<CWriter>(settings, streams);
+    case OutputFormat::Svg:
+        return std::make_unique<SvgWriter>(settings, streams);
+    case OutputFormat::Text:
+        break;
+    }
+    return std::make_unique<TextWriter>(settings, streams);
+}

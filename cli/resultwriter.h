@@ -1,0 +1,39 @@
+// One writer per output format over the results of every subcommand.
+#pragma once
+
+#include "cli/combinations.h"
+#include "cli/outputformat.h"
+#include "cli/results.h"
+#include "cli/streams.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ResultWriter {
+  public:
+    virtual ~ResultWriter() = default;
+
+    // Before each result: text heads its block with `name` when there are several.
+    virtual void Heading(const std::string& name, bool first);
+
+    // A format that a subcommand does not offer is refused before the run, so these are never
+    // reached for it.
+    virtual void Write(const CalculatedResult& result);
+    virtual void Write(const TableResult& result);
+    virtual void Write(const RecommendResult& result);
+    virtual void Write(const DecodeResult& result);
+};
+
+// What a writer needs to know of the whole run.
+struct WriterSettings {
+    const Combinations* Lists;                   // the C names tell the combinations apart
+    bool Several;                                // more than one result: text heads each
+    bool SeveralPictures;                        // SVG then needs Folder
+    std::optional<std::filesystem::path> Folder; // --output: one SVG file each there
+    bool TableDiagrams;                          // table --diagram
+};
+
+// Throws UsageError when the settings ask for what the format cannot do.
+std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings, Streams streams);

@@ -1,0 +1,9 @@
+// Where one run of the tool writes: results to Out, remarks to Err.
+#pragma once
+
+#include <ostream>
+
+struct Streams {
+    std::ostream& Out;
+    std::ostream& Err;
+};

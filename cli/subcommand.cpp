@@ -1,0 +1,79 @@
+#include "cli/subcommand.h"
+
+#include "cli/usageerror.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const Subcommand* Listed[] = {&AutoCommand, &ManualCommand, &TableCommand, &RecommendCommand,
+                                        &DecodeCommand};
+
+bool Takes(const Subcommand& command, const OwnedOption& option) {
+    return std::find(command.Options.begin(), command.Options.end(), &option) != command.Options.end();
+}
+
+bool Writes(const Subcommand& command, OutputFormat format) {
+    return std::find(command.Formats.begin(), command.Formats.end(), format) != command.Formats.end();
+}
+
+// "manual, recommend and decode": the subcommands that pass `test`, in --help's order.
+template <typename Test> std::string Names(Test test) {
+    std::vector<std::string> names;
+    for (const Subcommand* command : Listed)
+        if (test(*command))
+            names.emplace_back(command->Name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+std::string BelongsElsewhere(const OwnedOption& option) {
+    const Subcommand* first = *std::find_if(std::begin(Listed), std::end(Listed),
+                                            [&](const Subcommand* command) { return Takes(*command, option); });
+    return std::string(option.Name) + " belongs to " +
+           Names([&](const Subcommand& command) { return Takes(command, option); }) + ": at91canbr " +
+           first->Name + " " + option.Name + (*option.TypeName ? std::string(" ") + option.TypeName : "");
+}
+
+} // namespace
+
+std::span<const Subcommand* const> AllSubcommands() { return Listed; }
+
+void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command) {
+    AddSharedOptions(self, run);
+    for (const OwnedOption* option : command.Options)
+        option->Add(self, run);
+}
+
+void AddToolLevelOptions(CLI::App& tool, Invocation& run) {
+    std::vector<const OwnedOption*> added;
+    for (const Subcommand* command : Listed)
+        for (const OwnedOption* option : command->Options)
+            if (std::find(added.begin(), added.end(), option) == added.end()) {
+                added.push_back(option);
+                CLI::Option* copy = option->Add(tool, run);
+                copy->group("");
+                run.ToolLevel.emplace_back(option, copy);
+            }
+}
+
+OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
+    if (run.Json && run.FormatGiven && run.Format != OutputFormat::Json)
+        throw UsageError("--json and --format " + OutputFormatName(run.Format) + " contradict each other");
+    const OutputFormat format = run.Json ? OutputFormat::Json : run.Format;
+    for (const auto& [option, copy] : run.ToolLevel)
+        if (copy->count() > 0 && !Takes(command, *option))
+            throw UsageError(BelongsElsewhere(*option));
+    if (run.Output && format != OutputFormat::Svg)
+        throw UsageError("--output is for --format svg");
+    if (!Writes(command, format))
+        throw UsageError(std::string(command.Name) + " has no " + OutputFormatName(format) + " format" +
+                         (format == OutputFormat::Svg
+                              ? "; " + Names([](const Subcommand& c) { return Writes(c, OutputFormat::Svg); }) +
+                                    " draw one"
+                              : ""));
+    return format;
+}

@@ -1,0 +1,68 @@
+#include "cli/svgwriter.h"
+
+#include "cli/outputstream.h"
+#include "cli/quotedtext.h"
+#include "cli/remark.h"
+#include "cli/usageerror.h"
+#include "diagram/bitdiagram.h"
+#include "diagram/svgdiagram.h"
+#include "text/report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams) : Folder(settings.Folder), Io(streams) {
+    if (settings.SeveralPictures && !Folder)
+        throw UsageError("several pictures need --output DIR, one file each");
+}
+
+void SvgWriter::Write(const CalculatedResult& result) {
+    if (result.Message != nullptr) {
+        Io.Err << Remark(CombinationName(result.Input) + ": " + FailureLine(result)) << '\n';
+        return;
+    }
+    Picture(PictureName(result.Input) + "_" + std::to_string(*result.Quants) + "q",
+            "CAN_BR " + CanBrText(result.Judged.Word) + " at " + CombinationSetting(result.Input), result.Judged);
+}
+
+void SvgWriter::Write(const RecommendResult& result) {
+    if (result.Best.empty())
+        Io.Err << Remark(CombinationName(result.Input) + ": no configuration passes every check") << '\n';
+    for (std::size_t i = 0; i < result.Best.size(); ++i)
+        Picture(PictureName(result.Input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
+                "Recommended CAN_BR " + CanBrText(result.Best[i].Judged.Word) + " at " +
+                    CombinationSetting(result.Input),
+                result.Best[i].Judged);
+}
+
+void SvgWriter::Write(const DecodeResult& result) {
+    const std::string word = CanBrText(result.Judged.Word);
+    const std::optional<std::uint32_t> mck = result.Judged.Properties.Bus.Mck;
+    const std::string clock = mck ? std::to_string(*mck) : "";
+    Picture("can_br_" + word + (mck ? "_" + clock + "hz" : ""), "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""),
+            result.Judged);
+}
+
+void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {
+    std::vector<std::string> captions;
+    for (const Rule rule : judged.Checks)
+        captions.push_back(FindingLine(rule, judged.Properties));
+    const std::string svg = SvgDiagram(DiagramOf(judged.Properties), title, captions);
+    if (!Folder) {
+        Io.Out << svg;
+        CheckWritten(Io.Out);
+        return;
+    }
+    const std::filesystem::path file = *Folder / (name + ".svg");
+    std::error_code made;
+    std::filesystem::create_directories(*Folder, made);
+    if (made)
+        throw OutputFailure{QuotedText(Folder->string()) + ": " + made.message()};
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << svg;
+    stream.close();
+    if (!stream)
+        throw OutputFailure{QuotedText(file.string()) + ": " + std::strerror(errno)};
+}

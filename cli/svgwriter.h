@@ -1,0 +1,27 @@
+// Results as SVG pictures of the bit: one to standard output, or one file each in a folder.
+#pragma once
+
+#include "cli/resultwriter.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class SvgWriter : public ResultWriter {
+  public:
+    // Without a folder, standard output takes a single picture: several is a UsageError.
+    SvgWriter(const WriterSettings& settings, Streams streams);
+
+    void Write(const CalculatedResult& result) override;
+    void Write(const RecommendResult& result) override;
+    void Write(const DecodeResult& result) override;
+
+  private:
+    // The picture of one configuration, its findings as the caption; in the folder it is
+    // <name>.svg, and the folder is made if missing. Throws OutputFailure with the file and the
+    // system's reason when a file cannot be written.
+    void Picture(const std::string& name, const std::string& title, const JudgedTiming& judged);
+
+    std::optional<std::filesystem::path> Folder;
+    Streams Io;
+};

@@ -1,0 +1,172 @@
+#include "cli/textwriter.h"
+
+#include "cli/remark.h"
+#include "cli/texttable.h"
+#include "diagram/bitdiagram.h"
+#include "diagram/textdiagram.h"
+#include "text/fixedtext.h"
+#include "text/quantitytext.h"
+#include "text/report.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Count(unsigned count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+// A field and the count it stands for: "2 (3 quanta)".
+std::string Quanta(unsigned field) {
+    return std::to_string(field) + " (" + Count(field + 1, "quantum", "quanta") + ")";
+}
+
+// The fields, quanta, sample point and tolerance; with a clock also the quantum, bit rate and
+// propagation segment; with a nominal rate the rate error; with a length the round trip. Then the
+// bit drawn, and one line a finding: "error: brp: BRP is 0; ...".
+void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
+    const BitTimingProperties& t = judged.Properties;
+    const BusConditions& bus = t.Bus;
+    const CanBrFields& f = t.Fields;
+    out << "CAN_BR: " << CanBrText(judged.Word) << '\n'
+        << "BRP: " << unsigned{f.Brp} << " (" << Count(f.Brp + 1U, "main-clock cycle", "main-clock cycles")
+        << " per quantum)\n"
+        << "PROPAG: " << Quanta(f.Prop) << '\n'
+        << "PHASE1: " << Quanta(f.Phase1) << '\n'
+        << "PHASE2: " << Quanta(f.Phase2) << '\n'
+        << "SJW: " << Quanta(f.Sjw) << '\n'
+        << "SMP: " << (f.Smp ? "1 (sampled three times)" : "0 (sampled once)") << '\n'
+        << "Quanta per bit: " << t.Quanta << '\n';
+    if (t.QuantumNs)
+        out << "Time quantum: " << FixedText(*t.QuantumNs, 2) << " ns\n"
+            << "Bit rate: " << FixedText(*t.BitRate, 1) << " bit/s\n";
+    if (t.BitRateError)
+        out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.Baud * 1000U
+            << " bit/s\n";
+    out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
+        << "Oscillator tolerance: " << PercentText(t.Tolerance, 2) << '\n';
+    if (t.PropSegmentNs) {
+        out << "Propagation segment: " << NanosecondsText(*t.PropSegmentNs) << ", ";
+        if (*t.MaxDistM >= 0)
+            out << "enough for " << *t.MaxDistM << " m at " << bus.NodeDelayNs << " ns per node\n";
+        else
+            out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns\n";
+    }
+    if (t.RoundTripNs)
+        out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
+    out << TextDiagram(DiagramOf(t));
+    for (const Rule rule : judged.Checks)
+        out << FindingLine(rule, t) << '\n';
+}
+
+// How a recommendation differs from the window's answer, in what rank 1 to 3 weigh.
+std::string Comparison(const Candidate& chosen, const std::optional<Candidate>& automatic) {
+    if (!automatic)
+        return "The automatic mode finds no configuration here.";
+    const BitTimingProperties& a = automatic->Judged.Properties;
+    const BitTimingProperties& c = chosen.Judged.Properties;
+    if (chosen.Judged.Word == automatic->Judged.Word)
+        return "The automatic mode chooses the same word.";
+    return "Against the automatic choice " + CanBrText(automatic->Judged.Word) + " (" +
+           std::to_string(a.Quanta) + " quanta):\n  sample point " + PercentText(c.SamplePoint, 1) +
+           " instead of " + PercentText(a.SamplePoint, 1) + "\n  tolerance " + PercentText(c.Tolerance, 2) +
+           " instead of " + PercentText(a.Tolerance, 2) + "\n  bit-rate error " +
+           PercentText(*c.BitRateError, 2) + " instead of " + PercentText(*a.BitRateError, 2);
+}
+
+// The automatic choice stays marked whatever it breaks: it is the window's answer. Any other
+// valid row says how bad its worst finding is; notes leave it "ok".
+std::string Status(const TableRow& row, const TableResult& table) {
+    if (row.Message != nullptr)
+        return row.Message;
+    if (table.Best == row.Quants)
+        return "best";
+    if (row.Judged.Checks.Count(Severity::Error) > 0)
+        return "error";
+    if (row.Judged.Checks.Count(Severity::Warning) > 0)
+        return "warning";
+    return "ok";
+}
+
+std::string CheckIds(const Findings& findings) {
+    std::string ids;
+    for (const Rule rule : findings)
+        ids += (ids.empty() ? "" : ",") + std::string(InfoOf(rule).Id);
+    return ids;
+}
+
+std::string TableText(const TableResult& table) {
+    std::vector<std::vector<std::string>> cells = {{"Quants", "Brp", "Prop", "Phase1", "Phase2", "Sjw",
+                                                    "CAN_BR", "Error %", "Sample %", "tq ns", "Bit rate",
+                                                    "Tol %", "Status", "Checks"}};
+    for (const TableRow& row : table.Rows) {
+        if (row.Message != nullptr) {
+            cells.push_back({std::to_string(row.Quants), "", "", "", "", "", "", "", "", "", "", "",
+                             Status(row, table), ""});
+            continue;
+        }
+        const CanBitTiming& t = row.Timing;
+        const BitTimingProperties& p = row.Judged.Properties;
+        cells.push_back({std::to_string(row.Quants), std::to_string(t.Brp), std::to_string(t.Prop),
+                         std::to_string(t.Phase1), std::to_string(t.Phase2), std::to_string(t.Sjw),
+                         CanBrText(t.CanBr), ErrorPercentText(t.Error, U'.'),
+                         FixedText(p.SamplePoint * 100, 1), FixedText(*p.QuantumNs, 2),
+                         FixedText(*p.BitRate, 1), FixedText(p.Tolerance * 100, 2), Status(row, table),
+                         CheckIds(row.Judged.Checks)});
+    }
+    return AlignedTable(cells);
+}
+
+// Every valid count's bit, drawn, headed by its count.
+std::string TableDiagrams(const TableResult& table) {
+    std::string text;
+    for (const TableRow& row : table.Rows)
+        if (row.Message == nullptr)
+            text += "\nQuants " + std::to_string(row.Quants) + ":\n" + TextDiagram(DiagramOf(row.Judged.Properties));
+    return text;
+}
+
+} // namespace
+
+TextWriter::TextWriter(const WriterSettings& settings, Streams streams) : Settings(settings), Io(streams) {}
+
+void TextWriter::Heading(const std::string& name, bool first) {
+    if (Settings.Several)
+        Io.Out << (first ? "# " : "\n# ") << name << '\n';
+}
+
+// Exactly what the window's log shows for the same input and action; the findings go to stderr.
+void TextWriter::Write(const CalculatedResult& result) {
+    if (result.Message != nullptr) {
+        Io.Out << FailureLine(result) << '\n';
+        return;
+    }
+    for (const std::string& line : ReportLines(result.Timing, U'.'))
+        Io.Out << line << '\n';
+    const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
+    for (const Rule rule : result.Judged.Checks)
+        Io.Err << Remark(where + FindingLine(rule, result.Judged.Properties)) << '\n';
+}
+
+void TextWriter::Write(const TableResult& result) {
+    Io.Out << TableText(result);
+    if (Settings.TableDiagrams)
+        Io.Out << TableDiagrams(result);
+}
+
+void TextWriter::Write(const RecommendResult& result) {
+    if (result.Closest) {
+        Io.Out << "No configuration passes every check. The closest:\n";
+        WriteDescribed(result.Closest->Judged, Io.Out);
+        return;
+    }
+    for (std::size_t i = 0; i < result.Best.size(); ++i) {
+        if (result.Best.size() > 1)
+            Io.Out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
+        WriteDescribed(result.Best[i].Judged, Io.Out); // notes only
+        Io.Out << Comparison(result.Best[i], result.Automatic) << '\n';
+    }
+}
+
+void TextWriter::Write(const DecodeResult& result) { WriteDescribed(result.Judged, Io.Out); }

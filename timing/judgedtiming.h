@@ -1,0 +1,16 @@
+// One configuration as every output shows it: the word, what it means on its bus, and the rules
+// it breaks there.
+#pragma once
+
+#include "timing/bittimingproperties.h"
+#include "timing/timingchecks.h"
+
+#include <cstdint>
+
+struct JudgedTiming {
+    std::uint32_t Word;             // the whole register word, reserved bits included
+    BitTimingProperties Properties; // with the bus they were computed for
+    Findings Checks;
+};
+
+JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);

@@ -1,0 +1,38 @@
+// The two sides of a node's clock budget, exact: what a bit timing tolerates, and what its
+// bit-rate error spends of it. Both are fractions of small integers; the doubles are derived.
+#pragma once
+
+#include "calc/canbrregister.h"
+
+#include <cstdint>
+
+struct Fraction {
+    std::uint64_t Num, Den;
+
+    double Value() const { return static_cast<double>(Num) / static_cast<double>(Den); }
+};
+
+// a < b, exactly, for fractions of integers below 2^32.
+constexpr bool Less(const Fraction& a, const Fraction& b) { return a.Num * b.Den < b.Num * a.Den; }
+
+// The largest relative clock difference between two nodes that the bit timing survives: the
+// smaller of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and SJW / (20 x quanta), with PS1, PS2 and
+// SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step across 13 bits with
+// the phase buffers, and resynchronising within one bit by the jump width).
+Fraction ToleranceOf(const CanBrFields& fields);
+double OscillatorTolerance(const CanBrFields& fields);
+
+// (real - nominal) / nominal of a bit of `cyclesPerBit` main-clock cycles, as
+// (Mck - nominal x cycles) / (nominal x cycles).
+struct RateError {
+    std::int64_t Difference;
+    std::uint64_t NominalCycles;
+
+    double Value() const { return static_cast<double>(Difference) / static_cast<double>(NominalCycles); }
+    std::uint64_t Distance() const {
+        return static_cast<std::uint64_t>(Difference < 0 ? -Difference : Difference);
+    }
+};
+
+// Exact while Mck and nominal x cycles stay below 2^53, as they do for the register's reach.
+RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint64_t cyclesPerBit);
