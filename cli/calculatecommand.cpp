@@ -44,7 +44,10 @@ constexpr const OwnedOption* ManualOptions[] = {&QuantsOption, &OutputOption};
 
 void RunAutomaticChoice(Invocation& run) { run.Status = RunCalculate(run, AutoCommand, false); }
 
-const Subcommand AutoCommand{"auto", "the count 8..25 with the smallest quantum error", {}, AutoFormats,
+const Subcommand AutoCommand{"auto",
+                             "the count 8..25 with the smallest quantum error",
+                             {},
+                             AutoFormats,
                              [](CLI::App& self, Invocation& run) {
                                  AddCommandOptions(self, run, AutoCommand);
                                  self.callback([&run] { RunAutomaticChoice(run); });

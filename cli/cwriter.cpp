@@ -9,8 +9,8 @@ namespace {
 void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming& judged,
                  const std::string& setting, const std::string& facts) {
     out << "#define " << name << ' ' << CanBrText(judged.Word) << "u /* " << setting << ": "
-        << judged.Properties.Quanta << " quanta, sample point " << PercentText(judged.Properties.SamplePoint, 1)
-        << ", " << facts << " */\n";
+        << judged.Properties.Quanta << " quanta, sample point "
+        << PercentText(judged.Properties.SamplePoint, 1) << ", " << facts << " */\n";
 }
 
 // Where a combination has no configuration, a comment in place of its #define.
@@ -30,7 +30,8 @@ void CWriter::Write(const CalculatedResult& result) {
     }
     for (const Rule rule : result.Judged.Checks)
         Io.Out << "/* " << FindingLine(rule, result.Judged.Properties) << " */\n";
-    WriteDefine(Io.Out, name, result.Judged, setting, "error " + ErrorPercentText(result.Timing.Error, U'.') + " %");
+    WriteDefine(Io.Out, name, result.Judged, setting,
+                "error " + ErrorPercentText(result.Timing.Error, U'.') + " %");
 }
 
 void CWriter::Write(const RecommendResult& result) {

@@ -17,7 +17,8 @@ std::optional<std::uint16_t> SingleValue(const NumberList& list, const char* nam
 
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
-    BusConditions bus{std::nullopt, SingleValue(run.Lists.Bauds, "--baud"), SingleValue(run.Lists.Dists, "--dist")};
+    BusConditions bus{std::nullopt, SingleValue(run.Lists.Bauds, "--baud"),
+                      SingleValue(run.Lists.Dists, "--dist")};
     const bool severalClocks = run.Lists.Mcks.Several();
     const auto writer =
         MakeWriter(format, {&run.Lists, severalClocks, severalClocks, run.Output, false}, run.Io);
@@ -46,11 +47,13 @@ constexpr const OwnedOption* Options[] = {&OutputOption};
 
 } // namespace
 
-const Subcommand DecodeCommand{
-    "decode", "a CAN_BR word's fields, meaning and checks", Options, Formats, [](CLI::App& self, Invocation& run) {
-        AddCommandOptions(self, run, DecodeCommand);
-        AddNumberOption(self, "WORD", Ranges::Word, [&run](std::uint32_t word) { run.Word = word; }, "the register word")
-            ->type_name("NUMBER")
-            ->required();
-        self.callback([&run] { run.Status = RunDecode(run); });
-    }};
+const Subcommand DecodeCommand{"decode", "a CAN_BR word's fields, meaning and checks", Options, Formats,
+                               [](CLI::App& self, Invocation& run) {
+                                   AddCommandOptions(self, run, DecodeCommand);
+                                   AddNumberOption(
+                                       self, "WORD", Ranges::Word,
+                                       [&run](std::uint32_t word) { run.Word = word; }, "the register word")
+                                       ->type_name("NUMBER")
+                                       ->required();
+                                   self.callback([&run] { run.Status = RunDecode(run); });
+                               }};

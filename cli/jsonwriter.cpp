@@ -64,7 +64,8 @@ void JsonWriter::Write(const CalculatedResult& result) {
         AddTiming(json, result.Judged);
         AddQuantumError(json, result.Timing.Error);
     } else {
-        json.OptionalInteger("quants", result.Quants ? std::optional<std::int64_t>(*result.Quants) : std::nullopt);
+        json.OptionalInteger("quants",
+                             result.Quants ? std::optional<std::int64_t>(*result.Quants) : std::nullopt);
         json.String("message", result.Message);
     }
     Io.Out << json.Text() << '\n';

@@ -82,3 +82,8 @@ bool NumberList::Several() const {
         values += (std::uint64_t{range.Last} - range.First) / range.Step + 1;
     return values > 1;
 }
+
+std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text) {
+    return range.Tenths ? ParseTenths(name, text, range.Min, range.Max)
+                        : ParseNumber(name, text, range.Min, range.Max);
+}

@@ -14,6 +14,10 @@
 // would quietly compute with a default, this is an error naming the option (`name`).
 std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
 
+// The value of `text` for the option `name`, in our number syntax; a UsageError names the
+// option, the value and the range.
+std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text);
+
 // A number with at most one decimal, such as "87.5", in tenths, within [min, max] tenths.
 std::uint32_t ParseTenths(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
 

@@ -1,14 +1,12 @@
 #include "cli/numberranges.h"
 
-#include "cli/numberlist.h"
-
 #include <cstdio>
 
 namespace {
 
-constexpr const NumberRange* Listed[] = {&Ranges::Clock,     &Ranges::BitRate,     &Ranges::Length,
-                                         &Ranges::Quanta,    &Ranges::NodeDelay,   &Ranges::SamplePoint,
-                                         &Ranges::Count,     &Ranges::Word};
+constexpr const NumberRange* Listed[] = {&Ranges::Clock,  &Ranges::BitRate,   &Ranges::Length,
+                                         &Ranges::Quanta, &Ranges::NodeDelay, &Ranges::SamplePoint,
+                                         &Ranges::Count,  &Ranges::Word};
 
 std::string ValueText(std::uint32_t value, const NumberRange& range) {
     if (range.Tenths)
@@ -33,8 +31,8 @@ std::string RangesParagraph(std::size_t columns) {
     std::string text, line = "Ranges:";
     for (std::size_t i = 0; i < AllRanges().size(); ++i) {
         const NumberRange& range = *AllRanges()[i];
-        const std::string item = std::string(range.TypeName) + " " + RangeText(range) +
-                                 (i + 1 < AllRanges().size() ? "," : ".");
+        const std::string item =
+            std::string(range.TypeName) + " " + RangeText(range) + (i + 1 < AllRanges().size() ? "," : ".");
         if (line.size() + 1 + item.size() > columns) {
             text += line + "\n";
             line = item;
@@ -43,9 +41,4 @@ std::string RangesParagraph(std::size_t columns) {
         }
     }
     return text + line;
-}
-
-std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text) {
-    return range.Tenths ? ParseTenths(name, text, range.Min, range.Max)
-                        : ParseNumber(name, text, range.Min, range.Max);
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 struct NumberRange {
     const char* TypeName; // what --help calls a value: "HZ"
@@ -35,7 +34,3 @@ std::string RangeText(const NumberRange& range);
 
 // "Ranges: HZ 1..4294967295, KBITS 1..65535, ...", cut into lines of at most `columns`.
 std::string RangesParagraph(std::size_t columns);
-
-// The value of `text` for the option `name`, in our number syntax; a UsageError names the
-// option, the value and the range.
-std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text);

@@ -7,8 +7,10 @@
 
 void AddSharedOptions(CLI::App& app, Invocation& run) {
     AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(std::to_string(StartMck));
-    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(std::to_string(StartBaud));
-    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(std::to_string(StartDist));
+    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")
+        ->default_str(std::to_string(StartBaud));
+    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")
+        ->default_str(std::to_string(StartDist));
     app.add_option_function<std::string>(
            "--format",
            [&run](const std::string& name) {
@@ -23,28 +25,31 @@ void AddSharedOptions(CLI::App& app, Invocation& run) {
     app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
 }
 
-const OwnedOption QuantsOption{"--quants", Ranges::Quanta.TypeName, [](CLI::App& app, Invocation& run) {
-                                   return AddNumberOption(
-                                       app, "--quants", Ranges::Quanta,
-                                       [&run](std::uint32_t quants) { run.Quants = static_cast<std::uint8_t>(quants); },
-                                       "time quanta per bit (required)");
-                               }};
+const OwnedOption QuantsOption{
+    "--quants", Ranges::Quanta.TypeName, [](CLI::App& app, Invocation& run) {
+        return AddNumberOption(
+            app, "--quants", Ranges::Quanta,
+            [&run](std::uint32_t quants) { run.Quants = static_cast<std::uint8_t>(quants); },
+            "time quanta per bit (required)");
+    }};
 
 const OwnedOption SamplePointOption{
     "--sample-point", Ranges::SamplePoint.TypeName, [](CLI::App& app, Invocation& run) {
         return AddNumberOption(
             app, "--sample-point", Ranges::SamplePoint,
-            [&run](std::uint32_t permille) { run.SamplePointPermille = static_cast<std::uint16_t>(permille); },
+            [&run](std::uint32_t permille) {
+                run.SamplePointPermille = static_cast<std::uint16_t>(permille);
+            },
             "target sample point in % (default by bit rate)");
     }};
 
-const OwnedOption NodeDelayOption{"--node-delay", Ranges::NodeDelay.TypeName, [](CLI::App& app, Invocation& run) {
-                                      return AddNumberOption(
-                                                 app, "--node-delay", Ranges::NodeDelay,
-                                                 [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
-                                                 "transceiver delay per node in ns")
-                                          ->default_str(std::to_string(DefaultNodeDelayNs));
-                                  }};
+const OwnedOption NodeDelayOption{
+    "--node-delay", Ranges::NodeDelay.TypeName, [](CLI::App& app, Invocation& run) {
+        return AddNumberOption(
+                   app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
+                   "transceiver delay per node in ns")
+            ->default_str(std::to_string(DefaultNodeDelayNs));
+    }};
 
 const OwnedOption CountOption{"--count", Ranges::Count.TypeName, [](CLI::App& app, Invocation& run) {
                                   return AddNumberOption(
@@ -57,11 +62,13 @@ const OwnedOption CountOption{"--count", Ranges::Count.TypeName, [](CLI::App& ap
 const OwnedOption OutputOption{"--output", "DIR", [](CLI::App& app, Invocation& run) {
                                    return app
                                        .add_option_function<std::string>(
-                                           "--output", [&run](const std::string& folder) { run.Output = folder; },
+                                           "--output",
+                                           [&run](const std::string& folder) { run.Output = folder; },
                                            "with --format svg: one file each in DIR")
                                        ->type_name("DIR");
                                }};
 
 const OwnedOption DiagramOption{"--diagram", "", [](CLI::App& app, Invocation& run) {
-                                    return app.add_flag("--diagram", run.Diagram, "draw the bit of every valid count");
+                                    return app.add_flag("--diagram", run.Diagram,
+                                                        "draw the bit of every valid count");
                                 }};

@@ -22,13 +22,15 @@ int RunRecommend(Invocation& run) {
     ResultLoop loop(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
     run.Lists.ForEach([&](const CanBitInput& input, bool first) {
-        const RecommendRequest request{input.Mck, input.Baud, input.Dist, run.NodeDelayNs,
-                                       run.SamplePointPermille.value_or(DefaultSamplePointPermille(input.Baud))};
+        const RecommendRequest request{
+            input.Mck, input.Baud, input.Dist, run.NodeDelayNs,
+            run.SamplePointPermille.value_or(DefaultSamplePointPermille(input.Baud))};
         const std::size_t found = Recommend(request, best);
         const RecommendResult result{input,
                                      request,
                                      std::span<const Candidate>(best.data(), found),
-                                     found == 0 ? std::optional<Candidate>(ClosestCandidate(request)) : std::nullopt,
+                                     found == 0 ? std::optional<Candidate>(ClosestCandidate(request))
+                                                : std::nullopt,
                                      AutomaticChoice(input, request),
                                      found == 0};
         loop.Take(CombinationName(input), first, result);
@@ -36,13 +38,14 @@ int RunRecommend(Invocation& run) {
     return loop.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C, OutputFormat::Svg};
+constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                    OutputFormat::Svg};
 constexpr const OwnedOption* Options[] = {&SamplePointOption, &NodeDelayOption, &CountOption, &OutputOption};
 
 } // namespace
 
-const Subcommand RecommendCommand{"recommend", "the configuration a CAN expert would choose", Options, Formats,
-                                  [](CLI::App& self, Invocation& run) {
+const Subcommand RecommendCommand{"recommend", "the configuration a CAN expert would choose", Options,
+                                  Formats, [](CLI::App& self, Invocation& run) {
                                       AddCommandOptions(self, run, RecommendCommand);
                                       self.callback([&run] { run.Status = RunRecommend(run); });
                                   }};

@@ -43,8 +43,8 @@ struct TableResult {
 struct RecommendResult {
     CanBitInput Input;
     RecommendRequest Request;
-    std::span<const Candidate> Best;   // empty when nothing qualifies
-    std::optional<Candidate> Closest;  // when nothing qualifies
+    std::span<const Candidate> Best;    // empty when nothing qualifies
+    std::optional<Candidate> Closest;   // when nothing qualifies
     std::optional<Candidate> Automatic; // the window's answer, judged the same way
     bool Failed;
 };

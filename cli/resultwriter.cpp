@@ -19,7 +19,8 @@ void ResultWriter::Write(const TableResult&) { NotOffered(); }
 void ResultWriter::Write(const RecommendResult&) { NotOffered(); }
 void ResultWriter::Write(const DecodeResult&) { NotOffered(); }
 
-std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings, Streams streams) {
+std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,
+                                         Streams streams) {
     switch (format) {
     case OutputFormat::Json:
         return std::make_unique<JsonWriter>(streams);

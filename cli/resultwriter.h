@@ -36,4 +36,5 @@ struct WriterSettings {
 };
 
 // Throws UsageError when the settings ask for what the format cannot do.
-std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings, Streams streams);
+std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,
+                                         Streams streams);

@@ -31,8 +31,9 @@ template <typename Test> std::string Names(Test test) {
 }
 
 std::string BelongsElsewhere(const OwnedOption& option) {
-    const Subcommand* first = *std::find_if(std::begin(Listed), std::end(Listed),
-                                            [&](const Subcommand* command) { return Takes(*command, option); });
+    const Subcommand* first =
+        *std::find_if(std::begin(Listed), std::end(Listed),
+                      [&](const Subcommand* command) { return Takes(*command, option); });
     return std::string(option.Name) + " belongs to " +
            Names([&](const Subcommand& command) { return Takes(command, option); }) + ": at91canbr " +
            first->Name + " " + option.Name + (*option.TypeName ? std::string(" ") + option.TypeName : "");
@@ -71,9 +72,9 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
         throw UsageError("--output is for --format svg");
     if (!Writes(command, format))
         throw UsageError(std::string(command.Name) + " has no " + OutputFormatName(format) + " format" +
-                         (format == OutputFormat::Svg
-                              ? "; " + Names([](const Subcommand& c) { return Writes(c, OutputFormat::Svg); }) +
-                                    " draw one"
-                              : ""));
+                         (format == OutputFormat::Svg ? "; " + Names([](const Subcommand& c) {
+                                                            return Writes(c, OutputFormat::Svg);
+                                                        }) + " draw one"
+                                                      : ""));
     return format;
 }

@@ -24,7 +24,8 @@ void SvgWriter::Write(const CalculatedResult& result) {
         return;
     }
     Picture(PictureName(result.Input) + "_" + std::to_string(*result.Quants) + "q",
-            "CAN_BR " + CanBrText(result.Judged.Word) + " at " + CombinationSetting(result.Input), result.Judged);
+            "CAN_BR " + CanBrText(result.Judged.Word) + " at " + CombinationSetting(result.Input),
+            result.Judged);
 }
 
 void SvgWriter::Write(const RecommendResult& result) {
@@ -41,8 +42,8 @@ void SvgWriter::Write(const DecodeResult& result) {
     const std::string word = CanBrText(result.Judged.Word);
     const std::optional<std::uint32_t> mck = result.Judged.Properties.Bus.Mck;
     const std::string clock = mck ? std::to_string(*mck) : "";
-    Picture("can_br_" + word + (mck ? "_" + clock + "hz" : ""), "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""),
-            result.Judged);
+    Picture("can_br_" + word + (mck ? "_" + clock + "hz" : ""),
+            "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""), result.Judged);
 }
 
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {

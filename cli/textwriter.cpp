@@ -123,7 +123,8 @@ std::string TableDiagrams(const TableResult& table) {
     std::string text;
     for (const TableRow& row : table.Rows)
         if (row.Message == nullptr)
-            text += "\nQuants " + std::to_string(row.Quants) + ":\n" + TextDiagram(DiagramOf(row.Judged.Properties));
+            text += "\nQuants " + std::to_string(row.Quants) + ":\n" +
+                    TextDiagram(DiagramOf(row.Judged.Properties));
     return text;
 }
 

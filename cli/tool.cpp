@@ -88,7 +88,8 @@ constexpr std::size_t HelpColumns = 80;
 std::string Footer() { return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterRest; }
 
 int Run(int argc, const char* const* argv, Invocation& run) {
-    CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.", "at91canbr"};
+    CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.",
+                  "at91canbr"};
     tool.footer(Footer());
     tool.get_formatter()->column_width(28);
     tool.set_version_flag("--version", std::string("at91canbr ") + AT91_VERSION);

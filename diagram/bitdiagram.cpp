@@ -10,7 +10,8 @@ BitDiagram DiagramOf(const BitTimingProperties& t) {
                    {'2', "PHASE2", t.Phase2Quanta}}},
                  t.Quanta,
                  QuantaBeforeSample(t.Fields),
-                 "sample point " + PercentText(t.SamplePoint, 1) + (t.Fields.Smp ? ", sampled three times" : ""),
+                 "sample point " + PercentText(t.SamplePoint, 1) +
+                     (t.Fields.Smp ? ", sampled three times" : ""),
                  t.QuantumNs,
                  std::nullopt};
     if (t.QuantumNs && t.RoundTripNs && t.PropSegmentNs) {

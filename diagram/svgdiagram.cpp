@@ -77,13 +77,14 @@ std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) 
 
 std::string Header(const BitDiagram& d, const std::string& title, double height) {
     const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SvgElement("svg")
-                                                                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
-                                                                          .Attribute("version", "1.1")
-                                                                          .Attribute("width", Width)
-                                                                          .Attribute("height", height)
-                                                                          .Attribute("viewBox", "0 0 " + size)
-                                                                          .Open() +
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                      SvgElement("svg")
+                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
+                          .Attribute("version", "1.1")
+                          .Attribute("width", Width)
+                          .Attribute("height", height)
+                          .Attribute("viewBox", "0 0 " + size)
+                          .Open() +
                       '\n' + SvgElement("title").WithText(title) + '\n';
     svg += SvgElement("rect")
                .Attribute("x", "0")
@@ -153,7 +154,8 @@ std::string SamplePoint(const BitDiagram& d, double perQuantum) {
                .Attribute("stroke", SampleInk)
                .Attribute("stroke-width", "2")
                .Empty() +
-           '\n' + Text(x, BarTop + BarHeight + 28, x > Width - 160 ? "end" : "middle", SampleLabel, d.SampleLabel);
+           '\n' +
+           Text(x, BarTop + BarHeight + 28, x > Width - 160 ? "end" : "middle", SampleLabel, d.SampleLabel);
 }
 
 // From the start of the propagation segment, cut at the end of the bit.
@@ -170,7 +172,8 @@ std::string RoundTrip(const BitDiagram& d, const DiagramRoundTrip& trip, double 
                .Empty() +
            '\n' +
            Text(start, TripTop + TripHeight + 14, "start", Small,
-                "round trip " + trip.RoundTripText + " on " + std::to_string(trip.Dist) + " m; " + trip.Verdict);
+                "round trip " + trip.RoundTripText + " on " + std::to_string(trip.Dist) + " m; " +
+                    trip.Verdict);
 }
 
 std::string Captions(const std::vector<std::string>& lines) {
@@ -185,7 +188,8 @@ std::string Captions(const std::vector<std::string>& lines) {
 
 } // namespace
 
-std::string SvgDiagram(const BitDiagram& d, const std::string& title, const std::vector<std::string>& captions) {
+std::string SvgDiagram(const BitDiagram& d, const std::string& title,
+                       const std::vector<std::string>& captions) {
     const std::vector<std::string> lines = CaptionLines(captions);
     const double height = CaptionTop + LineHeight * static_cast<double>(lines.size()) + 8;
     const double perQuantum = BarWidth / d.Quanta;

@@ -34,6 +34,4 @@ std::string SvgElement::WithText(std::string_view text) const {
     return Tag + ">" + XmlEscaped(text) + Close();
 }
 
-std::string SvgElement::WithMarkup(const std::string& markup) const {
-    return Tag + ">" + markup + Close();
-}
+std::string SvgElement::WithMarkup(const std::string& markup) const { return Tag + ">" + markup + Close(); }

@@ -16,10 +16,10 @@ class SvgElement {
     SvgElement& Attribute(std::string_view name, double value);
 
     // Each without a line break: the caller lays the document out.
-    std::string Empty() const { return Tag + "/>"; }          // <name .../>
-    std::string Open() const { return Tag + ">"; }            // <name ...>, children follow
-    std::string Close() const { return "</" + Name + ">"; }   // </name>
-    std::string WithText(std::string_view text) const;        // escaped character data
+    std::string Empty() const { return Tag + "/>"; }         // <name .../>
+    std::string Open() const { return Tag + ">"; }           // <name ...>, children follow
+    std::string Close() const { return "</" + Name + ">"; }  // </name>
+    std::string WithText(std::string_view text) const;       // escaped character data
     std::string WithMarkup(const std::string& markup) const; // elements already written
 
   private:

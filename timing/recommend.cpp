@@ -33,8 +33,8 @@ RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     RankKey key{};
     key.RateDistance = RateErrorOf(request.Mck, NominalBitRate(request), cycles).Distance();
     key.CyclesPerBit = cycles;
-    key.SampleDistance = static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * QuantaBeforeSample(f),
-                                                             std::uint64_t{request.SamplePointPermille} * quanta));
+    key.SampleDistance = static_cast<std::uint32_t>(Distance(
+        std::uint64_t{1000} * QuantaBeforeSample(f), std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
     key.Tolerance = ToleranceOf(f);
     key.Sjw = f.Sjw + 1U;
@@ -125,10 +125,9 @@ template <typename Visit> void ForEachQuantum(std::uint32_t cycles, Visit visit)
 // with phase segment 2 at least the information processing time.
 template <typename Visit> void ForEachSplit(std::uint32_t quanta, Visit visit) {
     for (std::uint32_t prop = At91Limits.MinPropQuanta; prop <= At91Limits.MaxPropQuanta; ++prop)
-        for (std::uint32_t phase1 = At91Limits.MinPhase1Quanta; phase1 <= At91Limits.MaxPhase1Quanta &&
-                                                                At91Limits.SyncQuanta + prop + phase1 +
-                                                                        At91Limits.MinPhase2Quanta <=
-                                                                    quanta;
+        for (std::uint32_t phase1 = At91Limits.MinPhase1Quanta;
+             phase1 <= At91Limits.MaxPhase1Quanta &&
+             At91Limits.SyncQuanta + prop + phase1 + At91Limits.MinPhase2Quanta <= quanta;
              ++phase1) {
             const std::uint32_t phase2 = quanta - At91Limits.SyncQuanta - prop - phase1;
             if (phase2 <= At91Limits.MaxPhase2Quanta)

@@ -16,7 +16,9 @@ std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 
 
 // SJW <= min(4, PS1) in CAN 2.0 and ISO 11898-1, and ISO adds <= PS2. The SJW field holds no
 // more than 4 quanta either.
-unsigned LargestSjw(const Properties& t) { return std::min({At91Limits.MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta}); }
+unsigned LargestSjw(const Properties& t) {
+    return std::min({At91Limits.MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta});
+}
 
 std::string RateFacts(const Properties& t) {
     return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
@@ -102,13 +104,16 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {{"sjw", Severity::Warning},
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
-         return "SJW is " + Quanta(t.SjwQuanta) + ", more than min(" + std::to_string(At91Limits.MaxSjwQuanta) +
-                ", PS1 " + std::to_string(t.Phase1Quanta) + ", PS2 " + std::to_string(t.Phase2Quanta) +
-                ") = " + Quanta(LargestSjw(t)) + " (CAN 2.0 / ISO 11898-1).";
+         return "SJW is " + Quanta(t.SjwQuanta) + ", more than min(" +
+                std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
+                ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + Quanta(LargestSjw(t)) +
+                " (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: the propagation segment covers the signal's round trip.
     {{"prop", Severity::Warning},
-     [](const Properties& t) { return t.PropSegmentNs && t.RoundTripNs && *t.PropSegmentNs < *t.RoundTripNs; },
+     [](const Properties& t) {
+         return t.PropSegmentNs && t.RoundTripNs && *t.PropSegmentNs < *t.RoundTripNs;
+     },
      [](const Properties& t) {
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
