@@ -2,6 +2,7 @@
 // combination, with their heap allocations (there should be none).
 #include "timing/bittimingproperties.h"
 #include "timing/recommend.h"
+#include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 
 #include "bench/allocationcounter.h"
@@ -17,7 +18,7 @@ void CountAllocations(benchmark::State& state, long before) {
 
 // Describing the word and checking it: what every shown configuration costs.
 void BM_CheckConfiguration(benchmark::State& state) {
-    const BusConditions bus{48000000, 500, 20};
+    const BusConditions bus{48000000, 500000, 20};
     const long before = AllocationCount();
     for (auto _ : state) {
         const Findings findings = CheckTiming(DescribeTiming(0x00053255, bus));
@@ -28,8 +29,8 @@ void BM_CheckConfiguration(benchmark::State& state) {
 BENCHMARK(BM_CheckConfiguration);
 
 void BM_Recommend(benchmark::State& state) {
-    const auto baud = static_cast<std::uint16_t>(state.range(0));
-    const RecommendRequest request{48000000, baud, 20, DefaultNodeDelayNs, DefaultSamplePointPermille(baud)};
+    const auto baud = static_cast<std::uint32_t>(state.range(0)) * 1000;
+    const RecommendRequest request{{48000000, baud, 20}, SamplePointTargetPermille(baud), std::nullopt};
     Candidate best[1];
     const long before = AllocationCount();
     for (auto _ : state) {

@@ -6,6 +6,7 @@ constexpr double CableDelayPerMetre = 5.5e-9; // s/m
 constexpr double NodeLoopDelay = 8e-8;        // s
 
 // The time the propagation segment must cover on a bus of `lengthM` metres, in seconds.
-constexpr double BusRoundTripSeconds(double lengthM, double nodeLoopDelay = NodeLoopDelay) {
-    return 2.0 * (lengthM * CableDelayPerMetre + nodeLoopDelay);
+constexpr double BusRoundTripSeconds(double lengthM, double nodeLoopDelay = NodeLoopDelay,
+                                     double cableDelayPerMetre = CableDelayPerMetre) {
+    return 2.0 * (lengthM * cableDelayPerMetre + nodeLoopDelay);
 }

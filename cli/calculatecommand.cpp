@@ -5,18 +5,31 @@
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 #include "text/report.h"
+#include "timing/samplepointtarget.h"
 
 namespace {
 
-CalculatedResult Calculate(const CanBitInput& input, std::optional<std::uint8_t> quants, bool strict) {
-    CalculatedResult result{input, quants, {}, nullptr, {}, false};
+// What recommend finds for manual's count, where the window's split cannot place it.
+std::optional<Candidate> RecommendedFor(const BusConditions& bus, std::uint8_t quants) {
+    Candidate best[1];
+    if (Recommend({bus, SamplePointTargetPermille(*bus.BitRate), quants}, best) == 0)
+        return std::nullopt;
+    return best[0];
+}
+
+CalculatedResult Calculate(const Invocation& run, const Combination& combination,
+                           std::optional<std::uint8_t> quants) {
+    const CanBitInput input = WindowInput(combination);
+    CalculatedResult result{combination, quants, {}, nullptr, {}, std::nullopt, false};
     if (quants)
         result.Message = CalcManual(&input, &result.Timing, *quants);
     else if (!CalcAuto(&input, &result.Timing))
         result.Message = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
     if (result.Message == nullptr)
-        result.Judged = Judge(result.Timing.CanBr, BusOf(input));
-    result.Failed = result.Message != nullptr || (strict && !Usable(result.Judged.Checks));
+        result.Judged = Judge(result.Timing.CanBr, run.CheckedBus(combination));
+    else if (quants)
+        result.Recommended = RecommendedFor(run.CheckedBus(combination), *quants);
+    result.Failed = result.Message != nullptr || (run.Strict && !Usable(result.Judged.Checks));
     return result;
 }
 
@@ -26,11 +39,12 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
         throw UsageError("manual needs --quants N");
     const std::optional<std::uint8_t> quants = manual ? run.Quants : std::nullopt;
     StartValuesWhereMissing(run.Lists);
+    RequireWholeKilobits(run.Lists, command.Name);
     const bool several = run.Lists.Several();
     const auto writer = MakeWriter(format, {&run.Lists, several, several, run.Output, false}, run.Io);
     ResultLoop loop(*writer, run.Io.Out);
-    run.Lists.ForEach([&](const CanBitInput& input, bool first) {
-        loop.Take(CombinationName(input), first, Calculate(input, quants, run.Strict));
+    run.Lists.ForEach([&](const Combination& combination, bool first) {
+        loop.Take(CombinationName(combination), first, Calculate(run, combination, quants));
     });
     return loop.Finish();
 }

@@ -44,7 +44,7 @@ void CWriter::Write(const RecommendResult& result) {
     for (std::size_t i = 0; i < result.Best.size(); ++i) {
         const BitTimingProperties& p = result.Best[i].Judged.Properties;
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Best[i].Judged, setting,
-                    "tolerance " + PercentText(p.Tolerance, 2) + ", bit-rate error " +
+                    "tolerance ± " + PercentText(p.Tolerance, 2) + " per node, bit-rate error " +
                         PercentText(*p.BitRateError, 2));
     }
 }

@@ -7,18 +7,21 @@
 namespace {
 
 // Each is empty when not given: the checks that need it are left out.
-std::optional<std::uint16_t> SingleValue(const NumberList& list, const char* name) {
+std::optional<std::uint32_t> SingleValue(const NumberList& list, const char* name) {
     if (list.Empty())
         return std::nullopt;
     if (list.Several())
         throw UsageError(std::string("decode takes one ") + name);
-    return static_cast<std::uint16_t>(list.First());
+    return list.First();
 }
 
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
-    BusConditions bus{std::nullopt, SingleValue(run.Lists.Bauds, "--baud"),
-                      SingleValue(run.Lists.Dists, "--dist")};
+    const std::optional<std::uint32_t> bitRate = SingleValue(run.Lists.Bauds, "--baud");
+    const std::optional<std::uint32_t> dist = SingleValue(run.Lists.Dists, "--dist");
+    BusConditions bus =
+        run.CheckedBus(std::nullopt, bitRate,
+                       dist ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*dist)) : std::nullopt);
     const bool severalClocks = run.Lists.Mcks.Several();
     const auto writer =
         MakeWriter(format, {&run.Lists, severalClocks, severalClocks, run.Output, false}, run.Io);

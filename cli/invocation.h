@@ -31,9 +31,13 @@ struct Invocation {
     bool Json = false;
     bool Strict = false;
 
-    std::optional<std::uint8_t> Quants;               // manual
-    std::optional<std::uint16_t> SamplePointPermille; // recommend; empty: the default for the bit rate
-    std::uint32_t NodeDelayNs = DefaultNodeDelayNs;   // recommend
+    // What the checks assume of the bus and the node.
+    std::uint32_t NodeDelayNs = DefaultNodeDelayNs;
+    std::uint32_t CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
+    std::optional<std::uint32_t> OscillatorPpm;
+
+    std::optional<std::uint8_t> Quants;               // manual and recommend
+    std::optional<std::uint16_t> SamplePointPermille; // recommend; empty: the target of the bit rate
     std::size_t Count = DefaultRecommendCount;        // recommend
     bool Diagram = false;                             // table
     std::optional<std::filesystem::path> Output;      // manual, recommend and decode, with svg
@@ -44,4 +48,13 @@ struct Invocation {
     std::vector<std::pair<const OwnedOption*, const CLI::Option*>> ToolLevel;
 
     int Status = 0;
+
+    // The bus and the node the checks judge for, at the stated delays and oscillator.
+    BusConditions CheckedBus(std::optional<std::uint32_t> mck, std::optional<std::uint32_t> bitRate,
+                             std::optional<std::uint16_t> dist) const {
+        return {mck, bitRate, dist, NodeDelayNs, CableDelayTenthsNsPerM, OscillatorPpm};
+    }
+    BusConditions CheckedBus(const Combination& combination) const {
+        return CheckedBus(combination.Mck, combination.BitRate, combination.Dist);
+    }
 };

@@ -6,9 +6,12 @@
 namespace {
 
 // mck, baud, dist: the combination a result is for.
-JsonObject InputJson(const CanBitInput& input) {
+// A bit rate in kbit/s as a number with up to three decimals: 83.333, 500.
+double KilobitsJson(std::uint32_t bitRate) { return bitRate / 1000.0; }
+
+JsonObject InputJson(const Combination& input) {
     JsonObject json;
-    json.Integer("mck", input.Mck).Integer("baud", input.Baud).Integer("dist", input.Dist);
+    json.Integer("mck", input.Mck).Double("baud", KilobitsJson(input.BitRate)).Integer("dist", input.Dist);
     return json;
 }
 
@@ -38,7 +41,8 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .OptionalDouble("tq_ns", timing.QuantumNs)
         .OptionalDouble("bitrate", timing.BitRate)
         .OptionalDouble("bitrate_error", timing.BitRateError)
-        .OptionalDouble("prop_delay_ns", timing.RoundTripNs)
+        .OptionalInteger("oscillator_budget_ppm", timing.OscillatorBudgetPpm)
+        .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         .OptionalInteger("max_dist_m", timing.MaxDistM)
         .Array("checks", checks);
@@ -94,13 +98,13 @@ void JsonWriter::Write(const RecommendResult& result) {
     JsonObject json = InputJson(result.Input);
     json.Boolean("ok", !result.Best.empty())
         .Double("target_sample_point", result.Request.SamplePointPermille / 1000.0)
-        .Integer("node_delay_ns", result.Request.NodeDelayNs);
+        .Integer("node_delay_ns", result.Request.Bus.NodeDelayNs);
     JsonArray recommendations;
     for (const Candidate& candidate : result.Best)
         recommendations.Object(TimingJson(candidate.Judged));
     json.Array("recommendations", recommendations);
     if (result.Closest)
-        json.Object("closest", TimingJson(result.Closest->Judged));
+        json.String("reason", result.Blocked).Object("closest", TimingJson(result.Closest->Judged));
     if (result.Automatic)
         json.Object("automatic", TimingJson(result.Automatic->Judged));
     else
@@ -112,7 +116,8 @@ void JsonWriter::Write(const DecodeResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     JsonObject json;
     json.OptionalInteger("mck", bus.Mck)
-        .OptionalInteger("baud", bus.Baud)
+        .OptionalDouble("baud",
+                        bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
         .OptionalInteger("dist", bus.Dist)
         .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
     AddTiming(json, result.Judged);

@@ -4,6 +4,7 @@
 #include "text/integertext.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min,
                           std::uint32_t max) {
@@ -18,34 +19,55 @@ std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uin
     return static_cast<std::uint32_t>(scanned->Magnitude);
 }
 
-std::uint32_t ParseTenths(std::string_view name, std::string_view text, std::uint32_t min,
-                          std::uint32_t max) {
-    auto tenthsText = [](std::uint32_t tenths) {
-        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    };
-    std::uint64_t tenths = 0;
-    std::size_t at = 0, digits = 0, decimals = 0;
-    bool point = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.' && !point && digits > 0) {
-            point = true;
-        } else if (c >= '0' && c <= '9' && (!point || decimals == 0)) {
-            tenths = std::min<std::uint64_t>(tenths * 10 + static_cast<unsigned>(c - '0'), MagnitudeCeiling);
-            (point ? decimals : digits) += 1;
-        } else {
-            break;
+namespace {
+
+std::string DecimalsText(unsigned decimals) {
+    constexpr const char* Words[] = {"no decimal", "one decimal", "two decimals", "three decimals"};
+    return decimals < std::size(Words) ? Words[decimals] : std::to_string(decimals) + " decimals";
+}
+
+} // namespace
+
+std::uint32_t ParseDecimal(std::string_view name, std::string_view text, const NumberRange& range) {
+    std::uint64_t scale = 1;
+    for (unsigned i = 0; i < range.Decimals; ++i)
+        scale *= 10;
+    std::uint64_t value = 0; // held at MagnitudeCeiling when larger
+    bool number = true;
+    if (text.find('.') == std::string_view::npos) {
+        // Without a point, the integer syntax of the other options, hexadecimal too.
+        const std::optional<IntegerText> scanned = ScanInteger(text);
+        number = scanned.has_value();
+        if (scanned)
+            value = scanned->Negative && scanned->Magnitude != 0
+                        ? MagnitudeCeiling
+                        : std::min<std::uint64_t>(scanned->Magnitude * scale, MagnitudeCeiling);
+    } else {
+        std::size_t at = 0, digits = 0, decimals = 0;
+        bool point = false;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '.' && !point && digits > 0) {
+                point = true;
+            } else if (c >= '0' && c <= '9' && (!point || decimals < range.Decimals)) {
+                value =
+                    std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(c - '0'), MagnitudeCeiling);
+                (point ? decimals : digits) += 1;
+            } else {
+                break;
+            }
         }
+        number = at == text.size() && decimals > 0;
+        for (; decimals < range.Decimals; ++decimals)
+            value = std::min<std::uint64_t>(value * 10, MagnitudeCeiling);
     }
-    if (at != text.size() || digits == 0 || (point && decimals == 0))
-        throw UsageError(std::string(name) + ": '" + QuotedText(text) +
-                         "' is not a number with at most one decimal");
-    if (!point)
-        tenths = std::min<std::uint64_t>(tenths * 10, MagnitudeCeiling);
-    if (tenths < min || tenths > max)
-        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in [" + tenthsText(min) +
-                         "..." + tenthsText(max) + "]");
-    return static_cast<std::uint32_t>(tenths);
+    if (!number)
+        throw UsageError(std::string(name) + ": '" + QuotedText(text) + "' is not a number with at most " +
+                         DecimalsText(range.Decimals));
+    if (value < range.Min || value > range.Max)
+        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in [" +
+                         RangeValueText(range.Min, range) + "..." + RangeValueText(range.Max, range) + "]");
+    return static_cast<std::uint32_t>(value);
 }
 
 void NumberList::Add(std::string_view text) {
@@ -62,10 +84,13 @@ void NumberList::Add(std::string_view text) {
             const std::size_t colon = rest.find(':');
             const std::uint32_t first = ParseIn(*Limits, Name, item.substr(0, dots));
             const std::uint32_t last = ParseIn(*Limits, Name, rest.substr(0, colon));
-            const std::uint32_t step =
-                colon == std::string_view::npos
-                    ? 1
-                    : ParseNumber(Name + " step", rest.substr(colon + 1), 1, 4294967295U);
+            // A step of a list with decimals may have them too, up to the largest value; without
+            // one, a range steps by one of its unit: 1..3 of --baud is 1, 2 and 3 kbit/s.
+            const NumberRange steps{Limits->TypeName, 1, Limits->Decimals > 0 ? Limits->Max : 4294967295U,
+                                    Limits->Decimals};
+            const std::uint32_t step = colon == std::string_view::npos
+                                           ? ParseIn(steps, Name + " step", "1")
+                                           : ParseIn(steps, Name + " step", rest.substr(colon + 1));
             if (last < first)
                 throw UsageError(Name + ": range '" + QuotedText(item) + "' runs backwards");
             Spans.push_back({first, last, step});
@@ -76,6 +101,14 @@ void NumberList::Add(std::string_view text) {
     }
 }
 
+bool NumberList::AllMultiplesOf(std::uint32_t unit) const {
+    for (const Span& range : Spans)
+        if (range.First % unit != 0 ||
+            (range.Step % unit != 0 && std::uint64_t{range.First} + range.Step <= range.Last))
+            return false;
+    return true;
+}
+
 bool NumberList::Several() const {
     std::uint64_t values = 0;
     for (const Span& range : Spans)
@@ -84,6 +117,6 @@ bool NumberList::Several() const {
 }
 
 std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text) {
-    return range.Tenths ? ParseTenths(name, text, range.Min, range.Max)
-                        : ParseNumber(name, text, range.Min, range.Max);
+    return range.Decimals > 0 ? ParseDecimal(name, text, range)
+                              : ParseNumber(name, text, range.Min, range.Max);
 }

@@ -18,8 +18,9 @@ std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uin
 // option, the value and the range.
 std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text);
 
-// A number with at most one decimal, such as "87.5", in tenths, within [min, max] tenths.
-std::uint32_t ParseTenths(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
+// A number with at most range.Decimals decimals, such as "87.5" or "83.333", scaled by
+// 10^Decimals, within the range. Without a point it is read in the integer syntax of ParseNumber.
+std::uint32_t ParseDecimal(std::string_view name, std::string_view text, const NumberRange& range);
 
 // Comma-separated items, each a number, a range "A..B" or a stepped range "A..B:STEP", from every
 // time the option was given. Holds the items, not their values: a range of 65535 values costs
@@ -34,6 +35,8 @@ class NumberList {
     const NumberRange& Range() const { return *Limits; }
     bool Empty() const { return Spans.empty(); }
     std::uint32_t First() const { return Spans.front().First; }
+    // Every value is a multiple of `unit`.
+    bool AllMultiplesOf(std::uint32_t unit) const;
     // More than one value, so that outputs must tell the values apart.
     bool Several() const;
 

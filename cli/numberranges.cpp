@@ -4,27 +4,35 @@
 
 namespace {
 
-constexpr const NumberRange* Listed[] = {&Ranges::Clock,  &Ranges::BitRate,   &Ranges::Length,
-                                         &Ranges::Quanta, &Ranges::NodeDelay, &Ranges::SamplePoint,
-                                         &Ranges::Count,  &Ranges::Word};
-
-std::string ValueText(std::uint32_t value, const NumberRange& range) {
-    if (range.Tenths)
-        return std::to_string(value / 10) + "." + std::to_string(value % 10);
-    if (range.Hexadecimal && value != 0) {
-        char text[11];
-        std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-        return text;
-    }
-    return std::to_string(value);
-}
+constexpr const NumberRange* Listed[] = {
+    &Ranges::Clock,      &Ranges::BitRate,       &Ranges::Length,      &Ranges::Quanta, &Ranges::NodeDelay,
+    &Ranges::CableDelay, &Ranges::OscillatorPpm, &Ranges::SamplePoint, &Ranges::Count,  &Ranges::Word};
 
 } // namespace
 
 std::span<const NumberRange* const> AllRanges() { return Listed; }
 
+std::string RangeValueText(std::uint32_t value, const NumberRange& range) {
+    if (range.Hexadecimal && value != 0) {
+        char text[11];
+        std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+        return text;
+    }
+    std::uint32_t scale = 1;
+    for (unsigned i = 0; i < range.Decimals; ++i)
+        scale *= 10;
+    std::string text = std::to_string(value / scale);
+    if (range.Decimals == 0)
+        return text;
+    std::string decimals = std::to_string(value % scale + scale).substr(1);
+    // One decimal is always shown ("50.0"); more only as far as they are not zero ("0.001", "65535").
+    if (range.Decimals > 1)
+        decimals.erase(decimals.find_last_not_of('0') + 1);
+    return decimals.empty() ? text : text + "." + decimals;
+}
+
 std::string RangeText(const NumberRange& range) {
-    return ValueText(range.Min, range) + ".." + ValueText(range.Max, range);
+    return RangeValueText(range.Min, range) + ".." + RangeValueText(range.Max, range);
 }
 
 std::string RangesParagraph(std::size_t columns) {

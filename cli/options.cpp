@@ -23,6 +23,18 @@ void AddSharedOptions(CLI::App& app, Invocation& run) {
         ->check(CLI::IsMember(OutputFormatNames));
     app.add_flag("--json", run.Json, "short for --format json");
     app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
+    // The checks' assumptions; auto, manual and table compute with the window's own figures.
+    AddNumberOption(
+        app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
+        "one node's loop delay, TX + RX, in ns")
+        ->default_str(std::to_string(DefaultNodeDelayNs));
+    AddNumberOption(
+        app, "--cable-delay", Ranges::CableDelay,
+        [&run](std::uint32_t tenths) { run.CableDelayTenthsNsPerM = tenths; }, "the cable's delay in ns/m")
+        ->default_str(RangeValueText(DefaultCableDelayTenthsNsPerM, Ranges::CableDelay));
+    AddNumberOption(
+        app, "--osc-ppm", Ranges::OscillatorPpm, [&run](std::uint32_t ppm) { run.OscillatorPpm = ppm; },
+        "the node's oscillator deviation in ppm");
 }
 
 const OwnedOption QuantsOption{
@@ -30,7 +42,7 @@ const OwnedOption QuantsOption{
         return AddNumberOption(
             app, "--quants", Ranges::Quanta,
             [&run](std::uint32_t quants) { run.Quants = static_cast<std::uint8_t>(quants); },
-            "time quanta per bit (required)");
+            "time quanta per bit (manual: required)");
     }};
 
 const OwnedOption SamplePointOption{
@@ -41,14 +53,6 @@ const OwnedOption SamplePointOption{
                 run.SamplePointPermille = static_cast<std::uint16_t>(permille);
             },
             "target sample point in % (default by bit rate)");
-    }};
-
-const OwnedOption NodeDelayOption{
-    "--node-delay", Ranges::NodeDelay.TypeName, [](CLI::App& app, Invocation& run) {
-        return AddNumberOption(
-                   app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
-                   "transceiver delay per node in ns")
-            ->default_str(std::to_string(DefaultNodeDelayNs));
     }};
 
 const OwnedOption CountOption{"--count", Ranges::Count.TypeName, [](CLI::App& app, Invocation& run) {

@@ -5,7 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
-// --mck, --baud, --dist, --format, --json and --strict.
+// --mck, --baud, --dist, --format, --json, --strict, and what the checks assume: --node-delay,
+// --cable-delay and --osc-ppm.
 void AddSharedOptions(CLI::App& app, Invocation& run);
 
 // An option that only some subcommands take. The tool itself knows it too, hidden, so that it
@@ -16,9 +17,8 @@ struct OwnedOption {
     CLI::Option* (*Add)(CLI::App& app, Invocation& run);
 };
 
-extern const OwnedOption QuantsOption;      // manual
+extern const OwnedOption QuantsOption;      // manual and recommend
 extern const OwnedOption SamplePointOption; // recommend
-extern const OwnedOption NodeDelayOption;   // recommend
 extern const OwnedOption CountOption;       // recommend
 extern const OwnedOption OutputOption;      // manual, recommend and decode
 extern const OwnedOption DiagramOption;     // table

@@ -1,16 +1,37 @@
 // recommend: the configuration a CAN expert would choose, from the whole register.
 #include "cli/resultloop.h"
 #include "cli/subcommand.h"
+#include "timing/samplepointtarget.h"
 
 #include <vector>
 
 namespace {
 
-std::optional<Candidate> AutomaticChoice(const CanBitInput& input, const RecommendRequest& request) {
+// The window's answer, where the rate is one it computes: a whole number of kbit/s.
+std::optional<Candidate> AutomaticChoice(const Combination& combination, const RecommendRequest& request) {
+    if (combination.BitRate % 1000 != 0)
+        return std::nullopt;
+    const CanBitInput input = WindowInput(combination);
     CanBitTiming timing{};
     if (!CalcAuto(&input, &timing))
         return std::nullopt;
     return Evaluate(timing.CanBr, request);
+}
+
+RecommendResult RecommendFor(const Invocation& run, const Combination& combination,
+                             std::vector<Candidate>& best) {
+    const RecommendRequest request{
+        run.CheckedBus(combination),
+        run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants};
+    const std::size_t found = Recommend(request, best);
+    RecommendResult result{combination,  request, std::span<const Candidate>(best.data(), found),
+                           std::nullopt, "",      AutomaticChoice(combination, request),
+                           found == 0};
+    if (found == 0) {
+        result.Closest = ClosestCandidate(request);
+        result.Blocked = WhyNothingQualifies(request, *result.Closest);
+    }
+    return result;
 }
 
 int RunRecommend(Invocation& run) {
@@ -21,26 +42,15 @@ int RunRecommend(Invocation& run) {
         MakeWriter(format, {&run.Lists, several, several || run.Count > 1, run.Output, false}, run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
-    run.Lists.ForEach([&](const CanBitInput& input, bool first) {
-        const RecommendRequest request{
-            input.Mck, input.Baud, input.Dist, run.NodeDelayNs,
-            run.SamplePointPermille.value_or(DefaultSamplePointPermille(input.Baud))};
-        const std::size_t found = Recommend(request, best);
-        const RecommendResult result{input,
-                                     request,
-                                     std::span<const Candidate>(best.data(), found),
-                                     found == 0 ? std::optional<Candidate>(ClosestCandidate(request))
-                                                : std::nullopt,
-                                     AutomaticChoice(input, request),
-                                     found == 0};
-        loop.Take(CombinationName(input), first, result);
+    run.Lists.ForEach([&](const Combination& combination, bool first) {
+        loop.Take(CombinationName(combination), first, RecommendFor(run, combination, best));
     });
     return loop.Finish();
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
                                     OutputFormat::Svg};
-constexpr const OwnedOption* Options[] = {&SamplePointOption, &NodeDelayOption, &CountOption, &OutputOption};
+constexpr const OwnedOption* Options[] = {&QuantsOption, &SamplePointOption, &CountOption, &OutputOption};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
+#include "cli/combinations.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
 
@@ -16,11 +17,13 @@
 
 // auto and manual: the window's answer.
 struct CalculatedResult {
-    CanBitInput Input;
+    Combination Input;
     std::optional<std::uint8_t> Quants; // manual's count; empty for the automatic choice
     CanBitTiming Timing;
     const char* Message; // what the window's log shows instead of a report, or nullptr
     JudgedTiming Judged; // of Timing.CanBr, when there is no message
+    // Where the window's split cannot place manual's count: what recommend finds for it.
+    std::optional<Candidate> Recommended;
     bool Failed;
 };
 
@@ -33,7 +36,7 @@ struct TableRow {
 };
 
 struct TableResult {
-    CanBitInput Input;
+    Combination Input;
     std::array<TableRow, At91Limits.MaxQuanta - At91Limits.MinQuanta + 1> Rows;
     std::optional<std::uint8_t> Best; // the automatic choice
     bool Failed;
@@ -41,10 +44,11 @@ struct TableResult {
 
 // recommend: the best configurations of the whole register, against the automatic choice.
 struct RecommendResult {
-    CanBitInput Input;
+    Combination Input;
     RecommendRequest Request;
     std::span<const Candidate> Best;    // empty when nothing qualifies
     std::optional<Candidate> Closest;   // when nothing qualifies
+    std::string Blocked;                // then the rule that blocks, as a sentence
     std::optional<Candidate> Automatic; // the window's answer, judged the same way
     bool Failed;
 };

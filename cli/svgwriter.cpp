@@ -30,7 +30,9 @@ void SvgWriter::Write(const CalculatedResult& result) {
 
 void SvgWriter::Write(const RecommendResult& result) {
     if (result.Best.empty())
-        Io.Err << Remark(CombinationName(result.Input) + ": no configuration passes every check") << '\n';
+        Io.Err << Remark(CombinationName(result.Input) + ": no configuration passes every check. " +
+                         result.Blocked)
+               << '\n';
     for (std::size_t i = 0; i < result.Best.size(); ++i)
         Picture(PictureName(result.Input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
                 "Recommended CAN_BR " + CanBrText(result.Best[i].Judged.Word) + " at " +

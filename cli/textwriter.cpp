@@ -22,6 +22,30 @@ std::string Quanta(unsigned field) {
     return std::to_string(field) + " (" + Count(field + 1, "quantum", "quanta") + ")";
 }
 
+std::string ToleranceText(double tolerance) { return "± " + PercentText(tolerance, 2) + " per node"; }
+
+// What the bit-rate error leaves of the tolerance for the oscillator, and what the node's own
+// oscillator is said to take of it.
+std::string BudgetText(const BitTimingProperties& t) {
+    const std::int64_t ppm = *t.OscillatorBudgetPpm;
+    std::string text = ppm < 0
+                           ? "none: the bit-rate error alone is beyond the tolerance"
+                           : "the bit-rate error leaves ± " + PercentText(static_cast<double>(ppm) / 1e6, 2) +
+                                 ", " + std::to_string(ppm) + " ppm, for the oscillator";
+    if (t.Bus.OscillatorPpm)
+        text += "; the oscillator is stated at " + std::to_string(*t.Bus.OscillatorPpm) + " ppm";
+    return text;
+}
+
+// "breaks: phase2-max (warning), sjw (error), sample-point (note)", or that it keeps every rule.
+std::string FindingsInShort(const Findings& findings) {
+    std::string text;
+    for (const Rule rule : findings)
+        text += (text.empty() ? "" : ", ") + std::string(InfoOf(rule).Id) + " (" +
+                std::string(SeverityName(InfoOf(rule).Level)) + ")";
+    return text.empty() ? "keeps every rule" : "breaks: " + text;
+}
+
 // The fields, quanta, sample point and tolerance; with a clock also the quantum, bit rate and
 // propagation segment; with a nominal rate the rate error; with a length the round trip. Then the
 // bit drawn, and one line a finding: "error: brp: BRP is 0; ...".
@@ -42,16 +66,20 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         out << "Time quantum: " << FixedText(*t.QuantumNs, 2) << " ns\n"
             << "Bit rate: " << FixedText(*t.BitRate, 1) << " bit/s\n";
     if (t.BitRateError)
-        out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.Baud * 1000U
+        out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.BitRate
             << " bit/s\n";
     out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
-        << "Oscillator tolerance: " << PercentText(t.Tolerance, 2) << '\n';
+        << "Oscillator tolerance: " << ToleranceText(t.Tolerance) << '\n';
+    if (t.OscillatorBudgetPpm)
+        out << "Oscillator budget: " << BudgetText(t) << '\n';
     if (t.PropSegmentNs) {
         out << "Propagation segment: " << NanosecondsText(*t.PropSegmentNs) << ", ";
         if (*t.MaxDistM >= 0)
-            out << "enough for " << *t.MaxDistM << " m at " << bus.NodeDelayNs << " ns per node\n";
+            out << "covers " << *t.MaxDistM << " m of cable at these delays";
         else
-            out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns\n";
+            out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns";
+        out << " (" << bus.NodeDelayNs << " ns loop delay per node, "
+            << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m)\n";
     }
     if (t.RoundTripNs)
         out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
@@ -60,19 +88,25 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         out << FindingLine(rule, t) << '\n';
 }
 
-// How a recommendation differs from the window's answer, in what rank 1 to 3 weigh.
-std::string Comparison(const Candidate& chosen, const std::optional<Candidate>& automatic) {
+// How a recommendation differs from the window's answer, in what the ranking weighs, and what the
+// window's answer breaks.
+std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
+    const std::optional<Candidate>& automatic = result.Automatic;
     if (!automatic)
-        return "The automatic mode finds no configuration here.";
+        return result.Input.BitRate % 1000 == 0
+                   ? "The automatic mode finds no configuration here."
+                   : "The automatic mode computes in whole kbit/s only; it has no answer for " +
+                         KilobitsText(result.Input.BitRate) + " kbit/s.";
     const BitTimingProperties& a = automatic->Judged.Properties;
     const BitTimingProperties& c = chosen.Judged.Properties;
     if (chosen.Judged.Word == automatic->Judged.Word)
         return "The automatic mode chooses the same word.";
     return "Against the automatic choice " + CanBrText(automatic->Judged.Word) + " (" +
-           std::to_string(a.Quanta) + " quanta):\n  sample point " + PercentText(c.SamplePoint, 1) +
-           " instead of " + PercentText(a.SamplePoint, 1) + "\n  tolerance " + PercentText(c.Tolerance, 2) +
-           " instead of " + PercentText(a.Tolerance, 2) + "\n  bit-rate error " +
-           PercentText(*c.BitRateError, 2) + " instead of " + PercentText(*a.BitRateError, 2);
+           std::to_string(a.Quanta) + " quanta), which " + FindingsInShort(automatic->Judged.Checks) +
+           ":\n  sample point " + PercentText(c.SamplePoint, 1) + " instead of " +
+           PercentText(a.SamplePoint, 1) + "\n  tolerance " + ToleranceText(c.Tolerance) + " instead of " +
+           ToleranceText(a.Tolerance) + "\n  bit-rate error " + PercentText(*c.BitRateError, 2) +
+           " instead of " + PercentText(*a.BitRateError, 2);
 }
 
 // The automatic choice stays marked whatever it breaks: it is the window's answer. Any other
@@ -139,13 +173,21 @@ void TextWriter::Heading(const std::string& name, bool first) {
 
 // Exactly what the window's log shows for the same input and action; the findings go to stderr.
 void TextWriter::Write(const CalculatedResult& result) {
+    const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
     if (result.Message != nullptr) {
         Io.Out << FailureLine(result) << '\n';
+        if (result.Recommended) {
+            const BitTimingProperties& p = result.Recommended->Judged.Properties;
+            Io.Err << Remark(where + "note: recommend --quants " + std::to_string(*result.Quants) +
+                             " finds " + CanBrText(result.Recommended->Judged.Word) + ": sample point " +
+                             PercentText(p.SamplePoint, 1) + ", tolerance " + ToleranceText(p.Tolerance) +
+                             ", bit-rate error " + PercentText(*p.BitRateError, 2) + ".")
+                   << '\n';
+        }
         return;
     }
     for (const std::string& line : ReportLines(result.Timing, U'.'))
         Io.Out << line << '\n';
-    const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
     for (const Rule rule : result.Judged.Checks)
         Io.Err << Remark(where + FindingLine(rule, result.Judged.Properties)) << '\n';
 }
@@ -158,7 +200,7 @@ void TextWriter::Write(const TableResult& result) {
 
 void TextWriter::Write(const RecommendResult& result) {
     if (result.Closest) {
-        Io.Out << "No configuration passes every check. The closest:\n";
+        Io.Out << "No configuration passes every check. " << result.Blocked << " The closest:\n";
         WriteDescribed(result.Closest->Judged, Io.Out);
         return;
     }
@@ -166,7 +208,7 @@ void TextWriter::Write(const RecommendResult& result) {
         if (result.Best.size() > 1)
             Io.Out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
         WriteDescribed(result.Best[i].Judged, Io.Out); // notes only
-        Io.Out << Comparison(result.Best[i], result.Automatic) << '\n';
+        Io.Out << Comparison(result.Best[i], result) << '\n';
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cli/remark.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "timing/timingchecks.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,12 +21,21 @@ namespace {
 
 // The help footer, around the ranges, which come from where the options take them.
 constexpr const char* FooterSyntax =
-    R"(Numbers are decimal, or hexadecimal after $, x or 0x. --mck, --baud and --dist
-take comma-separated items, each a value, a range A..B or a stepped range
-A..B:STEP (--baud 10..1000:10,125); a repeated option adds to the list. Every
-combination is computed, clock outermost, then bit rate, then length.)";
+    R"(Numbers are decimal, or hexadecimal after $, x or 0x; --baud, --cable-delay and
+--sample-point take decimals too (--baud 83.333 is 83333 bit/s). --mck, --baud
+and --dist take comma-separated items, each a value, a range A..B or a stepped
+range A..B:STEP (--baud 10..1000:10,125); a repeated option adds to the list.
+Every combination is computed, clock outermost, then bit rate, then length.
+auto, manual and table compute as the window does, in whole kbit/s.)";
 
-constexpr const char* FooterRest = R"(
+constexpr const char* FooterFormats = R"(
+
+Delays: the checks assume a loop delay of 80 ns per node (transmitter plus
+receiver, and isolator if any) and 5.5 ns/m of cable, the AT91 datasheet's
+example, unless --node-delay and --cable-delay say otherwise. auto, manual and
+table compute PROPAG with the window's 80 ns and 5.5 ns/m whatever the options
+say; only the checks use them. ISO 11898-2 transceivers take up to 255 ns, and
+CiA DS 102's length table assumes 5 ns/m with 210 to 450 ns.
 
 Formats:
   text  auto and manual: the calculator window's report, line for line, with
@@ -33,11 +43,12 @@ Formats:
         combinations each block is headed "# mck=... baud=... dist=..."
   json  JSON Lines, one object per combination: mck, baud, dist, ok, and
         either message or quants, brp, prop, phase1, phase2, sjw, smp, can_br,
-        sample_point, tolerance, tq_ns, bitrate, bitrate_error, prop_delay_ns,
-        prop_segment_ns, max_dist_m, checks [{id, severity, message}] and, for
-        auto, manual and table, the quantum error error and error_percent;
-        table: mck, baud, dist, best and rows of these; recommend: ok,
-        target_sample_point, node_delay_ns, recommendations, closest, automatic
+        sample_point, tolerance, tq_ns, bitrate, bitrate_error,
+        oscillator_budget_ppm, round_trip_ns, prop_segment_ns, max_dist_m,
+        checks [{id, severity, message}] and, for auto, manual and table, the
+        quantum error error and error_percent; table: mck, baud, dist, best and
+        rows of these; recommend: ok, target_sample_point, node_delay_ns,
+        recommendations, reason and closest when none qualifies, automatic
   c     one #define per combination, each finding a comment above it
   svg   manual, recommend and decode: a picture of the bit to scale, with the
         sample point, the round trip and the findings; one to stdout, or one
@@ -47,30 +58,28 @@ bit as text too, and table --diagram draws every valid count.
 
 Checks (every configuration shown, every decoded word; decode checks the rate
 with --baud and the propagation with --mck and --dist):
-  error    quanta        8 to 25 quanta per bit (AT91 datasheet)
-  error    brp, phase2   BRP 0; PHASE2 0, shorter than the information
-                         processing time of 2 quanta
-  error    reserved      reserved bits set
-  error    rate          |bit-rate error| > 2 x tolerance: no node at the
-                         nominal rate can talk to this one
-  warning  rate-margin   |bit-rate error| > tolerance
-  warning  sjw           SJW > min(4, PS1, PS2) (CAN 2.0 / ISO 11898-1)
-  warning  prop          propagation segment shorter than the round trip
-  note     sample-point  sample point outside 75..90 % (CiA 301: 87.5 %)
+)";
 
+constexpr const char* FooterRest = R"(
 Definitions:
-  sample point  (1 + (Prop+1) + (Phase1+1)) / quanta
+  sample point  (1 + (Prop+1) + (Phase1+1)) / quanta; the band is 75..90 % at
+                every rate, and the targets are CiA DS 102's: 75 % at 1 Mbit/s,
+                80 % at 800 kbit/s, 87.5 % at 500 kbit/s and below
   bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
   tolerance     min(min(PS1, PS2) / (2 x (13 x quanta - PS2)), SJW / (20 x
-                quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1)
-  round trip    2 x (5.5 ns/m x length + 80 ns, or --node-delay), what the
+                quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1):
+                what one node may deviate in all, its bit-rate error and its
+                oscillator (--osc-ppm) together
+  round trip    2 x (cable delay x length + loop delay of a node), what the
                 propagation segment must cover
 
 recommend searches the whole register for configurations with no error and no
-warning and ranks them: smallest |bit-rate error|, sample point nearest the
-target (--sample-point, else 75 % above 800 kbit/s, 80 % above 500 kbit/s,
-87.5 % otherwise), largest tolerance, largest SJW, then more quanta, a longer
-propagation segment, a later sample point.
+warning and ranks them: smallest |bit-rate error|, no finding before a note,
+sample point nearest the target (--sample-point, else the rate's: 75 % above
+800 kbit/s, 80 % above 500 kbit/s, 87.5 % otherwise), largest tolerance,
+largest SJW, then more quanta, a longer propagation segment, a later sample
+point. It lists one configuration for each timing (BRP, quanta and sample
+point); --quants N keeps to N quanta per bit.
 
 Exit status: 0 when every combination gave a configuration; 1 when any gave
 "No good result", an "Error: " line, no recommendation or a decoded word with
@@ -80,12 +89,47 @@ an error, and with --strict also any error or warning; 2 for a usage error;
 Examples:
   at91canbr manual --quants 16 --mck 48000000 --baud 500 --dist 20
   at91canbr recommend --mck 48000000 --baud 1000,500,250,125 --format c
+  at91canbr recommend --mck 48000000 --baud 83.333 --osc-ppm 100
   at91canbr table --mck 48000000 --baud 500
   at91canbr decode 0x00053255 --mck 48000000 --baud 500)";
 
+// "  error    quanta        8 to 25 quanta per bit (AT91 datasheet)", one rule a line, from the
+// rules themselves, the summary wrapped under itself.
+std::string ChecksParagraph(std::size_t columns) {
+    constexpr std::size_t Indent = 25;
+    std::string text;
+    for (std::size_t i = 0; i < RuleCount; ++i) {
+        const RuleInfo info = InfoOf(static_cast<Rule>(i));
+        std::string line = "  " + std::string(SeverityName(info.Level));
+        line.resize(11, ' ');
+        line += info.Id;
+        line.resize(Indent, ' ');
+        std::size_t at = 0;
+        bool lineEmpty = true;
+        const std::string_view summary = info.Summary;
+        while (at < summary.size()) {
+            const std::size_t space = std::min(summary.find(' ', at), summary.size());
+            const std::string_view word = summary.substr(at, space - at);
+            if (!lineEmpty && line.size() + 1 + word.size() > columns) {
+                text += line + '\n';
+                line = std::string(Indent, ' ');
+                lineEmpty = true;
+            }
+            line += (lineEmpty ? "" : " ") + std::string(word);
+            lineEmpty = false;
+            at = space + 1;
+        }
+        text += line + '\n';
+    }
+    return text;
+}
+
 constexpr std::size_t HelpColumns = 80;
 
-std::string Footer() { return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterRest; }
+std::string Footer() {
+    return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterFormats +
+           ChecksParagraph(HelpColumns) + FooterRest;
+}
 
 int Run(int argc, const char* const* argv, Invocation& run) {
     CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.",

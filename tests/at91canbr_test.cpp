@@ -24,11 +24,15 @@ std::vector<std::string> Lines(const std::string& text) {
 const char* const WorkedExampleReport = "Brp: 11\nProp: 1\nPhase1: 1\nPhase2: 2\nSjw: 2\n"
                                         "Error, %: -0.16\nQuants: 8\nCAN_BR: 0x000B2112\n";
 
+// The window's default answer breaks the AT91 datasheet twice: PHASE2 over PHASE1 and SJW over PHASE1.
 const char* const WorkedExampleFindings =
-    "at91canbr: warning: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / ISO "
-    "11898-1).\n"
-    "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends "
-    "87.5 %.\n";
+    "at91canbr: warning: phase2-max: Phase segment 2 of 3 quanta is longer than phase segment 1 of 2 quanta; "
+    "it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), although the "
+    "datasheet's own worked example gives it one quantum more.\n"
+    "at91canbr: error: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 and the "
+    "AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).\n"
+    "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it "
+    "at 87.5 % for 500 kbit/s.\n";
 
 TEST(Calculate, DefaultsAreTheWindowsStartTextsAndTheReportIsTheWindowsLog) {
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"auto"}}) {
@@ -88,8 +92,10 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
         << lines[0];
     for (const char* member :
          {R"("can_br":"0x000B2112")", R"("error":0,)", R"("error_percent":"0.00")", R"("sample_point":0.625)",
-          R"("tq_ns":250,)", R"("bitrate":500000,)", R"("bitrate_error":0,)", R"("prop_segment_ns":500,)",
-          R"("max_dist_m":30,)", R"("checks":[{"id":"sjw","severity":"warning","message":"SJW is 3 quanta)"})
+          R"("tq_ns":250,)", R"("bitrate":500000,)", R"("bitrate_error":0,)",
+          R"("oscillator_budget_ppm":9900,)", R"("round_trip_ns":380,)", R"("prop_segment_ns":500,)",
+          R"("max_dist_m":30,)", R"("checks":[{"id":"phase2-max","severity":"warning",)",
+          R"({"id":"sjw","severity":"error","message":"SJW is 3 quanta)"})
         EXPECT_NE(lines[0].find(member), std::string::npos) << member << " in " << lines[0];
     EXPECT_EQ(lines[1],
               R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,"message":"No good result"})");
@@ -105,13 +111,13 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
 
 TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     const ProcessResult one = Tool({"--format", "c", "--mck", "48000000"});
-    EXPECT_EQ(one.Out,
-              "/* warning: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / "
-              "ISO 11898-1). */\n"
-              "/* note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 "
-              "recommends 87.5 %. */\n"
-              "#define CAN_BR_500KBPS 0x000B2112u /* 48000000 Hz, 500 kbit/s, 20 m: 8 quanta, "
-              "sample point 62.5 %, error 0.00 % */\n");
+    const std::vector<std::string> defines = Lines(one.Out);
+    ASSERT_EQ(defines.size(), 4U);
+    EXPECT_EQ(defines[0].rfind("/* warning: phase2-max: Phase segment 2 of 3 quanta", 0), 0U);
+    EXPECT_EQ(defines[1].rfind("/* error: sjw: SJW is 3 quanta", 0), 0U);
+    EXPECT_EQ(defines[2].rfind("/* note: sample-point: ", 0), 0U);
+    EXPECT_EQ(defines[3], "#define CAN_BR_500KBPS 0x000B2112u /* 48000000 Hz, 500 kbit/s, 20 m: 8 quanta, "
+                          "sample point 62.5 %, error 0.00 % */");
     const ProcessResult several =
         Tool({"--format", "c", "--mck", "48000000,47923200", "--dist", "20,40", "--baud", "10"});
     EXPECT_EQ(several.ExitStatus, 1);
@@ -134,8 +140,9 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 1U + 18U);
     EXPECT_EQ(StatusAndChecks(lines[0], lines[0]), "Status  Checks");
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  sjw,sample-point"); // 8, 12 and 16 tie; 8 is chosen
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  prop,sample-point");
+    // 8, 12 and 16 tie; 8 is chosen.
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  phase2-max,sjw,sample-point");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max,prop,sample-point");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "ok  sample-point");
     // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.
     EXPECT_EQ(StatusAndChecks(lines[0], lines[14]), "error  rate,sample-point");
@@ -176,25 +183,29 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
               "Bit rate: 500000.0 bit/s\n"
               "Bit-rate error: 0.00 % against 500000 bit/s\n"
               "Sample point: 62.5 %\n"
-              "Oscillator tolerance: 1.25 %\n"
-              "Propagation segment: 375.0 ns, enough for 19 m at 80 ns per node\n"
+              "Oscillator tolerance: ± 1.25 % per node\n"
+              "Oscillator budget: the bit-rate error leaves ± 1.25 %, 12500 ppm, for the oscillator\n"
+              "Propagation segment: 375.0 ns, covers 19 m of cable at these delays (80 ns loop delay per "
+              "node, 5.5 ns/m)\n"
               "Round trip: 380.0 ns on 20 m\n"
               "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq of 125.00 ns\n"
               "                    ^ sample point 62.5 %\n"
               "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
               "warning: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
-              "round trip on 20 m with 80 ns per node; it covers at most 19 m (ISO 11898-1).\n"
-              "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 "
-              "recommends 87.5 %.\n");
+              "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m; it covers 19 m of cable at "
+              "these delays (AT91 datasheet, after the Bosch bit-timing rule).\n"
+              "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at "
+              "87.5 % for 500 kbit/s.\n");
     EXPECT_EQ(Tool({"decode", "0x00053255", "--mck", "48000000", "--dist", "20", "--strict"}).ExitStatus, 1);
     const ProcessResult json = Tool({"decode", "$01053255", "--json", "--mck", "48000000"});
     EXPECT_EQ(
         json.Out,
         R"({"mck":48000000,"baud":null,"dist":null,"ok":true,"quants":16,"brp":5,"prop":2,"phase1":5,)"
         R"("phase2":5,"sjw":3,"smp":1,"can_br":"0x01053255","sample_point":0.625,"tolerance":0.0125,)"
-        R"("tq_ns":125,"bitrate":500000,"bitrate_error":null,"prop_delay_ns":null,"prop_segment_ns":375,)"
-        R"("max_dist_m":19,"checks":[{"id":"sample-point","severity":"note","message":"The sample point )"
-        R"(at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %."}]})"
+        R"("tq_ns":125,"bitrate":500000,"bitrate_error":null,"oscillator_budget_ppm":null,)"
+        R"("round_trip_ns":null,"prop_segment_ns":375,"max_dist_m":19,"checks":[{"id":"sample-point",)"
+        R"("severity":"note","message":"The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts )"
+        R"(it at 75 % at 1 Mbit/s, 80 % at 800 kbit/s and 87.5 % at 500 kbit/s and below."}]})"
         "\n");
 }
 
@@ -204,7 +215,8 @@ TEST(Decode, WithoutAClockOnlyTheClockFreeChecks) {
     EXPECT_EQ(result.Out.find("Time quantum"), std::string::npos);
     EXPECT_EQ(
         Lines(result.Out).back(),
-        "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %.");
+        "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at 75 % "
+        "at 1 Mbit/s, 80 % at 800 kbit/s and 87.5 % at 500 kbit/s and below.");
 }
 
 struct WordCase {
@@ -230,14 +242,17 @@ TEST_P(DecodedWords, AreCheckedAndExitOneOnAnError) {
 INSTANTIATE_TEST_SUITE_P(
     Words, DecodedWords,
     testing::Values(
-        WordCase{"FiveQuanta", "0x00010001", 1, {"error: quanta", "note: sample-point"}},
-        WordCase{"SjwFourWithPhase1One", "0x00013301", 0, {"warning: sjw"}},
         WordCase{
-            "SixQuantaAndSjwFour", "0x00053011", 1, {"error: quanta", "warning: sjw", "note: sample-point"}},
+            "FiveQuanta", "0x00010001", 1, {"error: quanta", "warning: phase2-max", "note: sample-point"}},
+        // The SJW rule is a "shall" of CAN 2.0, ISO 11898-1 and the AT91 datasheet: an error.
+        WordCase{"SjwFourWithPhase1One", "0x00013301", 1, {"warning: phase2-max", "error: sjw"}},
+        WordCase{
+            "SixQuantaAndSjwFour", "0x00053011", 1, {"error: quanta", "error: sjw", "note: sample-point"}},
         WordCase{"ReservedBrpZeroPhase2Zero",
                  "0x80003250",
                  1,
-                 {"error: brp", "error: phase2", "error: reserved", "warning: sjw", "note: sample-point"}}),
+                 {"error: brp", "error: phase2", "error: reserved", "error: sjw", "note: sample-point"}},
+        WordCase{"SmpWithBrpZero", "0x01003733", 1, {"error: brp", "note: smp"}}),
     CaseName());
 
 TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
@@ -248,8 +263,9 @@ TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
     EXPECT_EQ(lines[0], "CAN_BR: 0x00051741");
     EXPECT_NE(result.Out.find("Bit-rate error: 0.00 %"), std::string::npos);
     EXPECT_NE(result.Out.find("Sample point: 87.5 %"), std::string::npos);
-    EXPECT_EQ(result.Out.find("warning"), std::string::npos);
-    EXPECT_EQ(lines[lines.size() - 4], "Against the automatic choice 0x000B2112 (8 quanta):");
+    EXPECT_EQ(result.Out.substr(0, result.Out.find("Against")).find("warning"), std::string::npos);
+    EXPECT_EQ(lines[lines.size() - 4], "Against the automatic choice 0x000B2112 (8 quanta), which breaks: "
+                                       "phase2-max (warning), sjw (error), sample-point (note):");
     EXPECT_EQ(lines[lines.size() - 3], "  sample point 87.5 % instead of 62.5 %");
     EXPECT_EQ(result.Err, "");
 }
@@ -278,11 +294,15 @@ TEST(Recommend, EveryFormatAndTheBestFew) {
 TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
     const ProcessResult result = Tool({"recommend", "--mck", "48000000", "--baud", "10"});
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(Lines(result.Out).front(), "No configuration passes every check. The closest:");
+    EXPECT_EQ(Lines(result.Out).front(),
+              "No configuration passes every check. No configuration keeps every "
+              "rule at 48000000 Hz and 10 kbit/s; the closest breaks rate. The closest:");
     EXPECT_NE(result.Out.find("error: rate: "), std::string::npos);
     const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--baud", "10"});
     EXPECT_NE(json.Out.find(R"("ok":false,)"), std::string::npos);
-    EXPECT_NE(json.Out.find(R"("recommendations":[],"closest":{)"), std::string::npos);
+    EXPECT_NE(json.Out.find(R"("recommendations":[],"reason":"No configuration keeps every rule)"),
+              std::string::npos);
+    EXPECT_NE(json.Out.find(R"(,"closest":{)"), std::string::npos);
 }
 
 TEST(Lists, RangesStreamEveryBitRateInOneCall) {
@@ -380,14 +400,31 @@ TEST_P(UsageErrors, ExitTwoWithTheValueAndItsRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     testing::Values(
-        UsageCase{"ZeroBitRate", {"--baud", "0"}, "at91canbr: --baud (=0) must be in [1...65535]"},
+        UsageCase{"ZeroBitRate", {"--baud", "0"}, "at91canbr: --baud (=0) must be in [0.001...65535]"},
         UsageCase{"BitRateAboveSixteenBits",
                   {"--baud", "65536"},
-                  "at91canbr: --baud (=65536) must be in [1...65535]"},
+                  "at91canbr: --baud (=65536) must be in [0.001...65535]"},
+        UsageCase{"BitRateWithFourDecimals",
+                  {"recommend", "--baud", "83.3333"},
+                  "at91canbr: --baud: '83.3333' is not a number with at most three decimals"},
+        UsageCase{"DecimalRateForTheWindowsModes",
+                  {"auto", "--baud", "83.333"},
+                  "at91canbr: auto computes as the window does, in whole kbit/s; recommend takes 83.333"},
+        UsageCase{"DecimalStepForTheTable",
+                  {"table", "--baud", "125..126:0.5"},
+                  "at91canbr: table computes as the window does, in whole kbit/s; recommend takes 83.333"},
+        UsageCase{"OscillatorBeyondItsRange",
+                  {"--osc-ppm", "100001"},
+                  "at91canbr: --osc-ppm (=100001) must be in [0...100000]"},
+        UsageCase{"CableDelayWithTwoDecimals",
+                  {"--cable-delay", "5.25"},
+                  "at91canbr: --cable-delay: '5.25' is not a number with at most one decimal"},
         UsageCase{"NotAnInteger", {"--dist", "abc"}, "at91canbr: --dist: 'abc' is not an integer"},
         UsageCase{
             "TrailingSpaceIsNoDefaultHere", {"--dist", "20 "}, "at91canbr: --dist: '20 ' is not an integer"},
-        UsageCase{"EmptyListItem", {"--baud", "500,,250"}, "at91canbr: --baud: '' is not an integer"},
+        UsageCase{"EmptyListItem",
+                  {"--baud", "500,,250"},
+                  "at91canbr: --baud: '' is not a number with at most three decimals"},
         UsageCase{"NegativeLength", {"--dist", "-1"}, "at91canbr: --dist (=-1) must be in [0...65535]"},
         UsageCase{"NoClock", {"--mck", "0"}, "at91canbr: --mck (=0) must be in [1...4294967295]"},
         UsageCase{"ClockAboveThirtyTwoBits",
@@ -398,10 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"QuantaMissing", {"manual"}, "at91canbr: manual needs --quants N"},
         UsageCase{"QuantaWithAuto",
                   {"auto", "--quants", "9"},
-                  "at91canbr: --quants belongs to manual: at91canbr manual --quants N"},
-        UsageCase{"NodeDelayWithTable",
-                  {"--node-delay", "9", "table"},
-                  "at91canbr: --node-delay belongs to recommend: at91canbr recommend --node-delay NS"},
+                  "at91canbr: --quants belongs to manual and recommend: at91canbr manual --quants N"},
+        UsageCase{"SamplePointWithTable",
+                  {"--sample-point", "80", "table"},
+                  "at91canbr: --sample-point belongs to recommend: at91canbr recommend --sample-point PCT"},
         UsageCase{"SamplePointOutside",
                   {"recommend", "--sample-point", "99"},
                   "at91canbr: --sample-point (=99) must be in [50.0...95.0]"},
@@ -427,10 +464,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CountZero", {"recommend", "--count", "0"}, "at91canbr: --count (=0) must be in [1...100]"},
         UsageCase{"HostileBytesEscaped",
                   {"--baud", "500\x1b[31mRED"},
-                  "at91canbr: --baud: '500\\x1b[31mRED' is not an integer"},
+                  "at91canbr: --baud: '500\\x1b[31mRED' is not a number with at most three decimals"},
         UsageCase{"LongValueCut",
                   {"--dist", std::string(70, '9')},
                   "at91canbr: --dist (=" + std::string(60, '9') + "...) must be in [0...65535]"},
+        UsageCase{"RangeStepOfZero",
+                  {"--baud", "100..200:0"},
+                  "at91canbr: --baud step (=0) must be in [0.001...65535]"},
         UsageCase{
             "BackwardsRange", {"--baud", "500..250"}, "at91canbr: --baud: range '500..250' runs backwards"},
         UsageCase{"WordAboveThirtyTwoBits",

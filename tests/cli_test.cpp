@@ -22,11 +22,24 @@ std::vector<std::uint32_t> Values(const NumberList& list) {
 }
 
 TEST(NumberList, ValuesRangesAndSteppedRangesInOrder) {
-    NumberList list("--baud", Ranges::BitRate);
+    NumberList list("--dist", Ranges::Length);
     list.Add("10..40:10,125");
     list.Add("$10,3..3,7..9");
     EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{10, 20, 30, 40, 125, 16, 3, 7, 8, 9}));
     EXPECT_TRUE(list.Several());
+}
+
+TEST(NumberList, BitRatesInBitsPerSecondWithDecimalSteps) {
+    NumberList list("--baud", Ranges::BitRate);
+    list.Add("83.333,125..126:0.5");
+    EXPECT_EQ(Values(list), (std::vector<std::uint32_t>{83333, 125000, 125500, 126000}));
+    EXPECT_FALSE(list.AllMultiplesOf(1000));
+    NumberList whole("--baud", Ranges::BitRate);
+    whole.Add("125..126:0.5"); // 125.5 is in it
+    EXPECT_FALSE(whole.AllMultiplesOf(1000));
+    NumberList kilobits("--baud", Ranges::BitRate);
+    kilobits.Add("125,250..1000:250,500.000,7..7.5:1");
+    EXPECT_TRUE(kilobits.AllMultiplesOf(1000));
 }
 
 TEST(NumberList, ARangeToTheTopOfTheTypeEnds) {
@@ -59,12 +72,15 @@ TEST_P(NumberListErrors, NameTheValueAndItsRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberListErrors,
     testing::Values(BadList{"Backwards", "9..1", "--baud: range '9..1' runs backwards"},
-                    BadList{"ZeroStep", "1..9:0", "--baud step (=0) must be in [1...4294967295]"},
-                    BadList{"RangeEndOutside", "1..65536", "--baud (=65536) must be in [1...65535]"},
-                    BadList{"OpenRange", "1..", "--baud: '' is not an integer"},
-                    BadList{"EmptyItem", "500,,250", "--baud: '' is not an integer"},
+                    BadList{"ZeroStep", "1..9:0", "--baud step (=0) must be in [0.001...65535]"},
+                    BadList{"RangeEndOutside", "1..65536", "--baud (=65536) must be in [0.001...65535]"},
+                    BadList{"OpenRange", "1..", "--baud: '' is not a number with at most three decimals"},
+                    BadList{"EmptyItem", "500,,250",
+                            "--baud: '' is not a number with at most three decimals"},
+                    BadList{"TooManyDecimals", "83.3333",
+                            "--baud: '83.3333' is not a number with at most three decimals"},
                     BadList{"EscapeSequence", "500\x1b[31mRED",
-                            "--baud: '500\\x1b[31mRED' is not an integer"}),
+                            "--baud: '500\\x1b[31mRED' is not a number with at most three decimals"}),
     CaseName());
 
 TEST(NumberRanges, TheManualPageStatesEveryRangeTheToolChecks) {
@@ -79,17 +95,26 @@ TEST(NumberRanges, TheManualPageStatesEveryRangeTheToolChecks) {
     }
 }
 
-TEST(ParseTenths, OneDecimalAtMost) {
-    EXPECT_EQ(ParseTenths("--sample-point", "87.5", 500, 950), 875U);
-    EXPECT_EQ(ParseTenths("--sample-point", "80", 500, 950), 800U);
-    EXPECT_THROW(ParseTenths("--sample-point", "87.55", 500, 950), UsageError);
-    EXPECT_THROW(ParseTenths("--sample-point", ".5", 500, 950), UsageError);
-    EXPECT_THROW(ParseTenths("--sample-point", "87.", 500, 950), UsageError);
+TEST(ParseDecimal, AtMostTheDecimalsOfTheRange) {
+    EXPECT_EQ(ParseDecimal("--sample-point", "87.5", Ranges::SamplePoint), 875U);
+    EXPECT_EQ(ParseDecimal("--sample-point", "80", Ranges::SamplePoint), 800U);
+    EXPECT_THROW(ParseDecimal("--sample-point", "87.55", Ranges::SamplePoint), UsageError);
+    EXPECT_THROW(ParseDecimal("--sample-point", ".5", Ranges::SamplePoint), UsageError);
+    EXPECT_THROW(ParseDecimal("--sample-point", "87.", Ranges::SamplePoint), UsageError);
+    EXPECT_EQ(ParseDecimal("--baud", "83.333", Ranges::BitRate), 83333U);
+    EXPECT_EQ(ParseDecimal("--baud", "83.3", Ranges::BitRate), 83300U);
+    EXPECT_EQ(ParseDecimal("--baud", "$1F4", Ranges::BitRate), 500000U); // hexadecimal without a point
     try {
-        ParseTenths("--sample-point", "99", 500, 950);
+        ParseDecimal("--sample-point", "99", Ranges::SamplePoint);
         FAIL() << "accepted";
     } catch (const UsageError& error) {
         EXPECT_STREQ(error.what(), "--sample-point (=99) must be in [50.0...95.0]");
+    }
+    try {
+        ParseDecimal("--baud", "83.3333", Ranges::BitRate);
+        FAIL() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "--baud: '83.3333' is not a number with at most three decimals");
     }
 }
 

@@ -34,31 +34,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DiagramCase{"EightQuantaCovered",
                     0x000B2112,
-                    {48000000, 500, 20},
+                    {48000000, 500000, 20},
                     "|S|P P|1 1|2 2 2|  8 tq of 250.00 ns\n"
                     "          ^ sample point 62.5 %\n"
                     "  |==|  propagation segment 500.0 ns: covered, 120.0 ns to spare\n"},
         DiagramCase{"SixteenQuantaShort",
                     0x00053255,
-                    {48000000, 500, 20},
+                    {48000000, 500000, 20},
                     "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq of 125.00 ns\n"
                     "                    ^ sample point 62.5 %\n"
                     "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"},
-        DiagramCase{"TwentyFiveQuantaSampledThrice",
-                    0x01073777,
-                    {100000000, 500, 100},
-                    "|S|P P P P P P P P|1 1 1 1 1 1 1 1|2 2 2 2 2 2 2 2|  25 tq of 80.00 ns\n"
-                    "                                  ^ sample point 68.0 %, sampled three times\n"
-                    "  |=====1260.0 ns round trip=====|  propagation segment 640.0 ns: 620.0 ns short\n"},
+        DiagramCase{
+            "TwentyFiveQuantaSampledThrice",
+            0x01073777,
+            {100000000, 500000, 100},
+            "|S|P P P P P P P P|1 1 1 1 1 1 1 1|2 2 2 2 2 2 2 2|  25 tq of 80.00 ns\n"
+            "                                  ^ sample point 68.0 %, sampled three times\n"
+            // 31.5 columns of round trip, exactly: rounded up, the bar leaves no room for the verdict.
+            "  |=====1260.0 ns round trip======|\n"
+            "  propagation segment 640.0 ns: 620.0 ns short\n"},
         DiagramCase{"RoundTripLongerThanTheBit",
                     0x00010001,
-                    {48000000, 1000, 200},
+                    {48000000, 1000000, 200},
                     "|S|P|1|2 2|  5 tq of 41.67 ns\n"
                     "      ^ sample point 60.0 %\n"
                     "  |=======>  propagation segment 41.7 ns: 2318.3 ns short\n"},
         DiagramCase{"LongBarPutsTheVerdictOnItsOwnLine",
                     0x01073777,
-                    {100000000, 500, 1000},
+                    {100000000, 500000, 1000},
                     "|S|P P P P P P P P|1 1 1 1 1 1 1 1|2 2 2 2 2 2 2 2|  25 tq of 80.00 ns\n"
                     "                                  ^ sample point 68.0 %, sampled three times\n"
                     "  |=============11160.0 ns round trip=============>\n"

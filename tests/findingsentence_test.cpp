@@ -1,4 +1,4 @@
-// The one sentence of each rule, with the numbers that break it.
+// The one sentence of each rule, with the numbers that break it and where the rule comes from.
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the 2-quanta information "
                      "processing time (ISO 11898-1)."},
+        SentenceCase{"Phase2Max",
+                     Rule::Phase2Max,
+                     0x000B2112,
+                     {},
+                     "Phase segment 2 of 3 quanta is longer than phase segment 1 of 2 quanta; it may not be "
+                     "more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), although the "
+                     "datasheet's own worked example gives it one quantum more."},
         SentenceCase{
             "Reserved",
             Rule::Reserved,
@@ -52,40 +59,82 @@ INSTANTIATE_TEST_SUITE_P(
             "Rate",
             Rule::Rate,
             0x00043377,
-            {47923200, 500, 20},
+            {47923200, 500000, 20},
             "The real bit rate of 456411.4 bit/s is 8.72 % off the nominal 500000 bit/s, more than "
-            "twice the 0.95 % oscillator tolerance: no node at the nominal rate can talk to this one "
-            "(CAN 2.0 / ISO 11898-1)."},
+            "twice the ± 0.95 % per node oscillator tolerance: no node at the nominal rate can talk to this "
+            "one (CAN 2.0 / ISO 11898-1)."},
+        SentenceCase{"Oscillator",
+                     Rule::Oscillator,
+                     0x000B2112,
+                     {47923200, 500000, 20, 80, 55, 9000},
+                     "The bit-rate error of 0.16 % and the oscillator's 9000 ppm (0.90 %) add up to 1.06 %, "
+                     "more than the ± 0.99 % per node oscillator tolerance (CAN 2.0 / ISO 11898-1)."},
         SentenceCase{"RateMargin",
                      Rule::RateMargin,
                      0x00063244,
-                     {47923200, 500, 20},
+                     {47923200, 500000, 20},
                      "The real bit rate of 489012.2 bit/s is 2.20 % off the nominal 500000 bit/s, more than "
-                     "the 1.41 % oscillator tolerance: less than half the budget is left for the oscillators "
-                     "(CAN 2.0 / ISO 11898-1)."},
+                     "the ± 1.41 % per node oscillator tolerance: this node has no budget left for its "
+                     "oscillator (CAN 2.0 / ISO 11898-1)."},
         SentenceCase{"Sjw",
                      Rule::Sjw,
                      0x000B2112,
                      {},
-                     "SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 / ISO 11898-1)."},
+                     "SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 and the AT91 "
+                     "datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2)."},
         SentenceCase{"Prop",
                      Rule::Prop,
                      0x00053255,
-                     {48000000, 500, 20},
+                     {48000000, 500000, 20},
                      "The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns round trip on "
-                     "20 m with 80 ns per node; it covers at most 19 m (ISO 11898-1)."},
+                     "20 m with 80 ns loop delay per node and 5.5 ns/m; it covers 19 m of cable at these "
+                     "delays (AT91 datasheet, after the Bosch bit-timing rule)."},
+        SentenceCase{
+            "PropAtDelaysStated",
+            Rule::Prop,
+            0x00053255,
+            {48000000, 500000, 20, 150, 50},
+            "The propagation segment of 375.0 ns is 125.0 ns shorter than the 500.0 ns round trip on "
+            "20 m with 150 ns loop delay per node and 5.0 ns/m; it covers 7 m of cable at these "
+            "delays (AT91 datasheet, after the Bosch bit-timing rule)."},
         SentenceCase{"PropNotEvenTheNodes",
                      Rule::Prop,
                      0x00010012,
-                     {48000000, 1000, 0},
+                     {48000000, 1000000, 0},
                      "The propagation segment of 41.7 ns is 118.3 ns shorter than the 160.0 ns round trip on "
-                     "0 m with 80 ns per node; it covers no bus at all, not even the nodes' own 2 x 80 ns "
-                     "(ISO 11898-1)."},
-        SentenceCase{"SamplePoint",
+                     "0 m with 80 ns loop delay per node and 5.5 ns/m; it covers no bus at all, not even the "
+                     "nodes' own 2 x 80 ns (AT91 datasheet, after the Bosch bit-timing rule)."},
+        SentenceCase{"SamplePointAtOneMegabit",
+                     Rule::SamplePoint,
+                     0x000B2112,
+                     {std::nullopt, 1000000, std::nullopt},
+                     "The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at 75.0 % for "
+                     "1000 kbit/s."},
+        SentenceCase{"SamplePointAtEightHundredKilobit",
+                     Rule::SamplePoint,
+                     0x000B2112,
+                     {std::nullopt, 800000, std::nullopt},
+                     "The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at 80.0 % for "
+                     "800 kbit/s."},
+        SentenceCase{"SamplePointAtFiveHundredKilobit",
+                     Rule::SamplePoint,
+                     0x000B2112,
+                     {std::nullopt, 500000, std::nullopt},
+                     "The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at 87.5 % for "
+                     "500 kbit/s."},
+        SentenceCase{"SamplePointWithoutARate",
                      Rule::SamplePoint,
                      0x000B2112,
                      {},
-                     "The sample point at 62.5 % is outside 75 to 90 %; CiA 301 recommends 87.5 %."}),
+                     "The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at 75 % at 1 "
+                     "Mbit/s, 80 % at 800 kbit/s and 87.5 % at 500 kbit/s and below."},
+        SentenceCase{
+            "SmpIgnored",
+            Rule::SmpIgnored,
+            0x01003250,
+            {},
+            "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
+            "automatically disabled if BRP = 0\" (AT91 datasheet)."}),
     CaseName());
 
 } // namespace

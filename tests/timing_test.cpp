@@ -4,6 +4,7 @@
 #include "timing/bittimingproperties.h"
 #include "timing/ratebudget.h"
 #include "timing/recommend.h"
+#include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 
 #include "tests/casename.h"
@@ -30,7 +31,7 @@ std::string Ids(const Findings& findings) {
 }
 
 TEST(BitTimingProperties, FortyEightMegahertzFiveHundredKilobitSixteenQuanta) {
-    const BitTimingProperties p = DescribeTiming(0x00053255, {48000000, 500, 20});
+    const BitTimingProperties p = DescribeTiming(0x00053255, {48000000, 500000, 20});
     EXPECT_EQ(p.Quanta, 16U);
     EXPECT_DOUBLE_EQ(p.Tolerance, 0.0125); // limited by SJW: 4 / (20 x 16)
     EXPECT_DOUBLE_EQ(p.SamplePoint, 10.0 / 16);
@@ -39,13 +40,14 @@ TEST(BitTimingProperties, FortyEightMegahertzFiveHundredKilobitSixteenQuanta) {
     EXPECT_EQ(*p.BitRateError, 0);
     EXPECT_DOUBLE_EQ(*p.PropSegmentNs, 375);
     EXPECT_EQ(*p.MaxDistM, 19); // 2 x (19 x 5.5 + 80) = 369 ns fits, 20 m needs 380
-    // The very double the calculation compares its propagation against.
-    EXPECT_EQ(*p.RoundTripNs, BusRoundTripSeconds(20) * 1e9);
+    // Exact from the integers; the calculation's own double differs in the last bit.
+    EXPECT_EQ(*p.RoundTripNs, 380.0);
+    EXPECT_NEAR(*p.RoundTripNs, BusRoundTripSeconds(20) * 1e9, 1e-9);
 }
 
 TEST(BitTimingProperties, RateErrorIsExactFromTheIntegers) {
     // 47923200 Hz at 21 quanta of 5 cycles: 456411.43 bit/s, (47923200 - 500000 x 105) / (500000 x 105).
-    const BitTimingProperties p = DescribeTiming(0x00043377, {47923200, 500, 20});
+    const BitTimingProperties p = DescribeTiming(0x00043377, {47923200, 500000, 20});
     EXPECT_EQ(*p.BitRateError, (47923200.0 - 52500000.0) / 52500000.0);
     EXPECT_NEAR(*p.BitRate, 456411.43, 0.01);
 }
@@ -55,26 +57,28 @@ TEST(BitTimingProperties, UnknownBusLeavesItsPropertiesEmpty) {
     EXPECT_FALSE(noClock.QuantumNs || noClock.BitRate || noClock.BitRateError || noClock.RoundTripNs ||
                  noClock.MaxDistM);
     const BitTimingProperties clockOnly = DescribeTiming(0x00053255, {48000000, std::nullopt, std::nullopt});
+    EXPECT_FALSE(clockOnly.OscillatorBudgetPpm);
     EXPECT_TRUE(clockOnly.QuantumNs && clockOnly.MaxDistM);
     EXPECT_FALSE(clockOnly.BitRateError || clockOnly.RoundTripNs);
 }
 
 TEST(BitTimingProperties, LongestBusAgreesWithThePropagationComparison) {
     for (const std::uint32_t nodeDelay : {0U, 80U, 123U})
-        for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 100000000U})
-            for (unsigned prop = 0; prop <= 7; ++prop) {
-                const BusConditions bus{mck, 500, std::nullopt, nodeDelay};
-                const BitTimingProperties p = DescribeTiming(Word(5, prop, 3, 3, 1), bus);
-                const std::int64_t longest = *p.MaxDistM;
-                if (longest >= 0) {
-                    EXPECT_TRUE(
-                        CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest), nodeDelay));
+        for (const std::uint32_t cableTenths : {50U, 55U, 67U})
+            for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 100000000U})
+                for (unsigned prop = 0; prop <= 7; ++prop) {
+                    const BusConditions bus{mck, 500000, std::nullopt, nodeDelay, cableTenths};
+                    const BitTimingProperties p = DescribeTiming(Word(5, prop, 3, 3, 1), bus);
+                    const std::int64_t longest = *p.MaxDistM;
+                    if (longest >= 0) {
+                        EXPECT_TRUE(
+                            CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest), bus));
+                    }
+                    if (longest + 1 <= 65535) {
+                        EXPECT_FALSE(
+                            CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest + 1), bus));
+                    }
                 }
-                if (longest + 1 <= 65535) {
-                    EXPECT_FALSE(CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest + 1),
-                                                 nodeDelay));
-                }
-            }
 }
 
 TEST(BitTimingProperties, ToleranceLimitedByThePhaseBuffers) {
@@ -96,103 +100,138 @@ TEST_P(Checks, FindTheRulesBrokenAndNoOthers) {
 }
 
 const BusConditions NoBus{};
-const BusConditions At48MHz500k20m{48000000, 500, 20};
+const BusConditions At48MHz500k20m{48000000, 500000, 20};
 
 INSTANTIATE_TEST_SUITE_P(
     BothSidesOfEachBoundary, Checks,
     testing::Values(
         RuleCase{"EightQuantaAreEnough", Word(1, 1, 2, 1, 0), NoBus, ""},
         RuleCase{"SevenQuantaAreTooFew", Word(1, 1, 1, 1, 0), NoBus, "quanta,sample-point"},
-        RuleCase{"FiveQuantaWord", 0x00010001, NoBus, "quanta,sample-point"},
+        RuleCase{"FiveQuantaWord", 0x00010001, NoBus, "quanta,phase2-max,sample-point"},
         RuleCase{"BrpOne", Word(1, 1, 2, 1, 0), NoBus, ""},
         RuleCase{"BrpZero", Word(0, 1, 2, 1, 0), NoBus, "brp"},
         RuleCase{"Phase2One", Word(1, 2, 2, 1, 0), NoBus, ""},
         RuleCase{"Phase2Zero", Word(1, 2, 3, 0, 0), NoBus, "phase2"},
         RuleCase{"SmpIsNoReservedBit", Word(1, 1, 2, 1, 0) | 0x01000000U, NoBus, ""},
+        RuleCase{"SmpWithBrpZeroIsIgnored", Word(0, 1, 2, 1, 0) | 0x01000000U, NoBus, "brp,smp"},
+        RuleCase{"Phase2AsLongAsPhase1", Word(1, 4, 2, 2, 0), NoBus, ""},
+        RuleCase{"Phase2OneQuantumLongerThanPhase1", Word(1, 7, 2, 3, 0), NoBus, "phase2-max"},
         RuleCase{"ReservedBitThree", Word(1, 1, 2, 1, 0) | 0x00000008U, NoBus, "reserved"},
         RuleCase{"ReservedTopBit", 0x80003250U, NoBus, "brp,phase2,reserved,sjw,sample-point"},
         RuleCase{"SjwUpToPhase2", Word(1, 1, 2, 1, 1), NoBus, ""},
-        RuleCase{"SjwAbovePhase1", 0x00013301, NoBus, "sjw"},
+        RuleCase{"SjwAbovePhase1", 0x00013301, NoBus, "phase2-max,sjw"},
         RuleCase{"SjwAbovePhase2", Word(1, 1, 3, 1, 2), NoBus, "sjw"},
-        RuleCase{"DefaultAutomaticResultSjwAbovePhase1", 0x000B2112, At48MHz500k20m, "sjw,sample-point"},
+        RuleCase{"DefaultAutomaticResultBreaksTheDatasheet", 0x000B2112, At48MHz500k20m,
+                 "phase2-max,sjw,sample-point"},
         RuleCase{"PropFiveNanosecondsShort", 0x00053255, At48MHz500k20m, "prop,sample-point"},
-        RuleCase{"PropCoversNineteenMetres", 0x00053255, {48000000, 500, 19}, "sample-point"},
-        RuleCase{"NoPropCheckWithoutLength", 0x00053255, {48000000, 500, std::nullopt}, "sample-point"},
+        RuleCase{"PropCoversNineteenMetres", 0x00053255, {48000000, 500000, 19}, "sample-point"},
+        RuleCase{"PropCoversTwentyMetresOfFasterCable",
+                 0x00053255,
+                 {48000000, 500000, 20, 80, 50},
+                 "sample-point"},
+        RuleCase{
+            "PropShortForASlowerTransceiver", 0x00053255, {48000000, 500000, 10, 150}, "prop,sample-point"},
+        RuleCase{"NoPropCheckWithoutLength", 0x00053255, {48000000, 500000, std::nullopt}, "sample-point"},
         RuleCase{"SamplePointAtSeventyFive", Word(1, 3, 3, 2, 2), NoBus, ""},
-        RuleCase{"SamplePointBelowSeventyFive", Word(1, 3, 2, 3, 2), NoBus, "sample-point"},
+        RuleCase{"SamplePointBelowSeventyFive", Word(1, 3, 2, 2, 2), NoBus, "sample-point"},
         RuleCase{"SamplePointAtNinety", Word(1, 3, 3, 0, 0), NoBus, "phase2"},
         RuleCase{"SamplePointAboveNinety", Word(1, 4, 3, 0, 0), NoBus, "phase2,sample-point"},
-        RuleCase{
-            "TwentyOneQuantaNineAndAHalfPercentOff", 0x00043377, {47923200, 500, 20}, "rate,sample-point"}),
+        RuleCase{"TwentyOneQuantaNineAndAHalfPercentOff",
+                 0x00043377,
+                 {47923200, 500000, 20},
+                 "rate,sample-point"}),
     CaseName());
 
-// The rate rules compare the rate error with the tolerance; properties made by hand put the
-// error right at each boundary.
+// The rate rules compare exactly, from the integers. Word(1, 3, 3, 2, 2) is 12 quanta of 2 cycles
+// with a tolerance of exactly 1/102; at 102000 bit/s a bit is nominally 2448000 / 102000 s, so each
+// clock below puts the rate error right at a boundary: 2472000 Hz is +1/102, 2400000 Hz -2/102.
 struct RateCase {
     const char* Name;
-    double BitRateError;
+    std::uint32_t Mck;
+    std::optional<std::uint32_t> OscillatorPpm;
     const char* Expected;
 };
 
 class RateChecks : public testing::TestWithParam<RateCase> {};
 
-TEST_P(RateChecks, CompareTheErrorWithOnceAndTwiceTheTolerance) {
-    BitTimingProperties p = DescribeTiming(Word(1, 3, 3, 2, 2), NoBus); // 75 %, nothing to find
-    p.Tolerance = 0.01;
-    p.BitRateError = GetParam().BitRateError;
-    EXPECT_EQ(Ids(CheckTiming(p)), GetParam().Expected);
+TEST_P(RateChecks, CompareTheErrorAndTheOscillatorWithTheTolerance) {
+    const BusConditions bus{
+        GetParam().Mck,          102000, std::nullopt, DefaultNodeDelayNs, DefaultCableDelayTenthsNsPerM,
+        GetParam().OscillatorPpm};
+    EXPECT_EQ(Ids(CheckTiming(DescribeTiming(Word(1, 3, 3, 2, 2), bus))), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, RateChecks,
-                         testing::Values(RateCase{"Exact", 0, ""}, RateCase{"AtTheTolerance", 0.01, ""},
-                                         RateCase{"JustAboveTheTolerance", 0.0100001, "rate-margin"},
-                                         RateCase{"AtTwiceTheTolerance", -0.02, "rate-margin"},
-                                         RateCase{"JustAboveTwiceTheTolerance", -0.0200001, "rate"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, RateChecks,
+    testing::Values(RateCase{"Exact", 2448000, std::nullopt, ""},
+                    RateCase{"AtTheTolerance", 2472000, std::nullopt, ""},
+                    RateCase{"JustAboveTheTolerance", 2472001, std::nullopt, "rate-margin"},
+                    RateCase{"AtTwiceTheTolerance", 2400000, std::nullopt, "rate-margin"},
+                    RateCase{"JustAboveTwiceTheTolerance", 2399999, std::nullopt, "rate"},
+                    // 9803 ppm is just within 1/102, 9804 just beyond.
+                    RateCase{"ExactWithTheOscillatorAtTheEdge", 2448000, 9803, ""},
+                    RateCase{"ExactWithTheOscillatorJustBeyond", 2448000, 9804, "oscillator"},
+                    // +0.5 % leaves 4803.9 ppm.
+                    RateCase{"HalfAPercentOffWithTheRestForTheOscillator", 2460240, 4803, ""},
+                    RateCase{"HalfAPercentOffWithOnePpmTooMany", 2460240, 4804, "oscillator"},
+                    RateCase{"OscillatorTakesThePlaceOfTheMargin", 2472001, 0, "oscillator"},
+                    RateCase{"RateIsStrongerThanTheOscillator", 2399999, 0, "rate"}),
+    CaseName());
+
+TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {
+    const auto budget = [](std::uint32_t mck) {
+        return *DescribeTiming(Word(1, 3, 3, 2, 2), {mck, 102000, std::nullopt}).OscillatorBudgetPpm;
+    };
+    EXPECT_EQ(budget(2448000), 9803); // 1/102 = 9803.92 ppm, rounded down
+    EXPECT_EQ(budget(2460240), 4803); // 0.5 % of it spent
+    EXPECT_EQ(budget(2472000), 0);
+    EXPECT_EQ(budget(2472001), -1); // beyond: rounded down, below zero too
+}
 
 TEST(Findings, SeveritiesAndUsability) {
     const Findings findings = CheckTiming(DescribeTiming(0x000B2112, At48MHz500k20m));
-    EXPECT_EQ(findings.Count(Severity::Warning), 1U);
+    EXPECT_EQ(findings.Count(Severity::Error), 1U);   // sjw
+    EXPECT_EQ(findings.Count(Severity::Warning), 1U); // phase2-max
     EXPECT_EQ(findings.Count(Severity::Note), 1U);
     EXPECT_FALSE(Usable(findings));
-    EXPECT_TRUE(Usable(CheckTiming(DescribeTiming(Word(1, 3, 2, 3, 2), NoBus)))); // a note only
+    EXPECT_TRUE(Usable(CheckTiming(DescribeTiming(Word(1, 0, 3, 3, 2), NoBus)))); // a note only
     EXPECT_EQ(InfoOf(Rule::RateMargin).Id, "rate-margin");
     EXPECT_EQ(SeverityName(InfoOf(Rule::Rate).Level), "error");
 }
 
-RecommendRequest RequestFor(std::uint32_t mck, std::uint16_t baud, std::uint16_t dist,
+RecommendRequest RequestFor(std::uint32_t mck, std::uint32_t bitRate, std::uint16_t dist,
                             std::uint32_t nodeDelay = DefaultNodeDelayNs) {
-    return {mck, baud, dist, nodeDelay, DefaultSamplePointPermille(baud)};
+    return {{mck, bitRate, dist, nodeDelay}, SamplePointTargetPermille(bitRate), std::nullopt};
 }
 
 TEST(Recommend, FortyEightMegahertzFiveHundredKilobitTwentyMetres) {
     Candidate best[1];
-    ASSERT_EQ(Recommend(RequestFor(48000000, 500, 20), best), 1U);
+    ASSERT_EQ(Recommend(RequestFor(48000000, 500000, 20), best), 1U);
     EXPECT_TRUE(best[0].Judged.Checks.Empty()) << Ids(best[0].Judged.Checks);
     EXPECT_EQ(*best[0].Judged.Properties.BitRateError, 0);
     EXPECT_EQ(best[0].Judged.Properties.SamplePoint, 0.875);
 }
 
 TEST(Recommend, DefaultSamplePointsFollowTheBitRate) {
-    EXPECT_EQ(DefaultSamplePointPermille(1000), 750);
-    EXPECT_EQ(DefaultSamplePointPermille(801), 750);
-    EXPECT_EQ(DefaultSamplePointPermille(800), 800);
-    EXPECT_EQ(DefaultSamplePointPermille(501), 800);
-    EXPECT_EQ(DefaultSamplePointPermille(500), 875);
-    EXPECT_EQ(DefaultSamplePointPermille(10), 875);
+    EXPECT_EQ(SamplePointTargetPermille(1000000), 750);
+    EXPECT_EQ(SamplePointTargetPermille(800001), 750);
+    EXPECT_EQ(SamplePointTargetPermille(800000), 800);
+    EXPECT_EQ(SamplePointTargetPermille(500001), 800);
+    EXPECT_EQ(SamplePointTargetPermille(500000), 875);
+    EXPECT_EQ(SamplePointTargetPermille(83333), 875);
 }
 
 TEST(Recommend, NodeDelayLengthensTheRoundTripToCover) {
     // 100 ns per node and 40 m: 2 x (220 + 100) = 640 ns of propagation segment at least.
     Candidate best[1];
-    ASSERT_EQ(Recommend(RequestFor(48000000, 500, 40, 100), best), 1U);
+    ASSERT_EQ(Recommend(RequestFor(48000000, 500000, 40, 100), best), 1U);
     EXPECT_GE(*best[0].Judged.Properties.PropSegmentNs, 640);
     EXPECT_TRUE(Usable(best[0].Judged.Checks));
 }
 
 TEST(Recommend, NothingQualifiesThenTheClosestNamesWhatItBreaks) {
     Candidate best[1];
-    const RecommendRequest request = RequestFor(48000000, 10, 20); // needs 4800 cycles a bit; 3200 at most
+    const RecommendRequest request = RequestFor(48000000, 10000, 20); // needs 4800 cycles a bit; 3200 at most
     EXPECT_EQ(Recommend(request, best), 0U);
     const Candidate closest = ClosestCandidate(request);
     EXPECT_TRUE(closest.Judged.Checks.Has(Rule::Rate));
@@ -212,7 +251,7 @@ TEST(Recommend, SearchBoundIsAboveEveryToleranceTheRegisterReaches) {
     EXPECT_LT(largest, 0.02); // the search stops at a 2 % rate error
 }
 
-// Every configuration the register holds, checked and ranked the slow way.
+// Every configuration the register holds, checked and ranked the slow way, the best of each timing.
 std::vector<Candidate> BruteForce(const RecommendRequest& request) {
     std::vector<Candidate> usable;
     for (unsigned brp = 1; brp <= 127; ++brp)
@@ -225,16 +264,22 @@ std::vector<Candidate> BruteForce(const RecommendRequest& request) {
                             usable.push_back(candidate);
                     }
     std::sort(usable.begin(), usable.end(), RanksBefore);
-    return usable;
+    std::vector<Candidate> distinct;
+    for (const Candidate& candidate : usable)
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const Candidate& kept) { return SameTiming(kept, candidate); }))
+            distinct.push_back(candidate);
+    return distinct;
 }
 
 TEST(Recommend, NoConfigurationTheSearchSkippedRanksBetter) {
-    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 60000000U})
-        for (const unsigned baud : {1000U, 800U, 500U, 250U, 125U, 50U, 33U})
+    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 60000000U, 99328000U})
+        for (const std::uint32_t bitRate :
+             {1000000U, 800000U, 500000U, 250000U, 125000U, 83333U, 50000U, 33333U})
             for (const unsigned dist : {0U, 20U, 100U}) {
-                SCOPED_TRACE(testing::Message() << "mck " << mck << " baud " << baud << " dist " << dist);
-                const RecommendRequest request =
-                    RequestFor(mck, static_cast<std::uint16_t>(baud), static_cast<std::uint16_t>(dist));
+                SCOPED_TRACE(testing::Message()
+                             << "mck " << mck << " bit rate " << bitRate << " dist " << dist);
+                const RecommendRequest request = RequestFor(mck, bitRate, static_cast<std::uint16_t>(dist));
                 const std::vector<Candidate> expected = BruteForce(request);
                 Candidate best[5];
                 const std::size_t found = Recommend(request, best);
@@ -247,6 +292,66 @@ TEST(Recommend, NoConfigurationTheSearchSkippedRanksBetter) {
                     EXPECT_FALSE(Usable(ClosestCandidate(request).Judged.Checks));
                 }
             }
+}
+
+TEST(Recommend, EightyThreeKilobitAtFortyEightMegahertzWithinAThousandthOfAPercent) {
+    Candidate best[1];
+    ASSERT_EQ(Recommend(RequestFor(48000000, 83333, 20), best), 1U);
+    EXPECT_LE(std::abs(*best[0].Judged.Properties.BitRateError), 1e-5);
+    EXPECT_TRUE(Usable(best[0].Judged.Checks));
+}
+
+TEST(Recommend, AConfigurationWithoutANoteBeforeOneWithTheSameRateError) {
+    // At 99.328 MHz, 1000 kbit/s and 15 m, 0x00082322 (72.7 %) has the exact rate but a note.
+    Candidate best[1];
+    ASSERT_EQ(Recommend(RequestFor(99328000, 1000000, 15), best), 1U);
+    EXPECT_TRUE(best[0].Judged.Checks.Empty()) << Ids(best[0].Judged.Checks);
+    EXPECT_NE(best[0].Judged.Word, 0x00082322U);
+    const Candidate noted = Evaluate(0x00082322, RequestFor(99328000, 1000000, 15));
+    EXPECT_EQ(noted.Key.RateDistance, best[0].Key.RateDistance);
+    EXPECT_TRUE(RanksBefore(best[0], noted));
+}
+
+TEST(Recommend, TheBestFewAreDistinctTimings) {
+    Candidate best[5];
+    ASSERT_EQ(Recommend(RequestFor(48000000, 500000, 20), best), 5U);
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = i + 1; j < 5; ++j)
+            EXPECT_FALSE(SameTiming(best[i], best[j])) << i << " and " << j;
+}
+
+TEST(Recommend, AQuantaCountKeepsTheSearchToIt) {
+    // The window's split cannot place 25 quanta at 100 MHz and 200 kbit/s; the register can.
+    RecommendRequest request = RequestFor(100000000, 200000, 20);
+    request.Quanta = 25;
+    Candidate best[3];
+    const std::size_t found = Recommend(request, best);
+    ASSERT_GE(found, 1U);
+    for (std::size_t i = 0; i < found; ++i)
+        EXPECT_EQ(best[i].Judged.Properties.Quanta, 25U);
+    EXPECT_EQ(best[0].Judged.Word, 0x00133777U);
+}
+
+TEST(Recommend, NothingQualifiesNamesTheRoundTripThatBlocks) {
+    // 2 x (100 x 5.5 + 80) = 1260 ns: no bit of 500 kbit/s holds a propagation segment that long.
+    const RecommendRequest request = RequestFor(48000000, 500000, 100);
+    Candidate best[1];
+    ASSERT_EQ(Recommend(request, best), 0U);
+    const std::string why = WhyNothingQualifies(request, ClosestCandidate(request));
+    EXPECT_EQ(why.rfind("At 100 m, 500 kbit/s needs a propagation segment of 1260.0 ns", 0), 0U) << why;
+    EXPECT_NE(why.find("the longest this clock allows"), std::string::npos) << why;
+    const RecommendRequest slow = RequestFor(48000000, 10000, 20);
+    const std::string slowWhy = WhyNothingQualifies(slow, ClosestCandidate(slow));
+    EXPECT_NE(slowWhy.find("the closest breaks rate"), std::string::npos) << slowWhy;
+}
+
+TEST(Recommend, TheNoteOfTheFieldsIsTheNoteOfTheChecks) {
+    for (std::uint32_t word = 0; word < 0x01000000U; word += 0x1357) {
+        const std::uint32_t shown = word | (word & 0x10U ? 0x01000000U : 0);
+        EXPECT_EQ(HasNote(UnpackCanBr(shown)),
+                  CheckTiming(DescribeTiming(shown, At48MHz500k20m)).Count(Severity::Note) > 0)
+            << std::hex << shown;
+    }
 }
 
 } // namespace

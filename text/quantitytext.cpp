@@ -5,3 +5,13 @@
 std::string PercentText(double fraction, int decimals) { return FixedText(fraction * 100, decimals) + " %"; }
 
 std::string NanosecondsText(double nanoseconds) { return FixedText(nanoseconds, 1) + " ns"; }
+
+std::string KilobitsText(std::uint32_t bitsPerSecond) {
+    std::string text = std::to_string(bitsPerSecond / 1000);
+    std::uint32_t fraction = bitsPerSecond % 1000;
+    if (fraction == 0)
+        return text;
+    std::string decimals = std::to_string(fraction + 1000).substr(1); // "007" for 7
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    return text + "." + decimals;
+}

@@ -1,6 +1,7 @@
 // The tool's texts of a quantity with its unit, rounded as FixedText rounds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // A fraction as a percentage: 0.625 with 1 decimal gives "62.5 %".
@@ -8,3 +9,7 @@ std::string PercentText(double fraction, int decimals);
 
 // A duration with one decimal: "375.0 ns".
 std::string NanosecondsText(double nanoseconds);
+
+// A bit rate in kbit/s with as many decimals as it needs, at most three: 83333 bit/s gives
+// "83.333", 500000 gives "500".
+std::string KilobitsText(std::uint32_t bitsPerSecond);

@@ -5,21 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-double RoundTripNsAt(double distM, std::uint32_t nodeDelayNs) {
-    return BusRoundTripSeconds(distM, nodeDelayNs / 1e9) * 1e9;
+// In tenths of a ns, exactly: the delays are whole tenths.
+std::uint64_t RoundTripTenthsNs(std::uint64_t distM, const BusConditions& bus) {
+    return 2 * (distM * bus.CableDelayTenthsNsPerM + std::uint64_t{10} * bus.NodeDelayNs);
 }
 
 // The largest whole length the segment covers, found from the closed form and then settled
 // against the comparison itself, so that the answer never disagrees with the check.
-std::int64_t LongestCoveredBus(double segmentNs, std::uint32_t nodeDelayNs) {
+std::int64_t LongestCoveredBus(double segmentNs, const BusConditions& bus) {
     auto covers = [&](std::int64_t distM) {
-        return distM >= 0 && segmentNs >= RoundTripNsAt(static_cast<double>(distM), nodeDelayNs);
+        return distM >= 0 &&
+               segmentNs >=
+                   static_cast<double>(RoundTripTenthsNs(static_cast<std::uint64_t>(distM), bus)) / 10.0;
     };
-    const double estimate = (segmentNs / 2 - nodeDelayNs) / (CableDelayPerMetre * 1e9);
-    auto longest = static_cast<std::int64_t>(std::floor(std::max(estimate, -1.0)));
+    if (bus.CableDelayTenthsNsPerM == 0)
+        return covers(0) ? std::numeric_limits<std::uint16_t>::max() : -1;
+    const double estimate = (segmentNs / 2 - bus.NodeDelayNs) / (bus.CableDelayTenthsNsPerM / 10.0);
+    auto longest = static_cast<std::int64_t>(std::floor(std::clamp(estimate, -1.0, 1e9)));
     while (covers(longest + 1))
         ++longest;
     while (longest >= 0 && !covers(longest))
@@ -29,10 +35,12 @@ std::int64_t LongestCoveredBus(double segmentNs, std::uint32_t nodeDelayNs) {
 
 } // namespace
 
-double RoundTripNs(std::uint16_t dist, std::uint32_t nodeDelayNs) { return RoundTripNsAt(dist, nodeDelayNs); }
+double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {
+    return static_cast<double>(RoundTripTenthsNs(dist, bus)) / 10.0;
+}
 
-bool CoversRoundTrip(double segmentNs, std::uint16_t dist, std::uint32_t nodeDelayNs) {
-    return segmentNs >= RoundTripNs(dist, nodeDelayNs);
+bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus) {
+    return segmentNs >= RoundTripNs(dist, bus);
 }
 
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
@@ -46,7 +54,8 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     p.SjwQuanta = p.Fields.Sjw + 1U;
     p.Quanta = QuantaOf(p.Fields);
     p.SamplePoint = static_cast<double>(QuantaBeforeSample(p.Fields)) / p.Quanta;
-    p.Tolerance = OscillatorTolerance(p.Fields);
+    const Fraction tolerance = ToleranceOf(p.Fields);
+    p.Tolerance = tolerance.Value();
 
     const std::uint64_t cyclesPerBit = std::uint64_t{p.Fields.Brp + 1U} * p.Quanta;
     if (bus.Mck) {
@@ -54,11 +63,14 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
         p.QuantumNs = quantumNs;
         p.BitRate = static_cast<double>(*bus.Mck) / static_cast<double>(cyclesPerBit);
         p.PropSegmentNs = p.PropQuanta * quantumNs;
-        p.MaxDistM = LongestCoveredBus(*p.PropSegmentNs, bus.NodeDelayNs);
-        if (bus.Baud)
-            p.BitRateError = RateErrorOf(*bus.Mck, std::uint64_t{*bus.Baud} * 1000, cyclesPerBit).Value();
+        p.MaxDistM = LongestCoveredBus(*p.PropSegmentNs, bus);
+        if (bus.BitRate) {
+            const RateError error = RateErrorOf(*bus.Mck, *bus.BitRate, cyclesPerBit);
+            p.BitRateError = error.Value();
+            p.OscillatorBudgetPpm = OscillatorBudgetPpm(tolerance, error);
+        }
     }
     if (bus.Dist)
-        p.RoundTripNs = RoundTripNs(*bus.Dist, bus.NodeDelayNs);
+        p.RoundTripNs = RoundTripNs(*bus.Dist, bus);
     return p;
 }

@@ -1,4 +1,4 @@
-// What an engineer weighs in a bit timing, derived from the register fields and the bus.
+// What an engineer weighs in a bit timing, derived from the register fields, the bus and the node.
 #pragma once
 
 #include "calc/busmodel.h"
@@ -7,18 +7,25 @@
 #include <cstdint>
 #include <optional>
 
-// The loop delay per node of the calculation's bus model, in ns; the checks judge the very round
-// trip the calculation computes with it.
+// The delays of the calculation's bus model, which the checks assume unless told otherwise: the
+// loop delay of one node (transmitter plus receiver) in ns, and the cable's delay in tenths of a
+// ns per metre. With them the checks judge the very round trip the calculation computes.
 constexpr std::uint32_t DefaultNodeDelayNs = static_cast<std::uint32_t>(NodeLoopDelay * 1e9 + 0.5);
-static_assert(DefaultNodeDelayNs / 1e9 == NodeLoopDelay);
+constexpr std::uint32_t DefaultCableDelayTenthsNsPerM =
+    static_cast<std::uint32_t>(CableDelayPerMetre * 1e10 + 0.5);
+static_assert(DefaultNodeDelayNs / 1e9 == NodeLoopDelay &&
+              DefaultCableDelayTenthsNsPerM / 1e10 == CableDelayPerMetre);
 
-// What is known of the bus a configuration runs on. A decoded word comes without a nominal bit
-// rate or a bus length, and perhaps without a clock; the properties that need one are then empty.
+// What is known of the bus a configuration runs on and of its node. A decoded word comes without a
+// nominal bit rate or a bus length, and perhaps without a clock; the properties that need one are
+// then empty.
 struct BusConditions {
-    std::optional<std::uint32_t> Mck;  // main clock, Hz
-    std::optional<std::uint16_t> Baud; // nominal bit rate, kbit/s
-    std::optional<std::uint16_t> Dist; // bus length, m
+    std::optional<std::uint32_t> Mck;     // main clock, Hz
+    std::optional<std::uint32_t> BitRate; // nominal bit rate, bit/s
+    std::optional<std::uint16_t> Dist;    // bus length, m
     std::uint32_t NodeDelayNs = DefaultNodeDelayNs;
+    std::uint32_t CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
+    std::optional<std::uint32_t> OscillatorPpm{}; // the node's crystal: tolerance, temperature, ageing
 };
 
 struct BitTimingProperties {
@@ -30,28 +37,31 @@ struct BitTimingProperties {
     unsigned Quanta; // per bit: synchronisation + propagation + phase 1 + phase 2
     unsigned PropQuanta, Phase1Quanta, Phase2Quanta, SjwQuanta;
     double SamplePoint; // fraction of the bit at the end of phase segment 1
-    double Tolerance;   // largest oscillator deviation the timing survives, as a fraction
+    double Tolerance;   // largest oscillator deviation of one node the timing survives, a fraction
 
     // At the clock.
     std::optional<double> QuantumNs;     // (Brp + 1) / Mck
     std::optional<double> BitRate;       // Mck / ((Brp + 1) x quanta), bit/s
     std::optional<double> PropSegmentNs; // PropQuanta x the quantum
-    // The longest bus, in whole metres, whose round trip the propagation segment covers;
-    // negative when it does not cover even the nodes' own delay.
+    // The longest bus, in whole metres, whose round trip the propagation segment covers at the
+    // bus's delays; negative when it does not cover even the nodes' own delay.
     std::optional<std::int64_t> MaxDistM;
 
-    // At the clock against the nominal bit rate: (real - nominal) / nominal, from the integers.
-    std::optional<double> BitRateError;
+    // At the clock against the nominal bit rate, from the integers.
+    std::optional<double> BitRateError; // (real - nominal) / nominal
+    // What the bit-rate error leaves of the tolerance for the oscillator, in whole ppm (rounded
+    // down); negative when the error alone is beyond the tolerance.
+    std::optional<std::int64_t> OscillatorBudgetPpm;
 
-    // On a bus of known length: 2 x (5.5 ns/m x length + node delay).
+    // On a bus of known length: 2 x (cable delay x length + node delay), exact to the tenth of a ns.
     std::optional<double> RoundTripNs;
 };
 
-// The round trip on `dist` metres with `nodeDelayNs` per node, in ns.
-double RoundTripNs(std::uint16_t dist, std::uint32_t nodeDelayNs);
+// The round trip on `dist` metres at the bus's delays, in ns.
+double RoundTripNs(std::uint16_t dist, const BusConditions& bus);
 
 // Whether a propagation segment of `segmentNs` covers the round trip on `dist` metres.
-bool CoversRoundTrip(double segmentNs, std::uint16_t dist, std::uint32_t nodeDelayNs);
+bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus);
 
 // `word` is the whole register word, reserved bits included.
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus);

@@ -18,3 +18,28 @@ RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint
     const std::uint64_t nominalCycles = nominalBitRate * cyclesPerBit;
     return {static_cast<std::int64_t>(mck) - static_cast<std::int64_t>(nominalCycles), nominalCycles};
 }
+
+namespace {
+
+// Products of the fractions above times 10^6 need about 70 bits.
+__extension__ typedef __int128 Wide;
+
+constexpr Wide PartsPerMillion = 1000000;
+
+} // namespace
+
+std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& error) {
+    const Wide numerator =
+        (Wide{tolerance.Num} * error.NominalCycles - Wide{error.Distance()} * tolerance.Den) *
+        PartsPerMillion;
+    const Wide denominator = Wide{tolerance.Den} * error.NominalCycles;
+    Wide quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0)
+        --quotient; // rounded down, also below zero
+    return static_cast<std::int64_t>(quotient);
+}
+
+bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uint32_t oscillatorPpm) {
+    const Wide spent = Wide{error.Distance()} * PartsPerMillion + Wide{oscillatorPpm} * error.NominalCycles;
+    return spent * tolerance.Den > Wide{tolerance.Num} * error.NominalCycles * PartsPerMillion;
+}

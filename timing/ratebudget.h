@@ -36,3 +36,11 @@ struct RateError {
 
 // Exact while Mck and nominal x cycles stay below 2^53, as they do for the register's reach.
 RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint64_t cyclesPerBit);
+
+// One node's budget: its own bit-rate error and its oscillator's deviation together may take up
+// the tolerance, no more (CAN 2.0 / ISO 11898-1). What the error leaves for the oscillator, in
+// whole ppm rounded down, negative when the error alone is beyond the tolerance.
+std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& error);
+
+// |error| + oscillatorPpm / 10^6 > tolerance, exactly.
+bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uint32_t oscillatorPpm);

@@ -2,6 +2,8 @@
 
 #include "calc/at91limits.h"
 #include "calc/canbrregister.h"
+#include "text/fixedtext.h"
+#include "text/quantitytext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +27,13 @@ bool Less(std::uint64_t a, std::uint64_t aDen, std::uint64_t b, std::uint64_t bD
     return Less(Fraction{a, aDen}, Fraction{b, bDen});
 }
 
-std::uint64_t NominalBitRate(const RecommendRequest& request) { return std::uint64_t{request.Baud} * 1000; }
-
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     const std::uint32_t quanta = QuantaOf(f);
     const std::uint32_t cycles = (f.Brp + 1U) * quanta;
     RankKey key{};
-    key.RateDistance = RateErrorOf(request.Mck, NominalBitRate(request), cycles).Distance();
+    key.RateDistance = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
     key.CyclesPerBit = cycles;
+    key.Noted = HasNote(f);
     key.SampleDistance = static_cast<std::uint32_t>(Distance(
         std::uint64_t{1000} * QuantaBeforeSample(f), std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
@@ -48,6 +49,8 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
         return true;
     if (Less(b.RateDistance, b.CyclesPerBit, a.RateDistance, a.CyclesPerBit))
         return false;
+    if (a.Noted != b.Noted)
+        return b.Noted;
     if (Less(a.SampleDistance, a.Quanta, b.SampleDistance, b.Quanta))
         return true;
     if (Less(b.SampleDistance, b.Quanta, a.SampleDistance, a.Quanta))
@@ -65,12 +68,16 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
     return a.Phase1 > b.Phase1;
 }
 
+bool KeySameTiming(const RankKey& a, const RankKey& b) {
+    return a.CyclesPerBit == b.CyclesPerBit && a.Quanta == b.Quanta && a.Prop + a.Phase1 == b.Prop + b.Phase1;
+}
+
 // Cycle counts per bit in the order of their distance from the ideal Mck / nominal, nearest
 // first: two runs outward from the ideal, merged by exact comparison of the rate errors.
 class CyclesByRateError {
   public:
     explicit CyclesByRateError(const RecommendRequest& request)
-        : Mck(request.Mck), Nominal(NominalBitRate(request)) {
+        : Mck(*request.Bus.Mck), Nominal(*request.Bus.BitRate) {
         const std::uint64_t below = Mck / Nominal;
         Down = static_cast<std::int64_t>(std::min<std::uint64_t>(below, MaxCyclesPerBit));
         Up = static_cast<std::int64_t>(std::max<std::uint64_t>(below + 1, MinCyclesPerBit));
@@ -110,10 +117,12 @@ CanBrFields FieldsOf(std::uint32_t brp, std::uint32_t prop, std::uint32_t phase1
             static_cast<std::uint8_t>(sjw - 1),    false};
 }
 
-// Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1.
-template <typename Visit> void ForEachQuantum(std::uint32_t cycles, Visit visit) {
+// Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1, of
+// the request's quanta count when it names one.
+template <typename Visit>
+void ForEachQuantum(std::uint32_t cycles, const RecommendRequest& request, Visit visit) {
     for (std::uint32_t quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
-        if (cycles % quanta != 0)
+        if (cycles % quanta != 0 || (request.Quanta && *request.Quanta != quanta))
             continue;
         const std::uint32_t perQuantum = cycles / quanta;
         if (perQuantum >= At91Limits.MinCyclesPerQuantum && perQuantum <= At91Limits.MaxCyclesPerQuantum)
@@ -135,7 +144,7 @@ template <typename Visit> void ForEachSplit(std::uint32_t quanta, Visit visit) {
         }
 }
 
-// Keeps the best `best.size()` candidates in rank order.
+// Keeps the best `best.size()` candidates in rank order, one of each timing.
 class BestList {
   public:
     explicit BestList(std::span<Candidate> best) : Best(best) {}
@@ -146,6 +155,17 @@ class BestList {
     bool Admits(const RankKey& key) const { return !Full() || KeyBefore(key, Worst().Key); }
 
     void Insert(const Candidate& candidate) {
+        // The list holds at most one configuration of the candidate's timing: the better stays.
+        for (std::size_t i = 0; i < Size; ++i)
+            if (SameTiming(candidate, Best[i])) {
+                if (!RanksBefore(candidate, Best[i]))
+                    return;
+                std::copy(Best.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                          Best.begin() + static_cast<std::ptrdiff_t>(Size),
+                          Best.begin() + static_cast<std::ptrdiff_t>(i));
+                --Size;
+                break;
+            }
         std::size_t at = Size < Best.size() ? Size++ : Size - 1;
         for (; at > 0 && RanksBefore(candidate, Best[at - 1]); --at)
             Best[at] = Best[at - 1];
@@ -157,21 +177,26 @@ class BestList {
     std::size_t Size = 0;
 };
 
+// The exact bit-rate error of `quanta` quanta of BRP `brp`, as a fraction.
+double RateErrorMagnitude(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request) {
+    return std::fabs(
+        RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, std::uint64_t{brp + 1} * quanta).Value());
+}
+
 // Every split of `quanta` quanta of BRP `brp` into segments that could be usable: PHASE2 at
 // least 2 quanta, SJW no larger than the rules allow, the propagation segment covering the round
 // trip and the tolerance covering the rate error. The cheap tests are the rules' own functions;
 // the checks then decide.
 void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, BestList& best) {
-    const double quantumNs = (brp + 1.0) * 1e9 / request.Mck;
-    const double rateError =
-        std::fabs(RateErrorOf(request.Mck, NominalBitRate(request), std::uint64_t{brp + 1} * quanta).Value());
+    const double quantumNs = (brp + 1.0) * 1e9 / *request.Bus.Mck;
+    const double rateError = RateErrorMagnitude(quanta, brp, request);
     ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-        if (!CoversRoundTrip(prop * quantumNs, request.Dist, request.NodeDelayNs))
+        if (!CoversRoundTrip(prop * quantumNs, *request.Bus.Dist, request.Bus))
             return;
         // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
         for (std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
             const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
-            if (rateError > OscillatorTolerance(fields) || !best.Admits(KeyOf(fields, request)))
+            if (rateError > ToleranceOf(fields).Value() || !best.Admits(KeyOf(fields, request)))
                 break;
             const Candidate candidate = Evaluate(PackCanBr(fields), request);
             if (Usable(candidate.Judged.Checks))
@@ -180,24 +205,36 @@ void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest
     });
 }
 
-} // namespace
-
-std::uint16_t DefaultSamplePointPermille(std::uint16_t baud) {
-    if (baud > 800)
-        return 750;
-    if (baud > 500)
-        return 800;
-    return CiaSamplePointPermille;
+// The longest propagation segment of a configuration within the clock's reach that keeps every
+// rule but the round trip, in ns; empty when there is none.
+std::optional<double> LongestUsablePropagationNs(const RecommendRequest& request) {
+    RecommendRequest anyLength = request;
+    anyLength.Bus.Dist = std::nullopt;
+    std::optional<double> longest;
+    CyclesByRateError walk(request);
+    for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles); cycles = walk.Next())
+        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
+            ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
+                const double segmentNs = prop * (brp + 1.0) * 1e9 / *request.Bus.Mck;
+                if (longest && segmentNs <= *longest)
+                    return;
+                const CanBrFields fields =
+                    FieldsOf(brp, prop, phase1, phase2, std::min({At91Limits.MaxSjwQuanta, phase1, phase2}));
+                if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
+                    longest = segmentNs;
+            });
+        });
+    return longest;
 }
+
+} // namespace
 
 bool RanksBefore(const Candidate& a, const Candidate& b) { return KeyBefore(a.Key, b.Key); }
 
-BusConditions BusOf(const RecommendRequest& request) {
-    return {request.Mck, request.Baud, request.Dist, request.NodeDelayNs};
-}
+bool SameTiming(const Candidate& a, const Candidate& b) { return KeySameTiming(a.Key, b.Key); }
 
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request) {
-    const JudgedTiming judged = Judge(word, BusOf(request));
+    const JudgedTiming judged = Judge(word, request.Bus);
     return {judged, KeyOf(judged.Properties.Fields, request)};
 }
 
@@ -211,7 +248,7 @@ std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best
         if (list.Full() && Less(list.Worst().Key.RateDistance, list.Worst().Key.CyclesPerBit,
                                 walk.RateDistance(cycles), cycles))
             break;
-        ForEachQuantum(cycles, [&](std::uint32_t quanta, std::uint32_t brp) {
+        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
             OfferSplits(quanta, brp, request, list);
         });
     }
@@ -233,7 +270,7 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
     std::optional<Candidate> closest;
     CyclesByRateError walk(request);
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !closest; cycles = walk.Next()) {
-        ForEachQuantum(cycles, [&](std::uint32_t quanta, std::uint32_t brp) {
+        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
                 for (std::uint32_t sjw = 1; sjw <= At91Limits.MaxSjwQuanta; ++sjw) {
                     const Candidate candidate =
@@ -244,6 +281,27 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
             });
         });
     }
-    // Every even count of at least 16 cycles splits into 8 quanta, so the walk always finds one.
+    // Every even count of at least 16 cycles splits into 8 quanta, and with --quants N every count
+    // of N quanta of 2 to 128 cycles is walked, so the walk always finds one.
     return *closest;
+}
+
+std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest) {
+    const BusConditions& bus = request.Bus;
+    const double roundTripNs = RoundTripNs(*bus.Dist, bus);
+    if (const std::optional<double> longest = LongestUsablePropagationNs(request);
+        longest && *longest < roundTripNs)
+        return "At " + std::to_string(*bus.Dist) + " m, " + KilobitsText(*bus.BitRate) +
+               " kbit/s needs a propagation segment of " + NanosecondsText(roundTripNs) + " (" +
+               std::to_string(bus.NodeDelayNs) + " ns loop delay per node, " +
+               FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) +
+               " ns/m); the longest this clock allows with PS1 and PS2 in range and every other rule kept "
+               "is " +
+               NanosecondsText(*longest) + ".";
+    std::string broken;
+    for (const Rule rule : closest.Judged.Checks)
+        if (InfoOf(rule).Level != Severity::Note)
+            broken += (broken.empty() ? "" : ", ") + std::string(InfoOf(rule).Id);
+    return "No configuration keeps every rule at " + std::to_string(*bus.Mck) + " Hz and " +
+           KilobitsText(*bus.BitRate) + " kbit/s; the closest breaks " + broken + ".";
 }

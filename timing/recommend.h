@@ -8,24 +8,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 struct RecommendRequest {
-    std::uint32_t Mck;  // Hz
-    std::uint16_t Baud; // kbit/s
-    std::uint16_t Dist; // m
-    std::uint32_t NodeDelayNs = DefaultNodeDelayNs;
-    std::uint16_t SamplePointPermille; // the target, in tenths of a percent
+    BusConditions Bus;                    // with the clock, the nominal bit rate and the length
+    std::uint16_t SamplePointPermille;    // the target, in tenths of a percent
+    std::optional<std::uint8_t> Quanta{}; // only bits of this many quanta, when given
 };
-
-// The sample points CiA and the Linux kernel aim at: 75 % above 800 kbit/s, 80 % above
-// 500 kbit/s, 87.5 % otherwise. In tenths of a percent.
-std::uint16_t DefaultSamplePointPermille(std::uint16_t baud);
 
 // The integers a candidate is ranked by, exact.
 struct RankKey {
     std::uint64_t RateDistance;   // |Mck - nominal x cycles|, over nominal x cycles
     std::uint32_t CyclesPerBit;   // (Brp + 1) x quanta
+    bool Noted;                   // the fields earn a note
     std::uint32_t SampleDistance; // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
     Fraction Tolerance;
@@ -39,25 +36,33 @@ struct Candidate {
 
 // Whether `a` ranks before `b`, both for the same request:
 //   1. the smaller |bit-rate error| (an exact rate first);
-//   2. the sample point closer to the target;
-//   3. the larger oscillator tolerance;
-//   4. the larger SJW;
-//   5. then a fixed order: more quanta per bit (the finer quantum), the longer propagation
+//   2. no finding at all before a note;
+//   3. the sample point closer to the target;
+//   4. the larger oscillator tolerance;
+//   5. the larger SJW;
+//   6. then a fixed order: more quanta per bit (the finer quantum), the longer propagation
 //      segment (the longer bus), the later sample point.
 // Two configurations without SMP and reserved bits never tie.
 bool RanksBefore(const Candidate& a, const Candidate& b);
 
-// The bus the request is for.
-BusConditions BusOf(const RecommendRequest& request);
+// One timing is one BRP, quanta count and sample point; its configurations differ only in how
+// PROP and PHASE1 share the quanta before the sample point, and in SJW.
+bool SameTiming(const Candidate& a, const Candidate& b);
 
 // The configuration of `word` for the request, judged and keyed.
 Candidate Evaluate(std::uint32_t word, const RecommendRequest& request);
 
 // Fills `best` with the best-ranked usable configurations (no error, no warning) of the whole
-// register (BRP 1..127, PROPAG 0..7, PHASE1 0..7, PHASE2 1..7, SJW 0..3), best first, and
-// returns how many there are: fewer than best.size() when fewer qualify. Allocates nothing.
+// register (BRP 1..127, PROPAG 0..7, PHASE1 0..7, PHASE2 1..7, SJW 0..3), one for each timing,
+// best first, and returns how many there are: fewer than best.size() when fewer qualify.
+// Allocates nothing.
 std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best);
 
 // When nothing qualifies: of the configurations whose bit rate is nearest the nominal one, the
 // one with the fewest errors, then the fewest warnings, then the best rank.
 Candidate ClosestCandidate(const RecommendRequest& request);
+
+// When nothing qualifies, the rule that blocks, in one sentence with its numbers: the round trip
+// when no propagation segment within the clock's reach covers it, else what the closest
+// configuration breaks.
+std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest);

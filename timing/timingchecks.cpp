@@ -4,6 +4,8 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "timing/ratebudget.h"
+#include "timing/samplepointtarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,31 +16,60 @@ using Properties = BitTimingProperties;
 
 std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 ? " quantum" : " quanta"); }
 
-// SJW <= min(4, PS1) in CAN 2.0 and ISO 11898-1, and ISO adds <= PS2. The SJW field holds no
-// more than 4 quanta either.
+// SJW <= min(4, PS1) in CAN 2.0 and the AT91 datasheet, and ISO 11898-1 adds <= PS2. The SJW field
+// holds no more than 4 quanta either.
 unsigned LargestSjw(const Properties& t) {
     return std::min({At91Limits.MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta});
 }
 
+std::string ToleranceText(const Properties& t) { return "± " + PercentText(t.Tolerance, 2) + " per node"; }
+
 std::string RateFacts(const Properties& t) {
     return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
-           PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " +
-           std::to_string(*t.Bus.Baud * 1000U) + " bit/s";
+           PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " + std::to_string(*t.Bus.BitRate) +
+           " bit/s";
+}
+
+// The rate rules compare exactly, from the integers.
+RateError RateErrorAt(const Properties& t) {
+    return RateErrorOf(*t.Bus.Mck, *t.Bus.BitRate, std::uint64_t{t.Fields.Brp + 1U} * t.Quanta);
+}
+
+bool BeyondTwiceTheTolerance(const Properties& t) {
+    const Fraction tolerance = ToleranceOf(t.Fields);
+    return BeyondTolerance({tolerance.Num * 2, tolerance.Den}, RateErrorAt(t), 0);
+}
+
+// The strongest of rate, oscillator and rate-margin is the one reported.
+bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate; }
+
+std::string DelaysText(const BusConditions& bus) {
+    return std::to_string(bus.NodeDelayNs) + " ns loop delay per node and " +
+           FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
 }
 
 std::string LongestBus(const Properties& t) {
     if (*t.MaxDistM < 0)
         return "it covers no bus at all, not even the nodes' own 2 x " + std::to_string(t.Bus.NodeDelayNs) +
                " ns";
-    return "it covers at most " + std::to_string(*t.MaxDistM) + " m";
+    return "it covers " + std::to_string(*t.MaxDistM) + " m of cable at these delays";
 }
 
-bool SamplePointOutsideBand(const Properties& t) {
+bool SamplePointOutsideBand(const CanBrFields& fields) {
     // Exact in integers: 100 x the quanta before the sample point against the band x quanta.
-    const unsigned percentTimesQuanta = 100 * QuantaBeforeSample(t.Fields);
-    return percentTimesQuanta < MinSamplePointPercent * t.Quanta ||
-           percentTimesQuanta > MaxSamplePointPercent * t.Quanta;
+    const unsigned percentTimesQuanta = 100 * QuantaBeforeSample(fields);
+    return percentTimesQuanta < MinSamplePointPercent * QuantaOf(fields) ||
+           percentTimesQuanta > MaxSamplePointPercent * QuantaOf(fields);
 }
+
+std::string SamplePointTarget(const Properties& t) {
+    if (!t.Bus.BitRate)
+        return std::string("CiA DS 102 puts it at ") + SamplePointTargetsText();
+    return "CiA DS 102 puts it at " + FixedText(SamplePointTargetPermille(*t.Bus.BitRate) / 10.0, 1) +
+           " % for " + KilobitsText(*t.Bus.BitRate) + " kbit/s";
+}
+
+bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 0; }
 
 // Each rule once: its id and severity, when a configuration breaks it, and what it says then.
 // A rule whose inputs are unknown (no clock, no nominal rate, no length) is not broken.
@@ -50,7 +81,7 @@ struct RuleDefinition {
 
 constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // AT91 datasheet: the bit time is 8 to 25 quanta.
-    {{"quanta", Severity::Error},
+    {{"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet)"},
      [](const Properties& t) { return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta; },
      [](const Properties& t) {
          return "The bit has " + Quanta(t.Quanta) + "; the controller takes " +
@@ -58,22 +89,35 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " (AT91 datasheet).";
      }},
     // AT91 datasheet: BRP 0 is not allowed; a quantum is at least 2 main-clock cycles.
-    {{"brp", Severity::Error},
+    {{"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
      [](const Properties& t) { return t.Fields.Brp + 1U < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
      }},
     // CAN 2.0 / ISO 11898-1: phase segment 2 is at least the information processing time.
-    {{"phase2", Severity::Error},
+    {{"phase2", Severity::Error,
+      "PHASE2 0: phase segment 2 under the 2-quanta information processing time (ISO 11898-1)"},
      [](const Properties& t) { return t.Phase2Quanta < At91Limits.MinPhase2Quanta; },
      [](const Properties&) -> std::string {
          return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the " +
                 std::to_string(At91Limits.InformationProcessingQuanta) +
                 "-quanta information processing time (ISO 11898-1).";
      }},
+    // AT91 datasheet, CAN bit timing configuration: phase segment 2 "may not be more than the
+    // length of Phase Segment 1". Its own worked example gives it one quantum more when the
+    // remainder is odd, and the window follows that example: a warning, not an error.
+    {{"phase2-max", Severity::Warning,
+      "phase segment 2 longer than phase segment 1 (AT91 datasheet; its own example does it)"},
+     [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta; },
+     [](const Properties& t) {
+         return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is longer than phase segment 1 of " +
+                Quanta(t.Phase1Quanta) +
+                "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
+                "although the datasheet's own worked example gives it one quantum more.";
+     }},
     // AT91 datasheet: reserved bits are written as 0.
-    {{"reserved", Severity::Error},
+    {{"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
      [](const Properties& t) { return t.ReservedBits != 0; },
      [](const Properties& t) {
          return "Reserved bits " + CanBrText(t.ReservedBits) +
@@ -81,36 +125,55 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
     // the band; a node off the nominal rate by more than that cannot talk to one that is on it.
-    {{"rate", Severity::Error},
-     [](const Properties& t) { return t.BitRateError && std::fabs(*t.BitRateError) > 2 * t.Tolerance; },
+    {{"rate", Severity::Error,
+      "|bit-rate error| > 2 x tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
+      "11898-1)"},
+     [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than twice the " + PercentText(t.Tolerance, 2) +
+         return RateFacts(t) + ", more than twice the " + ToleranceText(t) +
                 " oscillator tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
                 "11898-1).";
      }},
-    // CAN 2.0 / ISO 11898-1: beyond the tolerance, but within twice it.
-    {{"rate-margin", Severity::Warning},
+    // CAN 2.0 / ISO 11898-1: the node's own bit-rate error and its oscillator's deviation together
+    // must stay within the tolerance.
+    {{"oscillator", Severity::Error,
+      "with --osc-ppm: |bit-rate error| + oscillator > tolerance (CAN 2.0 / ISO 11898-1)"},
      [](const Properties& t) {
-         if (!t.BitRateError)
-             return false;
-         const double error = std::fabs(*t.BitRateError);
-         return error > t.Tolerance && error <= 2 * t.Tolerance;
+         return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
+                BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), *t.Bus.OscillatorPpm);
      },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than the " + PercentText(t.Tolerance, 2) +
-                " oscillator tolerance: less than half the budget is left for the oscillators (CAN 2.0 / "
-                "ISO 11898-1).";
+         const double oscillator = *t.Bus.OscillatorPpm / 1e6;
+         return "The bit-rate error of " + PercentText(std::abs(*t.BitRateError), 2) +
+                " and the oscillator's " + std::to_string(*t.Bus.OscillatorPpm) + " ppm (" +
+                PercentText(oscillator, 2) + ") add up to " +
+                PercentText(std::abs(*t.BitRateError) + oscillator, 2) + ", more than the " +
+                ToleranceText(t) + " oscillator tolerance (CAN 2.0 / ISO 11898-1).";
      }},
-    {{"sjw", Severity::Warning},
+    // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
+    // the whole tolerance.
+    {{"rate-margin", Severity::Warning,
+      "without --osc-ppm: |bit-rate error| > tolerance, no budget left for the oscillator"},
+     [](const Properties& t) {
+         return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
+                BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), 0);
+     },
+     [](const Properties& t) {
+         return RateFacts(t) + ", more than the " + ToleranceText(t) +
+                " oscillator tolerance: this node has no budget left for its oscillator (CAN 2.0 / ISO "
+                "11898-1).";
+     }},
+    {{"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
          return "SJW is " + Quanta(t.SjwQuanta) + ", more than min(" +
                 std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
                 ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + Quanta(LargestSjw(t)) +
-                " (CAN 2.0 / ISO 11898-1).";
+                " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
      }},
-    // CAN 2.0 / ISO 11898-1: the propagation segment covers the signal's round trip.
-    {{"prop", Severity::Warning},
+    // AT91 datasheet, after Bosch's bit-timing configuration rule: the propagation segment covers
+    // the signal's round trip, twice the cable and the loop delay of the nodes.
+    {{"prop", Severity::Warning, "propagation segment shorter than the round trip (AT91 datasheet, Bosch)"},
      [](const Properties& t) {
          return t.PropSegmentNs && t.RoundTripNs && *t.PropSegmentNs < *t.RoundTripNs;
      },
@@ -118,16 +181,24 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + std::to_string(t.Bus.NodeDelayNs) + " ns per node; " + LongestBus(t) +
-                " (ISO 11898-1).";
+                " m with " + DelaysText(t.Bus) + "; " + LongestBus(t) +
+                " (AT91 datasheet, after the Bosch bit-timing rule).";
      }},
-    // CiA 301: sample point near 87.5 %; outside 75..90 % is worth a second look.
-    {{"sample-point", Severity::Note},
-     SamplePointOutsideBand,
+    // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
+    {{"sample-point", Severity::Note,
+      "sample point outside 75..90 %, at every rate (CiA DS 102 targets inside it)"},
+     [](const Properties& t) { return SamplePointOutsideBand(t.Fields); },
      [](const Properties& t) {
          return "The sample point at " + PercentText(t.SamplePoint, 1) + " is outside " +
                 std::to_string(MinSamplePointPercent) + " to " + std::to_string(MaxSamplePointPercent) +
-                " %; CiA 301 recommends " + FixedText(CiaSamplePointPermille / 10.0, 1) + " %.";
+                " %; " + SamplePointTarget(t) + ".";
+     }},
+    // AT91 datasheet: "SMP Sampling mode is automatically disabled if BRP = 0".
+    {{"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
+     [](const Properties& t) { return SmpIgnored(t.Fields); },
+     [](const Properties&) -> std::string {
+         return "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
+                "automatically disabled if BRP = 0\" (AT91 datasheet).";
      }},
 }};
 
@@ -163,6 +234,8 @@ Findings CheckTiming(const BitTimingProperties& timing) {
             findings.Add(static_cast<Rule>(i));
     return findings;
 }
+
+bool HasNote(const CanBrFields& fields) { return SamplePointOutsideBand(fields) || SmpIgnored(fields); }
 
 bool Usable(const Findings& findings) {
     return findings.Count(Severity::Error) == 0 && findings.Count(Severity::Warning) == 0;

@@ -15,18 +15,22 @@ enum class Rule {
     Quanta,      // 8 to 25 quanta per bit
     Brp,         // BRP 0
     Phase2,      // PHASE2 0
+    Phase2Max,   // phase segment 2 longer than phase segment 1
     Reserved,    // reserved bits set
     Rate,        // bit-rate error beyond twice the tolerance
-    RateMargin,  // bit-rate error beyond the tolerance
+    Oscillator,  // bit-rate error and oscillator together beyond the tolerance
+    RateMargin,  // bit-rate error alone beyond the tolerance, no oscillator stated
     Sjw,         // SJW beyond min(4, PS1, PS2)
     Prop,        // propagation segment shorter than the round trip
     SamplePoint, // sample point outside 75..90 %
+    SmpIgnored,  // SMP set where BRP 0 disables it
 };
-constexpr std::size_t RuleCount = 9;
+constexpr std::size_t RuleCount = 12;
 
 struct RuleInfo {
     std::string_view Id; // stable: scripts match it
     Severity Level;
+    std::string_view Summary; // the rule in a few words, for help texts
 };
 
 RuleInfo InfoOf(Rule rule);
@@ -47,10 +51,9 @@ class Findings {
     std::size_t Size = 0;
 };
 
-// The sample-point band the note uses (CiA 301 recommends 87.5 %; 75..90 % is the usual band).
+// The sample-point band the note uses at every bit rate; CiA DS 102's targets lie inside it.
 constexpr unsigned MinSamplePointPercent = 75;
 constexpr unsigned MaxSamplePointPercent = 90;
-constexpr unsigned CiaSamplePointPermille = 875;
 
 // Every rule whose inputs are known: the rate rules need a clock and a nominal bit rate, the
 // propagation rule a clock and a bus length.
@@ -58,6 +61,10 @@ Findings CheckTiming(const BitTimingProperties& timing);
 
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);
+
+// Whether the fields alone earn a note; every note rule reads nothing else, so the search can
+// rank by it before it judges.
+bool HasNote(const CanBrFields& fields);
 
 // The one sentence of a finding, with the numbers that break the rule and where it comes from.
 std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
