@@ -305,6 +305,75 @@ TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
     EXPECT_NE(json.Out.find(R"(,"closest":{)"), std::string::npos);
 }
 
+TEST(Rates, DecimalKilobitsForRecommendAndDecode) {
+    const ProcessResult c = Tool({"recommend", "--mck", "48000000", "--baud", "83.333", "--format", "c"});
+    EXPECT_EQ(c.ExitStatus, 0);
+    EXPECT_EQ(
+        c.Out.rfind("#define CAN_BR_83333BPS 0x00231741u /* 48000000 Hz, 83.333 kbit/s, 20 m: 16 quanta", 0),
+        0U)
+        << c.Out;
+    const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--baud", "83.333"});
+    EXPECT_EQ(json.Out.rfind(R"({"mck":48000000,"baud":83.333,"dist":20,"ok":true,)", 0), 0U) << json.Out;
+    EXPECT_NE(json.Out.find(R"("automatic":"No good result")"),
+              std::string::npos); // the window has no answer
+    const ProcessResult several = Tool({"recommend", "--mck", "48000000", "--baud", "83.333,125"});
+    EXPECT_EQ(Lines(several.Out).front(), "# mck=48000000 baud=83.333 dist=20");
+    const ProcessResult decoded = Tool({"decode", "0x00231741", "--mck", "48000000", "--baud", "83.333"});
+    EXPECT_EQ(decoded.ExitStatus, 0);
+    EXPECT_NE(decoded.Out.find("Bit-rate error: 0.00 % against 83333 bit/s\n"), std::string::npos)
+        << decoded.Out;
+}
+
+TEST(OscillatorBudget, WhatIsLeftUnlessTheOscillatorIsStated) {
+    const std::vector<std::string> word = {"decode", "0x00051741", "--mck", "48000000", "--baud", "500"};
+    const ProcessResult left = Tool(word);
+    EXPECT_EQ(left.ExitStatus, 0);
+    EXPECT_NE(left.Out.find(
+                  "Oscillator tolerance: ± 0.49 % per node\n"
+                  "Oscillator budget: the bit-rate error leaves ± 0.49 %, 4854 ppm, for the oscillator\n"),
+              std::string::npos)
+        << left.Out;
+    std::vector<std::string> json = word;
+    json.push_back("--json");
+    EXPECT_NE(Tool(json).Out.find(R"("oscillator_budget_ppm":4854,)"), std::string::npos);
+    std::vector<std::string> ceramic = word;
+    ceramic.insert(ceramic.end(), {"--osc-ppm", "5000"});
+    const ProcessResult beyond = Tool(ceramic);
+    EXPECT_EQ(beyond.ExitStatus, 1);
+    EXPECT_EQ(
+        Lines(beyond.Out).back(),
+        "error: oscillator: The bit-rate error of 0.00 % and the oscillator's 5000 ppm (0.50 %) add up to "
+        "0.50 %, more than the ± 0.49 % per node oscillator tolerance (CAN 2.0 / ISO 11898-1).");
+    ceramic.back() = "4854";
+    EXPECT_EQ(Tool(ceramic).ExitStatus, 0);
+}
+
+TEST(Delays, StatedDelaysReachTheChecksButNotTheWindowsCalculation) {
+    const std::vector<std::string> manual = {"manual",   "--quants", "16", "--mck",
+                                             "48000000", "--baud",   "500"};
+    const ProcessResult standard = Tool(manual);
+    std::vector<std::string> slow = manual;
+    slow.insert(slow.end(), {"--node-delay", "150"});
+    const ProcessResult stated = Tool(slow);
+    EXPECT_EQ(stated.Out, standard.Out); // PROPAG as the window computes it
+    EXPECT_NE(
+        stated.Err.find("round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m; it covers 6 m of "
+                        "cable at these delays"),
+        std::string::npos)
+        << stated.Err;
+    const ProcessResult fasterCable = Tool(
+        {"decode", "0x00053255", "--mck", "48000000", "--baud", "500", "--dist", "20", "--cable-delay", "5"});
+    EXPECT_EQ(fasterCable.Out.find("prop:"), std::string::npos) << fasterCable.Out; // 360 ns within 375 ns
+}
+
+TEST(Calculate, ManualNamesWhatRecommendFindsWhereTheWindowsSplitFails) {
+    const ProcessResult result = Tool({"manual", "--quants", "25", "--mck", "100000000", "--baud", "200"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "Error: Phase1>7\n"); // the window's line stays as it is
+    EXPECT_EQ(result.Err, "at91canbr: note: recommend --quants 25 finds 0x00133777: sample point 68.0 %, "
+                          "tolerance ± 0.80 % per node, bit-rate error 0.00 %.\n");
+}
+
 TEST(Lists, RangesStreamEveryBitRateInOneCall) {
     const ProcessResult result = Tool({"--json", "--mck", "48000000", "--baud", "1..65535"});
     EXPECT_EQ(result.ExitStatus, 1); // the slowest rates have no configuration
