@@ -7,6 +7,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "timing/comparison.h"
 
 #include <string>
 #include <vector>
@@ -35,15 +36,6 @@ std::string BudgetText(const BitTimingProperties& t) {
     if (t.Bus.OscillatorPpm)
         text += "; the oscillator is stated at " + std::to_string(*t.Bus.OscillatorPpm) + " ppm";
     return text;
-}
-
-// "breaks: phase2-max (warning), sjw (error), sample-point (note)", or that it keeps every rule.
-std::string FindingsInShort(const Findings& findings) {
-    std::string text;
-    for (const Rule rule : findings)
-        text += (text.empty() ? "" : ", ") + std::string(InfoOf(rule).Id) + " (" +
-                std::string(SeverityName(InfoOf(rule).Level)) + ")";
-    return text.empty() ? "keeps every rule" : "breaks: " + text;
 }
 
 // The fields, quanta, sample point and tolerance; with a clock also the quantum, bit rate and
@@ -98,15 +90,14 @@ std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
                    : "The automatic mode computes in whole kbit/s only; it has no answer for " +
                          KilobitsText(result.Input.BitRate) + " kbit/s.";
     const BitTimingProperties& a = automatic->Judged.Properties;
-    const BitTimingProperties& c = chosen.Judged.Properties;
     if (chosen.Judged.Word == automatic->Judged.Word)
         return "The automatic mode chooses the same word.";
-    return "Against the automatic choice " + CanBrText(automatic->Judged.Word) + " (" +
-           std::to_string(a.Quanta) + " quanta), which " + FindingsInShort(automatic->Judged.Checks) +
-           ":\n  sample point " + PercentText(c.SamplePoint, 1) + " instead of " +
-           PercentText(a.SamplePoint, 1) + "\n  tolerance " + ToleranceText(c.Tolerance) + " instead of " +
-           ToleranceText(a.Tolerance) + "\n  bit-rate error " + PercentText(*c.BitRateError, 2) +
-           " instead of " + PercentText(*a.BitRateError, 2);
+    std::string text = "Against the automatic choice " + CanBrText(automatic->Judged.Word) + " (" +
+                       std::to_string(a.Quanta) + " quanta), which " +
+                       FindingsInShort(automatic->Judged.Checks) + ":";
+    for (const std::string& line : DifferenceLines(chosen.Judged.Properties, a))
+        text += "\n  " + line;
+    return text;
 }
 
 // The automatic choice stays marked whatever it breaks: it is the window's answer. Any other

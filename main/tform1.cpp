@@ -1,7 +1,9 @@
 #include "main/tform1.h"
 
 #include "main/applicationerror.h"
+#include "main/detailswindow.h"
 #include "text/decimalseparator.h"
+#include "text/inputnotice.h"
 #include "text/report.h"
 
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QShortcut>
 
 #include <string_view>
 #include <utility>
@@ -69,6 +73,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(TrackBarQ, &QSlider::sliderMoved, this, &TForm1::ShowQuantsToolTip);
     connect(TrackBarQ, &QSlider::valueChanged, this, &TForm1::ShowQuantsToolTip);
     ShowQuantsToolTip(TrackBarQ->value());
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this), &QShortcut::activated, this,
+            &TForm1::ShowDetailsClick);
+    MemoLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MemoLog, &QWidget::customContextMenuRequested, this, &TForm1::MemoLogContextMenu);
 }
 
 void TForm1::BitBtnCalcClick() {
@@ -77,10 +85,13 @@ void TForm1::BitBtnCalcClick() {
         return;
     MemoLog->clear();
     CanBitTiming timing;
-    if (CalcAuto(&input, &timing))
+    const bool found = CalcAuto(&input, &timing);
+    if (found)
         ShowResult(timing);
     else
         MemoLog->setPlainText(QString::fromUtf8(NoGoodResultText.data(), NoGoodResultText.size()));
+    FollowInDetails({input, std::nullopt, found ? std::optional(timing) : std::nullopt,
+                     found ? "" : std::string(NoGoodResultText), UnreadNotices});
 }
 
 void TForm1::TrackBarQChange() {
@@ -89,7 +100,8 @@ void TForm1::TrackBarQChange() {
         return;
     CanBitTiming timing;
     // The slider position, not its value: during an action the value has not moved yet.
-    const char* message = CalcManual(&input, &timing, static_cast<std::uint8_t>(TrackBarQ->sliderPosition()));
+    const auto quants = static_cast<std::uint8_t>(TrackBarQ->sliderPosition());
+    const char* message = CalcManual(&input, &timing, quants);
     MemoLog->clear();
     if (message == nullptr) {
         ShowResult(timing);
@@ -97,6 +109,16 @@ void TForm1::TrackBarQChange() {
         Line = QString::fromStdString(ManualErrorLine(message));
         MemoLog->appendPlainText(Line);
     }
+    FollowInDetails({input, quants, message == nullptr ? std::optional(timing) : std::nullopt,
+                     message == nullptr ? "" : ManualErrorLine(message), UnreadNotices});
+}
+
+void TForm1::ShowDetailsClick() {
+    if (DetailsPane == nullptr)
+        return;
+    DetailsPane->show();
+    DetailsPane->raise();
+    DetailsPane->activateWindow();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -113,16 +135,45 @@ bool TForm1::ReadInput(CanBitInput& input) {
         return false;
     }
     input = reading.Input;
+    UnreadNotices.clear();
+    const std::pair<InputField, const QLineEdit*> fields[] = {
+        {InputField::Dist, EditDist}, {InputField::Baud, EditBaud}, {InputField::Mck, EditMck}};
+    for (const auto& [field, edit] : fields)
+        if (reading.Defaulted[static_cast<std::size_t>(field)])
+            UnreadNotices.push_back(UnreadFieldNotice(FieldName(field).toStdString(),
+                                                      edit->text().toStdString(),
+                                                      static_cast<std::uint16_t>(InputFieldDefault(field))));
     return true;
 }
 
-void TForm1::RefuseField(InputField field) {
-    const std::pair<QLabel*, QLineEdit*> controls[] = {
-        {StaticText1, EditDist}, {StaticText2, EditBaud}, {StaticText3, EditMck}};
-    const auto [label, edit] = controls[static_cast<int>(field)];
-    QString name = label->text();
+QString TForm1::FieldName(InputField field) const {
+    const QLabel* labels[] = {StaticText1, StaticText2, StaticText3};
+    QString name = labels[static_cast<int>(field)]->text();
     if (name.endsWith(u':'))
         name.chop(1);
+    return name;
+}
+
+void TForm1::FollowInDetails(LogResult result) {
+    if (DetailsPane == nullptr)
+        DetailsPane = new DetailsWindow(this);
+    DetailsPane->ShowLogResult(result, DecimalSeparator);
+}
+
+void TForm1::MemoLogContextMenu(const QPoint& position) {
+    QMenu* menu = MemoLog->createStandardContextMenu();
+    menu->addSeparator();
+    QAction* details = menu->addAction(QStringLiteral("Show details"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    details->setEnabled(DetailsPane != nullptr);
+    connect(details, &QAction::triggered, this, &TForm1::ShowDetailsClick);
+    menu->exec(MemoLog->mapToGlobal(position));
+    delete menu;
+}
+
+void TForm1::RefuseField(InputField field) {
+    QLineEdit* const edits[] = {EditDist, EditBaud, EditMck};
+    QLineEdit* edit = edits[static_cast<int>(field)];
+    const QString name = FieldName(field);
     QString typed = edit->text().trimmed();
     if (typed.size() > MaxShownTextLength)
         typed = typed.left(MaxShownTextLength) + QChar(0x2026); // an ellipsis

@@ -4,10 +4,16 @@
 #include "ui_tform1.h"
 
 #include "calc/canbittiming.h"
+#include "main/logresult.h"
 #include "text/inputtexts.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <string>
+#include <vector>
+
+class DetailsWindow;
 
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
@@ -19,6 +25,11 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     void BitBtnCalcClick();
     // Every scroll notification of the quanta slider: the configuration for its position.
     void TrackBarQChange();
+    // Ctrl+D and the log's "Show details": the details window again, once there is a result.
+    void ShowDetailsClick();
+
+    // Made with the first result; until then nothing of it exists.
+    DetailsWindow* Details() const { return DetailsPane; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -30,11 +41,16 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     void ShowResult(const CanBitTiming& timing);
     template <typename Handler> void Dispatch(Handler handler);
     void RefuseField(InputField field);
+    QString FieldName(InputField field) const;
+    void FollowInDetails(LogResult result);
+    void MemoLogContextMenu(const QPoint& position);
     void ShowQuantsToolTip(int quants);
     void ReadDecimalSeparator();
 
     QString Line; // the log line under construction
     char32_t DecimalSeparator = U'.';
+    std::vector<std::string> UnreadNotices; // of the fields the last ReadInput computed with their default
+    DetailsWindow* DetailsPane = nullptr;
 };
 
 // The window the program runs, while it runs.

@@ -1,4 +1,6 @@
+#include "text/inputnotice.h"
 #include "text/inputtexts.h"
+#include "text/timingsummary.h"
 
 #include "tests/casename.h"
 
@@ -67,6 +69,47 @@ TEST(InputFieldMax, IsTheRecordMembersWidth) {
     EXPECT_EQ(InputFieldMax(InputField::Dist), 65535U);
     EXPECT_EQ(InputFieldMax(InputField::Baud), 65535U);
     EXPECT_EQ(InputFieldMax(InputField::Mck), 4294967295U);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReadCanBitInputDefaults, NameTheFieldsComputedWithTheirDefault) {
+    const InputReading reading =
+        ReadCanBitInput(std::string_view("20m"), std::string_view("500.5"), std::string_view("47923200"));
+    EXPECT_EQ(reading.Defaulted, (std::array<bool, 3>{true, true, false}));
+    EXPECT_EQ(reading.Input.Dist, InputFieldDefault(InputField::Dist));
+    EXPECT_EQ(reading.Input.Baud, InputFieldDefault(InputField::Baud));
+    // An integer out of range is refused, not defaulted.
+    const InputReading refused =
+        ReadCanBitInput(std::string_view("70000"), std::string_view("500"), std::string_view("1"));
+    EXPECT_EQ(refused.Defaulted, (std::array<bool, 3>{false, false, false}));
+}
+
+TEST(UnreadFieldNotice, NamesTheFieldTheTextAndTheValueUsed) {
+    EXPECT_EQ(UnreadFieldNotice("Baud, kbit/s", "500.5", 200),
+              "Baud, kbit/s: \"500.5\" is not a whole number; computed with 200.");
+    EXPECT_EQ(UnreadFieldNotice("Distance, m", "", 10),
+              "Distance, m: \"\" is not a whole number; computed with 10.");
+}
+
+TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
+    SummaryFacts facts{8,     0.625, 0.0099009900990099011, 499200.0, -0.0016, 500000U, 8300,
+                       500.8, 380.0, std::uint16_t{20},     30,       80,      55};
+    EXPECT_EQ(SummaryHeading(16, SummaryOrigin::Slider), "16 quanta, from the slider");
+    EXPECT_EQ(
+        SummaryLines(facts, U','),
+        (std::vector<std::string>{
+            "Sample point: 62,5 %", "Bit rate: 499200,0 bit/s, -0,16 % against 500000 bit/s",
+            "Tolerance: ± 0,99 % per node; the bit-rate error leaves ± 0,83 %, 8300 ppm, for the oscillator",
+            "Propagation segment: 500,8 ns against a 380,0 ns round trip on 20 m (80 ns loop delay per "
+            "node, 5,5 ns/m)",
+            "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m"}));
+    facts.BitRate = facts.BitRateError = std::nullopt;
+    facts.OscillatorBudgetPpm = facts.MaxDistM = std::nullopt;
+    facts.PropSegmentNs = facts.RoundTripNs = std::nullopt;
+    EXPECT_EQ(SummaryLines(facts, U'.').size(), 2U); // no clock: the sample point and the tolerance
 }
 
 } // namespace

@@ -8,8 +8,9 @@ namespace {
 
 // The field's value from its text, or nullopt when the integer does not fit.
 template <typename View>
-std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t fallback) {
+std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t fallback, bool& defaulted) {
     const std::optional<IntegerText> scanned = ScanInteger(text);
+    defaulted = !scanned;
     if (!scanned)
         return static_cast<std::uint32_t>(fallback);
     if ((scanned->Negative && scanned->Magnitude != 0) || scanned->Magnitude > InputFieldMax(field))
@@ -20,18 +21,33 @@ std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t
 template <typename View> InputReading ReadTexts(View distText, View baudText, View mckText) {
     InputReading reading{};
     auto read = [&reading](View text, InputField field, std::int32_t fallback) -> std::uint32_t {
-        const std::optional<std::uint32_t> value = ReadField(text, field, fallback);
+        const std::optional<std::uint32_t> value =
+            ReadField(text, field, fallback, reading.Defaulted[static_cast<std::size_t>(field)]);
         if (!value && !reading.OutOfRange)
             reading.OutOfRange = field;
         return value.value_or(0);
     };
-    reading.Input.Dist = static_cast<std::uint16_t>(read(distText, InputField::Dist, DefaultDist));
-    reading.Input.Baud = static_cast<std::uint16_t>(read(baudText, InputField::Baud, DefaultBaud));
-    reading.Input.Mck = read(mckText, InputField::Mck, DefaultMck);
+    reading.Input.Dist =
+        static_cast<std::uint16_t>(read(distText, InputField::Dist, InputFieldDefault(InputField::Dist)));
+    reading.Input.Baud =
+        static_cast<std::uint16_t>(read(baudText, InputField::Baud, InputFieldDefault(InputField::Baud)));
+    reading.Input.Mck = read(mckText, InputField::Mck, InputFieldDefault(InputField::Mck));
     return reading;
 }
 
 } // namespace
+
+std::int32_t InputFieldDefault(InputField field) {
+    switch (field) {
+    case InputField::Dist:
+        return DefaultDist;
+    case InputField::Baud:
+        return DefaultBaud;
+    case InputField::Mck:
+        break;
+    }
+    return DefaultMck;
+}
 
 std::uint32_t InputFieldMax(InputField field) {
     switch (field) {

@@ -3,6 +3,7 @@
 
 #include "calc/canbittiming.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,7 +30,12 @@ struct InputReading {
     // The first field, in reading order, whose text is an integer the field cannot hold. The
     // input must then not be computed with: it is not what the user typed.
     std::optional<InputField> OutOfRange;
+    // The fields, by InputField, whose text is not an integer and that compute with their default.
+    std::array<bool, 3> Defaulted{};
 };
+
+// What a field computes with when its text is not an integer.
+std::int32_t InputFieldDefault(InputField field);
 
 // A text that is not an integer gives its field's default. An integer text is taken at its
 // value, wider than 32 bits if need be; a negative one other than 0, or one above the field's

@@ -2,9 +2,13 @@
 
 #include "text/fixedtext.h"
 
-std::string PercentText(double fraction, int decimals) { return FixedText(fraction * 100, decimals) + " %"; }
+std::string PercentText(double fraction, int decimals, char32_t decimalSeparator) {
+    return FixedText(fraction * 100, decimals, decimalSeparator) + " %";
+}
 
-std::string NanosecondsText(double nanoseconds) { return FixedText(nanoseconds, 1) + " ns"; }
+std::string NanosecondsText(double nanoseconds, char32_t decimalSeparator) {
+    return FixedText(nanoseconds, 1, decimalSeparator) + " ns";
+}
 
 std::string KilobitsText(std::uint32_t bitsPerSecond) {
     std::string text = std::to_string(bitsPerSecond / 1000);

@@ -5,10 +5,10 @@
 #include <string>
 
 // A fraction as a percentage: 0.625 with 1 decimal gives "62.5 %".
-std::string PercentText(double fraction, int decimals);
+std::string PercentText(double fraction, int decimals, char32_t decimalSeparator = U'.');
 
 // A duration with one decimal: "375.0 ns".
-std::string NanosecondsText(double nanoseconds);
+std::string NanosecondsText(double nanoseconds, char32_t decimalSeparator = U'.');
 
 // A bit rate in kbit/s with as many decimals as it needs, at most three: 83333 bit/s gives
 // "83.333", 500000 gives "500".

@@ -26,7 +26,10 @@ std::int64_t LongestCoveredBus(double segmentNs, const BusConditions& bus) {
         return covers(0) ? std::numeric_limits<std::uint16_t>::max() : -1;
     const double estimate = (segmentNs / 2 - bus.NodeDelayNs) / (bus.CableDelayTenthsNsPerM / 10.0);
     auto longest = static_cast<std::int64_t>(std::floor(std::clamp(estimate, -1.0, 1e9)));
-    while (covers(longest + 1))
+    // No bus is longer than the longest length the tool takes.
+    constexpr std::int64_t Longest = std::numeric_limits<std::uint16_t>::max();
+    longest = std::min(longest, Longest);
+    while (longest < Longest && covers(longest + 1))
         ++longest;
     while (longest >= 0 && !covers(longest))
         --longest;

@@ -2,6 +2,7 @@
 // it breaks there.
 #pragma once
 
+#include "text/timingsummary.h"
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
@@ -14,3 +15,6 @@ struct JudgedTiming {
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
+
+// The numbers of the summary that the details window and the web page show.
+SummaryFacts SummaryFactsOf(const BitTimingProperties& properties);

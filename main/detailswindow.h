@@ -1,0 +1,47 @@
+// The details window beside the calculator: the judgement of whatever the log shows, its findings,
+// its summary and the picture of its bit, the expert's choice on request, copy and save.
+#pragma once
+
+#include "main/logresult.h"
+#include "timing/judgedtiming.h"
+#include "timing/recommend.h"
+#include "ui_detailswindow.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class DetailsWindow : public QWidget, private Ui::DetailsWindow {
+    Q_OBJECT
+
+  public:
+    // A window of its own, owned by `calculator`, which it opens beside.
+    explicit DetailsWindow(QWidget* calculator);
+
+    // Follows the log: judges its configuration, or says what blocks its failure.
+    void ShowLogResult(const LogResult& result, char32_t decimalSeparator);
+
+    void RecommendClick();
+    void CopyClick();
+    void SaveClick();
+
+    // Writes the picture of the configuration shown to `path`: SVG, or PNG when the name ends in
+    // .png. A failure is an error box naming the file and the reason; returns whether it worked.
+    bool SavePicture(const QString& path);
+
+    // "0x00051741": the word shown, of the log's configuration or of the recommendation.
+    QString ShownWord() const;
+
+  private:
+    void ShowJudged(const JudgedTiming& judged, const QString& heading);
+    void ShowBlocked(const QString& failure, const QString& why);
+    void AddFinding(Severity level, const QString& text);
+    // The search for the log's inputs; empty without a clock or a bit rate.
+    std::optional<RecommendRequest> RequestForLog() const;
+
+    LogResult Shown;
+    char32_t DecimalSeparator = U'.';
+    std::optional<JudgedTiming> Judged; // of the log, or the recommendation when that is shown
+    bool Placed = false;
+};

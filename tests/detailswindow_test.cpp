@@ -1,0 +1,270 @@
+// The details window beside the calculator, driven through the calculator's real controls.
+#include "main/detailswindow.h"
+#include "main/tform1.h"
+
+#include "main/bitpicture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x1c));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x36));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x5a, 0x9b, 0xe6));
+    return dark;
+}
+
+int Lightness(QRgb pixel) { return QColor(pixel).lightness(); }
+
+} // namespace
+
+class DetailsWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TForm1> Form;
+    QLineEdit* EditBaud = nullptr;
+    QPushButton* BitBtnCalc = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
+    QSlider* TrackBarQ = nullptr;
+
+    DetailsWindow* Details() const { return Form->Details(); }
+    template <typename Child> Child* Part(const char* name) const {
+        return Details()->findChild<Child*>(name);
+    }
+    QStringList Findings() const { return Items(Part<QListWidget>("Findings")); }
+    QString Summary() const { return Part<QLabel>("Summary")->text(); }
+
+    void ClickCalculate() { QTest::mouseClick(BitBtnCalc, Qt::LeftButton); }
+
+    void SlideTo(int position) {
+        TrackBarQ->setFocus();
+        while (TrackBarQ->value() < position)
+            QTest::keyClick(TrackBarQ, Qt::Key_Right);
+        while (TrackBarQ->value() > position)
+            QTest::keyClick(TrackBarQ, Qt::Key_Left);
+    }
+
+  private slots:
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        EditBaud = Form->findChild<QLineEdit*>("EditBaud");
+        BitBtnCalc = Form->findChild<QPushButton*>("BitBtnCalc");
+        MemoLog = Form->findChild<QPlainTextEdit*>("MemoLog");
+        TrackBarQ = Form->findChild<QSlider*>("TrackBarQ");
+        QVERIFY(EditBaud && BitBtnCalc && MemoLog && TrackBarQ);
+    }
+
+    void cleanup() { Form.reset(); }
+
+    void opensWithTheFirstResultBesideTheCalculatorAndLeavesItTheKeyboard() {
+        QVERIFY(Details() == nullptr); // nothing of it exists before the first result
+        ClickCalculate();
+        QVERIFY(Details() != nullptr);
+        QVERIFY(Details()->isVisible());
+        QCOMPARE(Details()->windowTitle(), QStringLiteral("AT91 CAN calculator — details"));
+        QVERIFY(Details()->x() >= Form->frameGeometry().right());
+        QCOMPARE(QApplication::activeWindow(), Form.get());
+        QVERIFY(Details()->minimumSize() != Details()->maximumSize()); // resizable
+    }
+
+    void startValuesShowTheDatasheetFindingsAndTheSamplePointNote() {
+        ClickCalculate();
+        const QStringList findings = Findings();
+        QCOMPARE(findings.size(), 3);
+        QVERIFY(findings[0].startsWith(QStringLiteral("warning: phase2-max: Phase segment 2 of 3 quanta")));
+        QVERIFY(findings[1].startsWith(QStringLiteral("error: sjw: SJW is 3 quanta")));
+        QVERIFY(findings[2].startsWith(QStringLiteral("note: sample-point: The sample point at 62.5 %")));
+        QCOMPARE(Part<QLabel>("Heading")->text(), QStringLiteral("8 quanta, the automatic choice"));
+        QVERIFY2(Summary().contains(QStringLiteral("Sample point: 62.5 %")), qPrintable(Summary()));
+        QVERIFY(Summary().contains(QStringLiteral("Bit rate: 499200.0 bit/s, -0.16 % against 500000 bit/s")));
+        QVERIFY(
+            Summary().contains(QStringLiteral("Tolerance: ± 0.99 % per node; the bit-rate error leaves")));
+        QVERIFY(Summary().contains(QStringLiteral("Longest bus covered: 30 m")));
+        QVERIFY(Part<BitPicture>("Picture")->Diagram().has_value());
+        QVERIFY(!Part<QLabel>("Notice")->isVisibleTo(Details()));
+        // Each finding reads without colour: its severity is a word, and it has an icon.
+        QVERIFY(!Part<QListWidget>("Findings")->item(1)->icon().isNull());
+    }
+
+    void summaryNamesTheSlidersCountAndFollowsTheLog() {
+        ClickCalculate();
+        SlideTo(16);
+        QCOMPARE(Part<QLabel>("Heading")->text(), QStringLiteral("16 quanta, from the slider"));
+        QCOMPARE(Details()->ShownWord(), QStringLiteral("0x00053255"));
+        SlideTo(24); // "Error: Phase1>7": what blocks, and what Recommend finds
+        QVERIFY(MemoLog->toPlainText() == QStringLiteral("Error: Phase1>7"));
+        const QStringList findings = Findings();
+        QCOMPARE(findings.size(), 2);
+        QVERIFY2(
+            findings[0].startsWith(QStringLiteral("error: Error: Phase1>7: the window's split of 24 quanta")),
+            qPrintable(findings[0]));
+        QVERIFY2(findings[1].startsWith(QStringLiteral("note: Recommend finds a timing: 0x")),
+                 qPrintable(findings[1]));
+        QVERIFY(!Part<QPushButton>("CopyButton")->isEnabled());
+    }
+
+    void recommendShowsTheExpertsChoiceAndHowItDiffers() {
+        ClickCalculate();
+        QTest::mouseClick(Part<QPushButton>("RecommendButton"), Qt::LeftButton);
+        QCOMPARE(Details()->ShownWord(), QStringLiteral("0x00051741"));
+        QCOMPARE(Part<QLabel>("Heading")->text(), QStringLiteral("16 quanta, recommended: 0x00051741"));
+        QVERIFY2(
+            Summary().contains(QStringLiteral("Against the log's 0x000B2112 (8 quanta), which breaks: "
+                                              "phase2-max (warning), sjw (error), sample-point (note):")),
+            qPrintable(Summary()));
+        QVERIFY(Summary().contains(QStringLiteral("sample point 87.5 % instead of 62.5 %")));
+        QCOMPARE(Findings(), QStringList{QStringLiteral("No findings: every bit-timing rule holds.")});
+        // The log is untouched; the next result is followed again.
+        QVERIFY(MemoLog->toPlainText().endsWith(QStringLiteral("CAN_BR: 0x000B2112")));
+        ClickCalculate();
+        QCOMPARE(Details()->ShownWord(), QStringLiteral("0x000B2112"));
+    }
+
+    void copyPutsTheWordShownOnTheClipboard() {
+        ClickCalculate();
+        QTest::mouseClick(Part<QPushButton>("CopyButton"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x000B2112"));
+        QTest::mouseClick(Part<QPushButton>("RecommendButton"), Qt::LeftButton);
+        QTest::mouseClick(Part<QPushButton>("CopyButton"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x00051741"));
+    }
+
+    void aFieldThatIsNotAWholeNumberIsNamedWithTheValueUsed() {
+        EditBaud->setText(QStringLiteral("500.5"));
+        ClickCalculate();
+        // The log is the specification's report for the default of 200 kbit/s.
+        QVERIFY(MemoLog->toPlainText().startsWith(QStringLiteral("Brp: ")));
+        QVERIFY(MemoLog->toPlainText().contains(QStringLiteral("Quants: ")));
+        auto* notice = Part<QLabel>("Notice");
+        QVERIFY(notice->isVisibleTo(Details()));
+        QCOMPARE(notice->text(),
+                 QStringLiteral("Baud, kbit/s: \"500.5\" is not a whole number; computed with 200."));
+        EditBaud->setText(QStringLiteral("500"));
+        ClickCalculate();
+        QVERIFY(!notice->isVisibleTo(Details()));
+    }
+
+    void savesSvgAndPngAndAFailedSaveShowsTheErrorBox() {
+        ClickCalculate();
+        QTemporaryDir folder;
+        QVERIFY(Details()->SavePicture(folder.filePath(QStringLiteral("bit.svg"))));
+        QFile svg(folder.filePath(QStringLiteral("bit.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("<svg"));
+        QVERIFY(Details()->SavePicture(folder.filePath(QStringLiteral("bit.png"))));
+        QVERIFY(QImage(folder.filePath(QStringLiteral("bit.png"))).width() > 0);
+
+        QString boxText;
+        QTimer::singleShot(0, [&boxText] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            boxText = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        const QString missing = folder.filePath(QStringLiteral("no/such/folder/bit.svg"));
+        QVERIFY(!Details()->SavePicture(missing));
+        QVERIFY2(boxText.startsWith(QStringLiteral("Cannot save ") + missing + QStringLiteral(": ")),
+                 qPrintable(boxText));
+    }
+
+    void closingHidesAndCtrlDBringsItBack() {
+        ClickCalculate();
+        Details()->close();
+        QVERIFY(!Details()->isVisible());
+        QVERIFY(Form->isVisible());
+        QTest::keyClick(Form.get(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(Details()->isVisible());
+    }
+
+    void closingTheCalculatorEndsTheProgram() {
+        ClickCalculate();
+        QVERIFY(Details()->isVisible());
+        // As the program runs: the event loop ends when the calculator closes, details open or not.
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
+        QTimer guard; // ends the loop should the close not end it
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        guard.start(5000);
+        QCoreApplication::exec();
+        QVERIFY(guard.isActive());
+        QCOMPARE(lastClosed.count(), 1);
+    }
+
+    void everyPartIsNamedForScreenReadersAndReachedByKeyboard() {
+        ClickCalculate();
+        const QList<QPair<const char*, QString>> named = {{"Findings", QStringLiteral("Findings")},
+                                                          {"Picture", QStringLiteral("Bit timing picture")},
+                                                          {"RecommendButton", QStringLiteral("Recommend")},
+                                                          {"CopyButton", QStringLiteral("Copy CAN_BR")},
+                                                          {"SaveButton", QStringLiteral("Save picture...")}};
+        for (const auto& [name, expected] : named) {
+            auto* widget = Part<QWidget>(name);
+            QVERIFY2(widget, name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), expected);
+        }
+        for (const char* name : {"Findings", "RecommendButton", "CopyButton", "SaveButton"})
+            QVERIFY2(Part<QWidget>(name)->focusPolicy() & Qt::TabFocus, name);
+    }
+
+    // The picture takes its colours from the palette: on a dark one its ground is dark and its
+    // labels light. With AT91_SCREENSHOTS set to a folder, both windows are saved there too.
+    void readsInALightAndADarkPalette() {
+        ClickCalculate();
+        const QPalette light = QApplication::palette();
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(dark ? DarkPalette() : light);
+            Details()->resize(640, 520);
+            QCoreApplication::processEvents();
+            const QImage picture = Part<BitPicture>("Picture")->Rendered(1);
+            const int ground = Lightness(picture.pixel(2, 2));
+            QVERIFY2(dark ? ground < 80 : ground > 150, qPrintable(QString::number(ground)));
+            const QString folder = qEnvironmentVariable("AT91_SCREENSHOTS");
+            if (!folder.isEmpty()) {
+                const QString name = dark ? QStringLiteral("dark") : QStringLiteral("light");
+                Form->grab().save(QDir(folder).filePath(QStringLiteral("calculator-%1.png").arg(name)));
+                Details()->grab().save(QDir(folder).filePath(QStringLiteral("details-%1.png").arg(name)));
+            }
+        }
+        QApplication::setPalette(light);
+    }
+};
+
+QTEST_MAIN(DetailsWindowTest)
+#include "detailswindow_test.moc"

@@ -1,0 +1,29 @@
+#include "timing/comparison.h"
+
+#include "text/quantitytext.h"
+
+namespace {
+
+std::string ToleranceText(double tolerance) { return "± " + PercentText(tolerance, 2) + " per node"; }
+
+} // namespace
+
+std::string FindingsInShort(const Findings& findings) {
+    std::string text;
+    for (const Rule rule : findings)
+        text += (text.empty() ? "" : ", ") + std::string(InfoOf(rule).Id) + " (" +
+                std::string(SeverityName(InfoOf(rule).Level)) + ")";
+    return text.empty() ? "keeps every rule" : "breaks: " + text;
+}
+
+std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
+                                         const BitTimingProperties& other) {
+    std::vector<std::string> lines = {"sample point " + PercentText(chosen.SamplePoint, 1) + " instead of " +
+                                          PercentText(other.SamplePoint, 1),
+                                      "tolerance " + ToleranceText(chosen.Tolerance) + " instead of " +
+                                          ToleranceText(other.Tolerance)};
+    if (chosen.BitRateError && other.BitRateError)
+        lines.push_back("bit-rate error " + PercentText(*chosen.BitRateError, 2) + " instead of " +
+                        PercentText(*other.BitRateError, 2));
+    return lines;
+}
