@@ -41,7 +41,13 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, command.Name);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(format, {&run.Lists, several, several, run.Output, false}, run.Io);
+    const auto writer = MakeWriter(format,
+                                   {.Lists = &run.Lists,
+                                    .Several = several,
+                                    .SeveralPictures = several,
+                                    .Folder = run.Output,
+                                    .Interface = run.Interface},
+                                   run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         loop.Take(CombinationName(combination), first, Calculate(run, combination, quants));
@@ -49,20 +55,19 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     return loop.Finish();
 }
 
-constexpr OutputFormat AutoFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C};
+constexpr OutputFormat AutoFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                        OutputFormat::Ip, OutputFormat::Networkd};
 constexpr OutputFormat ManualFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
-                                          OutputFormat::Svg};
-constexpr const OwnedOption* ManualOptions[] = {&QuantsOption, &OutputOption};
+                                          OutputFormat::Svg,  OutputFormat::Ip,   OutputFormat::Networkd};
+constexpr const OwnedOption* AutoOptions[] = {&InterfaceOption};
+constexpr const OwnedOption* ManualOptions[] = {&QuantsOption, &OutputOption, &InterfaceOption};
 
 } // namespace
 
 void RunAutomaticChoice(Invocation& run) { run.Status = RunCalculate(run, AutoCommand, false); }
 
-const Subcommand AutoCommand{"auto",
-                             "the count 8..25 with the smallest quantum error",
-                             {},
-                             AutoFormats,
-                             [](CLI::App& self, Invocation& run) {
+const Subcommand AutoCommand{"auto", "the count 8..25 with the smallest quantum error", AutoOptions,
+                             AutoFormats, [](CLI::App& self, Invocation& run) {
                                  AddCommandOptions(self, run, AutoCommand);
                                  self.callback([&run] { RunAutomaticChoice(run); });
                              }};

@@ -1,8 +1,19 @@
-// decode: a CAN_BR word's fields, what they mean and the rules they break.
+// decode: a CAN_BR word's fields, what they mean and the rules they break; or the timing each
+// Linux CAN interface runs with, read from `ip -details -json link show`.
+#include "cli/iplinkreader.h"
 #include "cli/numberoptions.h"
+#include "cli/quotedtext.h"
 #include "cli/resultloop.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "timing/kernellimits.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -15,22 +26,82 @@ std::optional<std::uint32_t> SingleValue(const NumberList& list, const char* nam
     return list.First();
 }
 
+// The whole file, or standard input for "-"; nothing is written before it is read and checked.
+std::string ReadAll(const std::string& file) {
+    if (file == "-")
+        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (!stream)
+        throw UsageError("--from-ip: cannot read '" + QuotedText(file) + "': " + std::strerror(errno));
+    return text.str();
+}
+
+DecodeResult Decoded(const JudgedTiming& judged, bool strict) {
+    return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
+}
+
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
+    if (run.Word.has_value() == run.FromIp.has_value())
+        throw UsageError("decode takes a WORD or --from-ip FILE, one of the two");
     const std::optional<std::uint32_t> bitRate = SingleValue(run.Lists.Bauds, "--baud");
     const std::optional<std::uint32_t> dist = SingleValue(run.Lists.Dists, "--dist");
-    BusConditions bus =
-        run.CheckedBus(std::nullopt, bitRate,
-                       dist ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*dist)) : std::nullopt);
+    const std::optional<std::uint16_t> length =
+        dist ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*dist)) : std::nullopt;
+    const bool forLinux = format == OutputFormat::Ip || format == OutputFormat::Networkd;
+
+    if (run.FromIp) {
+        if (!run.Lists.Mcks.Empty())
+            throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
+        const std::vector<IpLink> links = ReadIpLinks(ReadAll(*run.FromIp));
+        const bool several = links.size() > 1;
+        const auto writer = MakeWriter(format,
+                                       {.Lists = &run.Lists,
+                                        .Several = several,
+                                        .SeveralPictures = several,
+                                        .Folder = run.Output,
+                                        .Interface = run.Interface},
+                                       run.Io);
+        ResultLoop loop(*writer, run.Io.Out);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const IpLink& link = links[i];
+            DecodeResult result =
+                Decoded(Judge(link.Word, run.CheckedBus(link.Clock, bitRate, length)), run.Strict);
+            result.Source = link.Name;
+            if (!bitRate)
+                result.Remarks.push_back("note: rate checks skipped: " + link.Name +
+                                         " reports the rate the kernel "
+                                         "reached, " +
+                                         std::to_string(link.ReachedBitRate) +
+                                         " bit/s, not the one asked for; --baud gives the nominal rate");
+            if (!link.Driver.empty() && link.Driver != At91CanDriver.Name)
+                result.Remarks.push_back("warning: " + link.Name + " is driven by " +
+                                         QuotedText(link.Driver) +
+                                         ": the limits checked are the AT91 controller's");
+            loop.Take(link.Name, i == 0, result);
+        }
+        return loop.Finish();
+    }
+
+    if (forLinux && run.Lists.Mcks.Empty())
+        throw UsageError("decode --format " + OutputFormatName(format) +
+                         " needs --mck: ip and systemd-networkd take "
+                         "the quantum in ns");
+    BusConditions bus = run.CheckedBus(std::nullopt, bitRate, length);
     const bool severalClocks = run.Lists.Mcks.Several();
-    const auto writer =
-        MakeWriter(format, {&run.Lists, severalClocks, severalClocks, run.Output, false}, run.Io);
+    const auto writer = MakeWriter(format,
+                                   {.Lists = &run.Lists,
+                                    .Several = severalClocks,
+                                    .SeveralPictures = severalClocks,
+                                    .Folder = run.Output,
+                                    .Interface = run.Interface},
+                                   run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     auto decode = [&](bool first) {
-        const JudgedTiming judged = Judge(*run.Word, bus);
-        const bool failed =
-            judged.Checks.Count(Severity::Error) > 0 || (run.Strict && !Usable(judged.Checks));
-        loop.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first, DecodeResult{judged, failed});
+        loop.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first,
+                  Decoded(Judge(*run.Word, bus), run.Strict));
     };
     if (run.Lists.Mcks.Empty()) {
         decode(true);
@@ -45,8 +116,9 @@ int RunDecode(Invocation& run) {
     return loop.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg};
-constexpr const OwnedOption* Options[] = {&OutputOption};
+constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg,
+                                    OutputFormat::Ip, OutputFormat::Networkd};
+constexpr const OwnedOption* Options[] = {&OutputOption, &InterfaceOption, &FromIpOption};
 
 } // namespace
 
@@ -56,7 +128,6 @@ const Subcommand DecodeCommand{"decode", "a CAN_BR word's fields, meaning and ch
                                    AddNumberOption(
                                        self, "WORD", Ranges::Word,
                                        [&run](std::uint32_t word) { run.Word = word; }, "the register word")
-                                       ->type_name("NUMBER")
-                                       ->required();
+                                       ->type_name("NUMBER");
                                    self.callback([&run] { run.Status = RunDecode(run); });
                                }};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,11 @@ struct Invocation {
     std::optional<std::uint16_t> SamplePointPermille; // recommend; empty: the target of the bit rate
     std::size_t Count = DefaultRecommendCount;        // recommend
     bool Diagram = false;                             // table
+    bool Wide = false;                                // table
     std::optional<std::filesystem::path> Output;      // manual, recommend and decode, with svg
     std::optional<std::uint32_t> Word;                // decode
+    std::optional<std::string> FromIp;                // decode: a file of `ip -details -json link`, or "-"
+    std::string Interface = "can0";                   // ip and networkd
 
     // The tool's own copies of the owned options: one given there stood before its subcommand, or
     // after a subcommand that does not take it.

@@ -105,3 +105,9 @@ JsonArray& JsonArray::Object(const JsonObject& value) {
     Elements += value.Text();
     return *this;
 }
+
+JsonArray& JsonArray::String(std::string_view value) {
+    Next();
+    Elements += JsonString(value);
+    return *this;
+}

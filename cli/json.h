@@ -30,6 +30,7 @@ class JsonObject {
 class JsonArray {
   public:
     JsonArray& Object(const JsonObject& value);
+    JsonArray& String(std::string_view value);
 
     std::string Text() const { return "[" + Elements + "]"; }
 

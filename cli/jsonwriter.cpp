@@ -115,11 +115,19 @@ void JsonWriter::Write(const RecommendResult& result) {
 void JsonWriter::Write(const DecodeResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     JsonObject json;
+    if (!result.Source.empty())
+        json.String("interface", result.Source);
     json.OptionalInteger("mck", bus.Mck)
         .OptionalDouble("baud",
                         bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
         .OptionalInteger("dist", bus.Dist)
         .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
     AddTiming(json, result.Judged);
+    if (!result.Remarks.empty()) {
+        JsonArray remarks;
+        for (const std::string& remark : result.Remarks)
+            remarks.String(remark);
+        json.Array("remarks", remarks);
+    }
     Io.Out << json.Text() << '\n';
 }

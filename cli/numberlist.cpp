@@ -83,6 +83,8 @@ void NumberList::Add(std::string_view text) {
             const std::string_view rest = item.substr(dots + 2);
             const std::size_t colon = rest.find(':');
             const std::uint32_t first = ParseIn(*Limits, Name, item.substr(0, dots));
+            if (rest.substr(0, colon).empty())
+                throw UsageError(Name + ": range '" + QuotedText(item) + "' has no end");
             const std::uint32_t last = ParseIn(*Limits, Name, rest.substr(0, colon));
             // A step of a list with decimals may have them too, up to the largest value; without
             // one, a range steps by one of its unit: 1..3 of --baud is 1, 2 and 3 kbit/s.
@@ -109,12 +111,14 @@ bool NumberList::AllMultiplesOf(std::uint32_t unit) const {
     return true;
 }
 
-bool NumberList::Several() const {
+std::uint64_t NumberList::Count() const {
     std::uint64_t values = 0;
     for (const Span& range : Spans)
         values += (std::uint64_t{range.Last} - range.First) / range.Step + 1;
-    return values > 1;
+    return values;
 }
+
+bool NumberList::Several() const { return Count() > 1; }
 
 std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text) {
     return range.Decimals > 0 ? ParseDecimal(name, text, range)

@@ -39,6 +39,8 @@ class NumberList {
     bool AllMultiplesOf(std::uint32_t unit) const;
     // More than one value, so that outputs must tell the values apart.
     bool Several() const;
+    // How many values the items hold, ranges counted without being walked.
+    std::uint64_t Count() const;
 
     template <typename Visit> void ForEach(Visit visit) const {
         for (const Span& range : Spans)

@@ -1,23 +1,27 @@
 #include "cli/options.h"
 
 #include "cli/numberoptions.h"
+#include "cli/quotedtext.h"
+#include "cli/usageerror.h"
 #include "text/inputtexts.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <string>
 
-void AddSharedOptions(CLI::App& app, Invocation& run) {
-    AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(std::to_string(StartMck));
-    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")
-        ->default_str(std::to_string(StartBaud));
-    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")
-        ->default_str(std::to_string(StartDist));
+void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues) {
+    auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
+    AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
+    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
+    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
     app.add_option_function<std::string>(
            "--format",
            [&run](const std::string& name) {
                run.Format = OutputFormatNames.at(name);
                run.FormatGiven = true;
            },
-           "text, json, c or svg")
+           "text, json, c, svg, ip or networkd")
         ->type_name("FORMAT")
         ->default_str("text")
         ->check(CLI::IsMember(OutputFormatNames));
@@ -71,6 +75,44 @@ const OwnedOption OutputOption{"--output", "DIR", [](CLI::App& app, Invocation& 
                                            "with --format svg: one file each in DIR")
                                        ->type_name("DIR");
                                }};
+
+// A Linux interface name, which the output puts into a command line: 1 to 15 characters, none
+// that a shell or ip(8) would take for something else.
+std::string InterfaceName(const std::string& name) {
+    const bool safe =
+        !name.empty() && name.size() <= 15 && name != "." && name != ".." &&
+        std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+        });
+    if (!safe)
+        throw UsageError("--interface (=" + QuotedText(name) +
+                         ") must be a Linux interface name: 1 to 15 letters, digits, '.', '_' or '-'");
+    return name;
+}
+
+const OwnedOption InterfaceOption{
+    "--interface", "NAME", [](CLI::App& app, Invocation& run) {
+        return app
+            .add_option_function<std::string>(
+                "--interface", [&run](const std::string& name) { run.Interface = InterfaceName(name); },
+                "ip and networkd: the interface")
+            ->type_name("NAME")
+            ->default_str("can0");
+    }};
+
+const OwnedOption FromIpOption{
+    "--from-ip", "FILE", [](CLI::App& app, Invocation& run) {
+        return app
+            .add_option_function<std::string>(
+                "--from-ip", [&run](const std::string& file) { run.FromIp = file.empty() ? "-" : file; },
+                "read `ip -details -json link` (- for stdin)")
+            ->type_name("FILE|-")
+            ->expected(0, 1);
+    }};
+
+const OwnedOption WideOption{"--wide", "", [](CLI::App& app, Invocation& run) {
+                                 return app.add_flag("--wide", run.Wide, "every column, beyond 80");
+                             }};
 
 const OwnedOption DiagramOption{"--diagram", "", [](CLI::App& app, Invocation& run) {
                                     return app.add_flag("--diagram", run.Diagram,

@@ -7,7 +7,9 @@
 
 // --mck, --baud, --dist, --format, --json, --strict, and what the checks assume: --node-delay,
 // --cable-delay and --osc-ppm.
-void AddSharedOptions(CLI::App& app, Invocation& run);
+// `startValues`: --help shows the window's start values, which the command computes with when a
+// list is left empty.
+void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues = true);
 
 // An option that only some subcommands take. The tool itself knows it too, hidden, so that it
 // may stand before its subcommand, and so that giving it to another can name where it belongs.
@@ -22,3 +24,6 @@ extern const OwnedOption SamplePointOption; // recommend
 extern const OwnedOption CountOption;       // recommend
 extern const OwnedOption OutputOption;      // manual, recommend and decode
 extern const OwnedOption DiagramOption;     // table
+extern const OwnedOption WideOption;        // table
+extern const OwnedOption InterfaceOption;   // auto, manual, recommend and decode, for ip and networkd
+extern const OwnedOption FromIpOption;      // decode

@@ -4,12 +4,11 @@
 #include <map>
 #include <string>
 
-enum class OutputFormat { Text, Json, C, Svg };
+enum class OutputFormat { Text, Json, C, Svg, Ip, Networkd };
 
 // The one list of names.
-inline const std::map<std::string, OutputFormat> OutputFormatNames = {{"text", OutputFormat::Text},
-                                                                      {"json", OutputFormat::Json},
-                                                                      {"c", OutputFormat::C},
-                                                                      {"svg", OutputFormat::Svg}};
+inline const std::map<std::string, OutputFormat> OutputFormatNames = {
+    {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"c", OutputFormat::C},
+    {"svg", OutputFormat::Svg},   {"ip", OutputFormat::Ip},     {"networkd", OutputFormat::Networkd}};
 
 std::string OutputFormatName(OutputFormat format);

@@ -38,8 +38,13 @@ int RunRecommend(Invocation& run) {
     const OutputFormat format = StartRun(run, RecommendCommand);
     StartValuesWhereMissing(run.Lists);
     const bool several = run.Lists.Several();
-    const auto writer =
-        MakeWriter(format, {&run.Lists, several, several || run.Count > 1, run.Output, false}, run.Io);
+    const auto writer = MakeWriter(format,
+                                   {.Lists = &run.Lists,
+                                    .Several = several,
+                                    .SeveralPictures = several || run.Count > 1,
+                                    .Folder = run.Output,
+                                    .Interface = run.Interface},
+                                   run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
@@ -49,8 +54,9 @@ int RunRecommend(Invocation& run) {
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
-                                    OutputFormat::Svg};
-constexpr const OwnedOption* Options[] = {&QuantsOption, &SamplePointOption, &CountOption, &OutputOption};
+                                    OutputFormat::Svg,  OutputFormat::Ip,   OutputFormat::Networkd};
+constexpr const OwnedOption* Options[] = {&QuantsOption, &SamplePointOption, &CountOption, &OutputOption,
+                                          &InterfaceOption};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // auto and manual: the window's answer.
 struct CalculatedResult {
@@ -53,10 +54,12 @@ struct RecommendResult {
     bool Failed;
 };
 
-// decode: one word, at one clock or without one.
+// decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
     JudgedTiming Judged;
     bool Failed;
+    std::string Source{};               // the interface it was read from, if any
+    std::vector<std::string> Remarks{}; // what was not checked, and why
 };
 
 // The one line the window's log shows when there is no report: "No good result", or "Error: "

@@ -2,6 +2,7 @@
 
 #include "cli/cwriter.h"
 #include "cli/jsonwriter.h"
+#include "cli/linuxwriter.h"
 #include "cli/svgwriter.h"
 #include "cli/textwriter.h"
 
@@ -28,6 +29,9 @@ std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettin
         return std::make_unique<CWriter>(settings, streams);
     case OutputFormat::Svg:
         return std::make_unique<SvgWriter>(settings, streams);
+    case OutputFormat::Ip:
+    case OutputFormat::Networkd:
+        return std::make_unique<LinuxWriter>(format, settings, streams);
     case OutputFormat::Text:
         break;
     }

@@ -28,11 +28,13 @@ class ResultWriter {
 
 // What a writer needs to know of the whole run.
 struct WriterSettings {
-    const Combinations* Lists;                   // the C names tell the combinations apart
-    bool Several;                                // more than one result: text heads each
-    bool SeveralPictures;                        // SVG then needs Folder
-    std::optional<std::filesystem::path> Folder; // --output: one SVG file each there
-    bool TableDiagrams;                          // table --diagram
+    const Combinations* Lists = nullptr;           // the C names tell the combinations apart
+    bool Several = false;                          // more than one result: text heads each
+    bool SeveralPictures = false;                  // SVG then needs Folder
+    std::optional<std::filesystem::path> Folder{}; // --output: one SVG file each there
+    bool TableDiagrams = false;                    // table --diagram
+    bool TableWide = false;                        // table --wide: every column
+    std::string Interface = "can0";                // ip and networkd: the Linux interface
 };
 
 // Throws UsageError when the settings ask for what the format cannot do.

@@ -44,7 +44,8 @@ std::string BelongsElsewhere(const OwnedOption& option) {
 std::span<const Subcommand* const> AllSubcommands() { return Listed; }
 
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command) {
-    AddSharedOptions(self, run);
+    // decode computes with no start value: a list it is not given is a check it leaves out.
+    AddSharedOptions(self, run, &command != &DecodeCommand);
     for (const OwnedOption* option : command.Options)
         option->Add(self, run);
 }

@@ -29,10 +29,16 @@ void SvgWriter::Write(const CalculatedResult& result) {
 }
 
 void SvgWriter::Write(const RecommendResult& result) {
-    if (result.Best.empty())
+    // When nothing qualifies, the closest is drawn with what it breaks, as the text shows it.
+    if (result.Closest) {
         Io.Err << Remark(CombinationName(result.Input) + ": no configuration passes every check. " +
                          result.Blocked)
                << '\n';
+        Picture(PictureName(result.Input) + "_closest",
+                "Closest CAN_BR " + CanBrText(result.Closest->Judged.Word) + " at " +
+                    CombinationSetting(result.Input) + ": no configuration passes every check",
+                result.Closest->Judged);
+    }
     for (std::size_t i = 0; i < result.Best.size(); ++i)
         Picture(PictureName(result.Input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
                 "Recommended CAN_BR " + CanBrText(result.Best[i].Judged.Word) + " at " +

@@ -29,7 +29,10 @@ int RunTable(Invocation& run) {
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, TableCommand.Name);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(format, {&run.Lists, several, false, std::nullopt, run.Diagram}, run.Io);
+    const auto writer = MakeWriter(
+        format,
+        {.Lists = &run.Lists, .Several = several, .TableDiagrams = run.Diagram, .TableWide = run.Wide},
+        run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         loop.Take(CombinationName(combination), first, Tabulate(run, combination));
@@ -38,7 +41,7 @@ int RunTable(Invocation& run) {
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json};
-constexpr const OwnedOption* Options[] = {&DiagramOption};
+constexpr const OwnedOption* Options[] = {&DiagramOption, &WideOption};
 
 } // namespace
 

@@ -114,33 +114,95 @@ std::string Status(const TableRow& row, const TableResult& table) {
     return "ok";
 }
 
-std::string CheckIds(const Findings& findings) {
+// The ids of the findings; without `notes`, a note only where there is no error or warning.
+std::string CheckIds(const Findings& findings, bool notes) {
+    const bool onlyNotes = findings.Count(Severity::Error) + findings.Count(Severity::Warning) == 0;
     std::string ids;
     for (const Rule rule : findings)
-        ids += (ids.empty() ? "" : ",") + std::string(InfoOf(rule).Id);
+        if (notes || onlyNotes || InfoOf(rule).Level != Severity::Note)
+            ids += (ids.empty() ? "" : ",") + std::string(InfoOf(rule).Id);
     return ids;
 }
 
-std::string TableText(const TableResult& table) {
-    std::vector<std::vector<std::string>> cells = {{"Quants", "Brp", "Prop", "Phase1", "Phase2", "Sjw",
-                                                    "CAN_BR", "Error %", "Sample %", "tq ns", "Bit rate",
-                                                    "Tol %", "Status", "Checks"}};
+// One column of the table: its heading, whether only --wide shows it, and its cell of a valid row.
+struct TableColumn {
+    const char* Heading;
+    bool WideOnly;
+    std::string (*Cell)(const TableRow& row, const TableResult& table);
+};
+
+// The columns an engineer compares first stay within 80 columns; --wide adds the fields, the
+// quantum, the bit rate and the tolerance.
+const TableColumn Columns[] = {
+    {"Quants", false, [](const TableRow& row, const TableResult&) { return std::to_string(row.Quants); }},
+    {"Brp", true, [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Brp); }},
+    {"Prop", true, [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Prop); }},
+    {"Phase1", true,
+     [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Phase1); }},
+    {"Phase2", true,
+     [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Phase2); }},
+    {"Sjw", true, [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Sjw); }},
+    {"CAN_BR", false, [](const TableRow& row, const TableResult&) { return CanBrText(row.Timing.CanBr); }},
+    // The window calls it "Error": the error of the time quantum.
+    {"Tq err %", false,
+     [](const TableRow& row, const TableResult&) { return ErrorPercentText(row.Timing.Error, U'.'); }},
+    {"Rate err %", false,
+     [](const TableRow& row, const TableResult&) {
+         return FixedText(*row.Judged.Properties.BitRateError * 100, 2);
+     }},
+    {"Sample %", false,
+     [](const TableRow& row, const TableResult&) {
+         return FixedText(row.Judged.Properties.SamplePoint * 100, 1);
+     }},
+    {"tq ns", true,
+     [](const TableRow& row, const TableResult&) { return FixedText(*row.Judged.Properties.QuantumNs, 2); }},
+    {"Bit rate", true,
+     [](const TableRow& row, const TableResult&) { return FixedText(*row.Judged.Properties.BitRate, 1); }},
+    {"Tol %", true,
+     [](const TableRow& row, const TableResult&) {
+         return FixedText(row.Judged.Properties.Tolerance * 100, 2);
+     }},
+    {"Status", false, [](const TableRow& row, const TableResult& table) { return Status(row, table); }},
+    {"Checks", false,
+     [](const TableRow& row, const TableResult&) { return CheckIds(row.Judged.Checks, true); }},
+};
+
+// Within 80 columns the errors and warnings of a row come first: its notes only where it has neither.
+const TableColumn NarrowChecks{"Checks", false, [](const TableRow& row, const TableResult&) {
+                                   return CheckIds(row.Judged.Checks, false);
+                               }};
+
+std::string TableText(const TableResult& table, bool wide) {
+    std::vector<std::vector<std::string>> cells(1);
+    for (const TableColumn& column : Columns)
+        if (wide || !column.WideOnly)
+            cells[0].emplace_back(column.Heading);
     for (const TableRow& row : table.Rows) {
-        if (row.Message != nullptr) {
-            cells.push_back({std::to_string(row.Quants), "", "", "", "", "", "", "", "", "", "", "",
-                             Status(row, table), ""});
-            continue;
+        std::vector<std::string>& line = cells.emplace_back();
+        for (const TableColumn& column : Columns) {
+            if (!wide && column.WideOnly)
+                continue;
+            // A count the window's split cannot place has its number and its limit, nothing else.
+            const bool shown = row.Message == nullptr || column.Cell == Columns[0].Cell ||
+                               std::string_view(column.Heading) == "Status";
+            const TableColumn& cell = !wide && &column == &std::end(Columns)[-1] ? NarrowChecks : column;
+            line.push_back(shown ? cell.Cell(row, table) : "");
         }
-        const CanBitTiming& t = row.Timing;
-        const BitTimingProperties& p = row.Judged.Properties;
-        cells.push_back({std::to_string(row.Quants), std::to_string(t.Brp), std::to_string(t.Prop),
-                         std::to_string(t.Phase1), std::to_string(t.Phase2), std::to_string(t.Sjw),
-                         CanBrText(t.CanBr), ErrorPercentText(t.Error, U'.'),
-                         FixedText(p.SamplePoint * 100, 1), FixedText(*p.QuantumNs, 2),
-                         FixedText(*p.BitRate, 1), FixedText(p.Tolerance * 100, 2), Status(row, table),
-                         CheckIds(row.Judged.Checks)});
     }
-    return AlignedTable(cells);
+    const std::string text = AlignedTable(cells);
+    if (wide)
+        return text;
+    // The checks are last: where they run past the terminal, they end in "..." (--wide has them all).
+    constexpr std::size_t Width = 80;
+    std::string fitted;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::string_view line(text.data() + at, end - at);
+        fitted += line.size() <= Width ? std::string(line) : std::string(line.substr(0, Width - 3)) + "...";
+        fitted += '\n';
+        at = end + 1;
+    }
+    return fitted;
 }
 
 // Every valid count's bit, drawn, headed by its count.
@@ -184,7 +246,7 @@ void TextWriter::Write(const CalculatedResult& result) {
 }
 
 void TextWriter::Write(const TableResult& result) {
-    Io.Out << TableText(result);
+    Io.Out << TableText(result, Settings.TableWide);
     if (Settings.TableDiagrams)
         Io.Out << TableDiagrams(result);
 }
@@ -203,4 +265,8 @@ void TextWriter::Write(const RecommendResult& result) {
     }
 }
 
-void TextWriter::Write(const DecodeResult& result) { WriteDescribed(result.Judged, Io.Out); }
+void TextWriter::Write(const DecodeResult& result) {
+    WriteDescribed(result.Judged, Io.Out);
+    for (const std::string& remark : result.Remarks)
+        Io.Out << remark << '\n';
+}

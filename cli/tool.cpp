@@ -1,6 +1,7 @@
 #include "cli/tool.h"
 
 #include "cli/calculatecommand.h"
+#include "cli/completion.h"
 #include "cli/invocation.h"
 #include "cli/numberranges.h"
 #include "cli/outputstream.h"
@@ -53,6 +54,21 @@ Formats:
   svg   manual, recommend and decode: a picture of the bit to scale, with the
         sample point, the round trip and the findings; one to stdout, or one
         file each with --output DIR
+  ip    auto, manual, recommend and decode (with --mck): the command line that
+        sets the timing of a Linux interface (--interface, default can0):
+        ip link set can0 type can tq T prop-seg P phase-seg1 A phase-seg2 B
+        sjw S; the interface must be down when it is applied. Where no whole-ns
+        tq gives the BRP back (some clocks above 1 GHz) it names bitrate and
+        sample-point instead, and the kernel chooses its own split
+  networkd  the same as a systemd-networkd .network file: [Match] Name= and
+        [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
+        PhaseBufferSegment2=, SyncJumpWidth= (TripleSampling=yes with SMP)
+  ip and networkd write the findings, and the limits of the kernel's at91_can
+  driver (tseg1 4..16, tseg2 2..8, sjw 1..4, brp 2..128; kernels from 6.3 on:
+  sjw within both phase segments), to stderr.
+decode --from-ip FILE|- reads `ip -details -json link show DEV` and judges the
+timing each CAN interface runs with; its bitrate is the rate the kernel
+reached, so the rate checks need --baud.
 Text always writes "." as the decimal separator. decode and recommend draw the
 bit as text too, and table --diagram draws every valid count.
 
@@ -131,6 +147,51 @@ std::string Footer() {
            ChecksParagraph(HelpColumns) + FooterRest;
 }
 
+// The edits that turn one word into the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean --mck?" for the first unexpected word near an option or a subcommand.
+std::string Suggestion(std::string_view message, const CLI::App& tool) {
+    std::vector<std::string> options, commands;
+    auto addOptions = [&options](const CLI::App& app) {
+        for (const CLI::Option* option : app.get_options())
+            for (const std::string& name : option->get_lnames())
+                options.push_back("--" + name);
+    };
+    addOptions(tool);
+    for (const CLI::App* command : tool.get_subcommands({})) {
+        commands.push_back(command->get_name());
+        addOptions(*command);
+    }
+    std::string_view words = message.substr(std::min(message.size(), message.find(": ") + 2));
+    while (!words.empty()) {
+        const std::size_t space = std::min(words.find(' '), words.size());
+        const std::string_view word = words.substr(0, std::min(space, words.find('=')));
+        const std::vector<std::string>& known = word.rfind("--", 0) == 0 ? options : commands;
+        for (const std::string& name : known) {
+            const std::size_t distance = EditDistance(word, name);
+            if (distance > 0 && distance <= 2 && distance * 2 < name.size())
+                return "; did you mean " + name + "?";
+        }
+        words.remove_prefix(std::min(words.size(), space + 1));
+    }
+    return {};
+}
+
 int Run(int argc, const char* const* argv, Invocation& run) {
     CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.",
                   "at91canbr"};
@@ -140,19 +201,27 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     tool.require_subcommand(0, 1);
     AddSharedOptions(tool, run);
     AddToolLevelOptions(tool, run);
+    // The packages' shell completion, written at build time from these very definitions.
+    std::string completion;
+    tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish"}))->group("");
     // Every subcommand is known, but only one named on the command line gets its options: setting
     // up options is most of what a run costs, and the others are never parsed.
     const std::span<const char* const> words(argv + std::min(argc, 1), argv + argc);
+    const bool everyCommand =
+        std::find(words.begin(), words.end(), std::string_view("--completion")) != words.end();
     for (const Subcommand* command : AllSubcommands()) {
         CLI::App* self = tool.add_subcommand(command->Name, command->Description);
         self->fallthrough();
         self->footer("Run at91canbr --help for the number syntax, ranges, formats, checks and exit\nstatus.");
-        if (std::find(words.begin(), words.end(), std::string_view(command->Name)) != words.end())
+        if (everyCommand ||
+            std::find(words.begin(), words.end(), std::string_view(command->Name)) != words.end())
             command->SetUp(*self, run);
     }
     // Without a subcommand the tool is the window's Auto Calculate.
     tool.callback([&] {
-        if (tool.get_subcommands().empty())
+        if (!completion.empty())
+            run.Io.Out << (completion == "bash" ? BashCompletion(tool) : FishCompletion(tool));
+        else if (tool.get_subcommands().empty())
             RunAutomaticChoice(run);
     });
 
@@ -160,6 +229,10 @@ int Run(int argc, const char* const* argv, Invocation& run) {
         tool.parse(argc, argv);
     } catch (const CLI::Success& done) {
         return tool.exit(done, run.Io.Out, run.Io.Err);
+    } catch (const CLI::ExtrasError& error) {
+        run.Io.Err << Remark(EscapedText(error.what()) + Suggestion(error.what(), tool))
+                   << "\nRun with --help for more information.\n";
+        return 2;
     } catch (const CLI::ParseError& error) {
         run.Io.Err << Remark(EscapedText(error.what())) << "\nRun with --help for more information.\n";
         return 2;

@@ -127,9 +127,9 @@ TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     EXPECT_EQ(lines[3], "/* CAN_BR_10KBPS_47923200HZ_40M: No good result (47923200 Hz, 10 kbit/s, 40 m) */");
 }
 
-// The cells of a table row after its Tol % column: the status and the checks.
+// The cells of a table row after its Sample % column: the status and the checks.
 std::string StatusAndChecks(const std::string& heading, const std::string& row) {
-    const std::size_t tolerance = heading.find("Tol %") + std::string("Tol %").size();
+    const std::size_t tolerance = heading.find("Sample %") + std::string("Sample %").size();
     const std::string rest = row.size() > tolerance ? row.substr(tolerance) : "";
     return rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
 }
@@ -140,12 +140,22 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 1U + 18U);
     EXPECT_EQ(StatusAndChecks(lines[0], lines[0]), "Status  Checks");
-    // 8, 12 and 16 tie; 8 is chosen.
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  phase2-max,sjw,sample-point");
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max,prop,sample-point");
+    // 8, 12 and 16 tie; 8 is chosen. Within 80 columns a note shows where nothing worse does.
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  phase2-max,sjw");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max,prop");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "ok  sample-point");
     // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[14]), "error  rate,sample-point");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[14]), "error  rate");
+    EXPECT_EQ(lines[0], "Quants      CAN_BR  Tq err %  Rate err %  Sample %    Status  Checks");
+    EXPECT_EQ(lines[14].substr(0, 40),
+              "    21  0x00043377     -9.55       -8.72"); // the two errors side by side
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 80U) << line;
+    const std::vector<std::string> wide = Lines(Tool({"table", "--wide"}).Out);
+    EXPECT_EQ(wide[0],
+              "Quants  Brp  Prop  Phase1  Phase2  Sjw      CAN_BR  Tq err %  Rate err %  Sample %   tq ns  "
+              "Bit rate  Tol %    Status  Checks");
+    EXPECT_EQ(wide[1].substr(wide[1].rfind("best")), "best  phase2-max,sjw,sample-point");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[16]), "Phase2>7");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[18]), "Phase1>7");
     EXPECT_NE(lines[1].find("0x000B2112"), std::string::npos);
@@ -374,6 +384,98 @@ TEST(Calculate, ManualNamesWhatRecommendFindsWhereTheWindowsSplitFails) {
                           "tolerance ± 0.80 % per node, bit-rate error 0.00 %.\n");
 }
 
+TEST(Linux, IpAndNetworkdForTheRecommendation) {
+    const std::vector<std::string> request = {"recommend", "--mck",  "48000000", "--baud",
+                                              "500",       "--dist", "20"};
+    std::vector<std::string> ip = request;
+    ip.insert(ip.end(), {"--format", "ip"});
+    const ProcessResult line = Tool(ip);
+    EXPECT_EQ(line.ExitStatus, 0);
+    EXPECT_EQ(line.Out,
+              "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface down "
+              "(ip link set can0 down)\n"
+              "ip link set can0 type can tq 125 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2\n");
+    EXPECT_EQ(line.Err, "");
+    std::vector<std::string> networkd = request;
+    networkd.insert(networkd.end(), {"--format", "networkd", "--interface", "can1"});
+    EXPECT_EQ(Tool(networkd).Out,
+              "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface "
+              "down (ip link set can1 down)\n"
+              "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=125\nPropagationSegment=8\n"
+              "PhaseBufferSegment1=5\nPhaseBufferSegment2=2\nSyncJumpWidth=2\n");
+}
+
+TEST(Linux, AboveOneGigahertzSomePrescalersHaveNoWholeNanosecondQuantum) {
+    // 3 cycles of 4294967295 Hz are 0.70 ns; a tq of 1 ns gives the kernel a prescaler of 4.
+    const ProcessResult result =
+        Tool({"decode", "0x00021741", "--mck", "4294967295", "--baud", "500", "--format", "ip"});
+    EXPECT_EQ(Lines(result.Out).back(), "ip link set can0 type can bitrate 500000 sample-point 0.875 sjw 2");
+    EXPECT_NE(result.Err.find("warning: no whole-ns tq gives BRP 2 back at 4294967295 Hz"), std::string::npos)
+        << result.Err;
+    const ProcessResult networkd =
+        Tool({"decode", "0x01021741", "--mck", "4294967295", "--baud", "500", "--format", "networkd"});
+    EXPECT_NE(networkd.Out.find("BitRate=500000\nSamplePoint=87.5%\nSyncJumpWidth=2\nTripleSampling=yes\n"),
+              std::string::npos)
+        << networkd.Out;
+}
+
+TEST(Linux, WhatTheAt91CanDriverRefusesIsNamed) {
+    const ProcessResult result = Tool({"decode", "0x00051017", "--mck", "48000000", "--format", "ip"});
+    EXPECT_NE(
+        result.Err.find("warning: kernel: tseg1 (PROP + PHASE1) of 3 is outside the at91_can driver's 4..16: "
+                        "the kernel refuses it."),
+        std::string::npos)
+        << result.Err;
+    EXPECT_NE(Tool({"--format", "ip"})
+                  .Err.find("kernel: sjw of 3 is longer than phase-seg1 2 or phase-seg2 3: kernels "
+                            "from 6.3 on refuse it."),
+              std::string::npos);
+    EXPECT_EQ(Tool({"decode", "0x00051741", "--format", "ip"}).Err,
+              "at91canbr: decode --format ip needs --mck: ip and systemd-networkd take the quantum in ns\n");
+}
+
+// The fixtures are written by hand from the fields iproute2 prints; see tests/fixtures/iplink/README.
+std::string Fixture(const char* name) { return std::string(AT91_FIXTURES) + "/iplink/" + name; }
+
+TEST(FromIp, JudgesTheTimingEachInterfaceRunsWith) {
+    const ProcessResult old = Tool({"decode", "--from-ip", Fixture("old-iproute2.json"), "--dist", "20"});
+    EXPECT_EQ(old.ExitStatus, 0) << old.Out;
+    EXPECT_EQ(Lines(old.Out).front(), "CAN_BR: 0x01051741"); // brp from tq and clock, SMP from ctrlmode
+    EXPECT_EQ(Lines(old.Out).back(),
+              "note: rate checks skipped: can0 reports the rate the kernel reached, 500000 "
+              "bit/s, not the one asked for; --baud gives the nominal rate");
+
+    const ProcessResult newer = Tool({"decode", "--from-ip", Fixture("new-iproute2.json"), "--baud", "500"});
+    EXPECT_EQ(newer.ExitStatus, 1); // the window's default on can0 breaks the SJW rule
+    const std::vector<std::string> lines = Lines(newer.Out);
+    EXPECT_EQ(lines[0], "# can0");
+    EXPECT_EQ(lines[1], "CAN_BR: 0x000B2112");
+    EXPECT_NE(newer.Out.find("\n# can1\nCAN_BR: 0x00000561\n"), std::string::npos) << newer.Out;
+    EXPECT_EQ(lines.back(),
+              "warning: can1 is driven by mcp251x: the limits checked are the AT91 controller's");
+    EXPECT_EQ(newer.Out.find("rate checks skipped"), std::string::npos);
+
+    ProcessOptions fromStdin;
+    fromStdin.StdinPath = Fixture("old-iproute2.json");
+    const ProcessResult json = RunProcess(AT91CANBR_PATH, {"decode", "--from-ip", "-", "--json"}, fromStdin);
+    EXPECT_EQ(json.Out.rfind(R"({"interface":"can0","mck":48000000,"baud":null,)", 0), 0U) << json.Out;
+    EXPECT_NE(json.Out.find(R"("remarks":["note: rate checks skipped)"), std::string::npos);
+}
+
+TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
+    const ProcessResult notCan = Tool({"decode", "--from-ip", Fixture("not-can.json")});
+    EXPECT_EQ(notCan.ExitStatus, 2);
+    EXPECT_EQ(notCan.Out, "");
+    EXPECT_EQ(notCan.Err, "at91canbr: --from-ip: link 'lo' is not a CAN link\n");
+    const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
+    EXPECT_EQ(malformed.ExitStatus, 2);
+    EXPECT_EQ(malformed.Out, "");
+    EXPECT_EQ(malformed.Err, "at91canbr: --from-ip: not valid JSON at byte 92\n");
+    EXPECT_EQ(Tool({"decode", "--from-ip", Fixture("missing.json")}).Err,
+              "at91canbr: --from-ip: cannot read '" + Fixture("missing.json") +
+                  "': No such file or directory\n");
+}
+
 TEST(Lists, RangesStreamEveryBitRateInOneCall) {
     const ProcessResult result = Tool({"--json", "--mck", "48000000", "--baud", "1..65535"});
     EXPECT_EQ(result.ExitStatus, 1); // the slowest rates have no configuration
@@ -545,10 +647,20 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WordAboveThirtyTwoBits",
                   {"decode", "$1FFFFFFFF"},
                   "at91canbr: WORD (=$1FFFFFFFF) must be in [0...4294967295]"},
-        UsageCase{"UnknownFormat", {"--format", "xml"}, "at91canbr: --format: xml not in {c,json,svg,text}"},
+        UsageCase{"UnknownFormat",
+                  {"--format", "xml"},
+                  "at91canbr: --format: xml not in {c,ip,json,networkd,svg,text}"},
         UsageCase{"UnknownFormatEscaped",
                   {"--format", "\x1b]0;x\x07"},
-                  "at91canbr: --format: \\x1b]0;x\\x07 not in {c,json,svg,text}"},
+                  "at91canbr: --format: \\x1b]0;x\\x07 not in {c,ip,json,networkd,svg,text}"},
+        UsageCase{
+            "InterfaceNameThatAShellWouldRead",
+            {"--format", "ip", "--interface", "can0;reboot"},
+            "at91canbr: --interface (=can0;reboot) must be a Linux interface name: 1 to 15 letters, digits, "
+            "'.', '_' or '-'"},
+        UsageCase{"DecodeWithoutAWord",
+                  {"decode"},
+                  "at91canbr: decode takes a WORD or --from-ip FILE, one of the two"},
         UsageCase{"JsonAndAnotherFormat",
                   {"--json", "--format", "c"},
                   "at91canbr: --json and --format c contradict each other"},

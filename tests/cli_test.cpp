@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadList{"Backwards", "9..1", "--baud: range '9..1' runs backwards"},
                     BadList{"ZeroStep", "1..9:0", "--baud step (=0) must be in [0.001...65535]"},
                     BadList{"RangeEndOutside", "1..65536", "--baud (=65536) must be in [0.001...65535]"},
-                    BadList{"OpenRange", "1..", "--baud: '' is not a number with at most three decimals"},
+                    BadList{"OpenRange", "1..", "--baud: range '1..' has no end"},
                     BadList{"EmptyItem", "500,,250",
                             "--baud: '' is not a number with at most three decimals"},
                     BadList{"TooManyDecimals", "83.3333",

@@ -12,9 +12,9 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Package times come from the last commit, so that a rebuild of the same commit gives the same bytes.
-SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 1766361600)
-export SOURCE_DATE_EPOCH
+# The README's commands alone must give the same bytes twice: the build takes the package's
+# time from the changelog, so nothing here sets SOURCE_DATE_EPOCH.
+unset SOURCE_DATE_EPOCH
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
 deb=$(ls "$scratch"/out/*.deb)
@@ -34,7 +34,10 @@ for file in ./usr/bin/at91cancalc ./usr/bin/at91canbr \
             ./usr/share/icons/hicolor/scalable/apps/org.at91cancalc.Calculator.svg \
             ./usr/share/man/man1/at91canbr.1.gz ./usr/share/man/man1/at91cancalc.1.gz \
             ./usr/share/doc/at91cancalc/copyright ./usr/share/doc/at91cancalc/changelog.gz \
-            ./usr/share/lintian/overrides/at91cancalc; do
+            ./usr/share/lintian/overrides/at91cancalc \
+            ./usr/share/icons/hicolor/48x48/apps/org.at91cancalc.Calculator.png \
+            ./usr/share/bash-completion/completions/at91canbr \
+            ./usr/share/fish/vendor_completions.d/at91canbr.fish; do
     grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
 done
 if grep -vE '^\./usr/(bin|share)/' <<<"$contents" | grep -vxE '\./(usr/)?'; then

@@ -20,6 +20,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             dup2(file, STDOUT_FILENO);
         }
         dup2(err[1], STDERR_FILENO);
+        if (!options.StdinPath.empty()) {
+            const int file = open(options.StdinPath.c_str(), O_RDONLY);
+            dup2(file, STDIN_FILENO);
+        }
         close(out[0]);
         close(err[0]);
         std::signal(SIGPIPE, options.IgnoreSigpipe ? SIG_IGN : SIG_DFL);

@@ -17,6 +17,7 @@ struct ProcessOptions {
     std::size_t CloseStdoutAfter = 0; // stop reading and close the pipe after this many bytes (0: read all)
     bool IgnoreSigpipe = false;       // start the program with SIGPIPE ignored
     std::string WorkingDirectory;     // empty: this process's
+    std::string StdinPath;            // a file to read standard input from; empty: this process's
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -77,6 +77,11 @@ void RequireWellFormed(const std::vector<std::string>& arguments, const std::str
             Require(nlohmann::json::accept(line));
         else if (format == "c")
             Require(line.rfind("#define ", 0) == 0 || line.rfind("/* ", 0) == 0);
+        else if (format == "ip")
+            Require(line.empty() || line.rfind("# ", 0) == 0 || line.rfind("ip link set ", 0) == 0);
+        else if (format == "networkd")
+            Require(line.empty() || line.rfind("# ", 0) == 0 || line == "[Match]" || line == "[CAN]" ||
+                    line.find('=') != std::string::npos);
     }
 }
 
@@ -96,9 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!current.empty())
         arguments.push_back(current);
-    // Pictures written to a folder the fuzzer names could land anywhere on this machine.
+    // Pictures written to a folder the fuzzer names could land anywhere on this machine, and
+    // --from-ip reads files or waits on standard input; its reader has a fuzz target of its own.
     for (const std::string& argument : arguments)
-        if (argument.rfind("--output", 0) == 0)
+        if (argument.rfind("--output", 0) == 0 || argument.rfind("--from-ip", 0) == 0)
             return 0;
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)

@@ -1,0 +1,20 @@
+// The bit timing a Linux interface runs with, read from what `ip -details -json link show` prints:
+// an array of links whose linkinfo.info_data holds bittiming, bittiming_const, clock and ctrlmode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct IpLink {
+    std::string Name;             // ifname
+    std::uint32_t Word;           // the CAN_BR word of its bit timing
+    std::uint32_t Clock;          // Hz
+    std::uint32_t ReachedBitRate; // bit/s: the rate the kernel reached, not the one asked for
+    std::string Driver;           // bittiming_const.name, empty when absent
+};
+
+// Every link, in order. Throws UsageError naming the link, or the byte where the JSON breaks, when
+// a link is not CAN, lacks a field or holds one the AT91 register cannot.
+std::vector<IpLink> ReadIpLinks(std::string_view json);

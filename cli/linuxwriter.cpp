@@ -1,0 +1,99 @@
+#include "cli/linuxwriter.h"
+
+#include "cli/remark.h"
+#include "text/fixedtext.h"
+#include "text/report.h"
+#include "timing/kernellimits.h"
+
+#include <cmath>
+
+namespace {
+
+// The fallback that names no split: the nominal bit rate, else the real one.
+std::uint32_t BitRateFor(const BitTimingProperties& t) {
+    return t.Bus.BitRate ? *t.Bus.BitRate : static_cast<std::uint32_t>(std::llround(*t.BitRate));
+}
+
+} // namespace
+
+LinuxWriter::LinuxWriter(OutputFormat format, const WriterSettings& settings, Streams streams)
+    : Networkd(format == OutputFormat::Networkd), Settings(settings), Io(streams) {}
+
+void LinuxWriter::Heading(const std::string&, bool first) {
+    if (!first)
+        Io.Out << '\n';
+}
+
+void LinuxWriter::Write(const CalculatedResult& result) {
+    const std::string setting = CombinationSetting(result.Input);
+    if (result.Message != nullptr) {
+        Io.Out << "# " << FailureLine(result) << " (" << setting << ")\n";
+        return;
+    }
+    Configuration(result.Judged, setting, Settings.Several ? CombinationName(result.Input) + ": " : "");
+}
+
+void LinuxWriter::Write(const RecommendResult& result) {
+    const std::string setting = CombinationSetting(result.Input);
+    if (result.Best.empty()) {
+        Io.Out << "# no configuration passes every check (" << setting << ")\n";
+        Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
+        return;
+    }
+    for (std::size_t i = 0; i < result.Best.size(); ++i) {
+        if (i > 0)
+            Io.Out << '\n';
+        Configuration(result.Best[i].Judged,
+                      setting + (result.Best.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
+                      Settings.Several ? CombinationName(result.Input) + ": " : "");
+    }
+}
+
+void LinuxWriter::Write(const DecodeResult& result) {
+    const BusConditions& bus = result.Judged.Properties.Bus;
+    std::string setting = std::to_string(*bus.Mck) + " Hz";
+    if (bus.BitRate)
+        setting += ", " + std::to_string(*bus.BitRate) + " bit/s";
+    Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ");
+}
+
+void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting,
+                                const std::string& where) {
+    const BitTimingProperties& t = judged.Properties;
+    const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Fields.Brp + 1U);
+    const std::string sjw = std::to_string(t.SjwQuanta);
+    const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
+    Io.Out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
+           << "; apply it with the interface down ("
+           << "ip link set " << Settings.Interface << " down)\n";
+    if (!quantumNs)
+        Io.Err << Remark(where + "warning: no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) +
+                         " back at " + std::to_string(*t.Bus.Mck) +
+                         " Hz: the bit rate and sample point are given instead, and the "
+                         "kernel chooses its own split")
+               << '\n';
+    if (Networkd) {
+        Io.Out << "[Match]\nName=" << Settings.Interface << "\n\n[CAN]\n";
+        if (quantumNs)
+            Io.Out << "TimeQuantaNSec=" << *quantumNs << "\nPropagationSegment=" << t.PropQuanta
+                   << "\nPhaseBufferSegment1=" << t.Phase1Quanta << "\nPhaseBufferSegment2=" << t.Phase2Quanta
+                   << "\nSyncJumpWidth=" << sjw << '\n';
+        else
+            Io.Out << "BitRate=" << BitRateFor(t) << "\nSamplePoint=" << samplePoint
+                   << "%\nSyncJumpWidth=" << sjw << '\n';
+        if (t.Fields.Smp)
+            Io.Out << "TripleSampling=yes\n";
+    } else {
+        Io.Out << "ip link set " << Settings.Interface << " type can";
+        if (quantumNs)
+            Io.Out << " tq " << *quantumNs << " prop-seg " << t.PropQuanta << " phase-seg1 " << t.Phase1Quanta
+                   << " phase-seg2 " << t.Phase2Quanta;
+        else
+            Io.Out << " bitrate " << BitRateFor(t) << " sample-point " << FixedText(t.SamplePoint, 3);
+        Io.Out << " sjw " << sjw << (t.Fields.Smp ? " triple-sampling on" : "") << '\n';
+    }
+    for (const Rule rule : judged.Checks)
+        Io.Err << Remark(where + FindingLine(rule, t)) << '\n';
+    for (const std::string& refused : KernelLimitFindings(t))
+        Io.Err << Remark(where + "warning: kernel: " + refused) << '\n';
+}

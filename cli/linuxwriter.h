@@ -1,0 +1,26 @@
+// Results as the Linux kernel takes them: an `ip link` command line, or a systemd-networkd
+// .network file, for the at91_can driver. The findings, and what the driver refuses, go to
+// stderr, so that the output can be pasted or piped as it is.
+#pragma once
+
+#include "cli/resultwriter.h"
+
+#include <string>
+
+class LinuxWriter : public ResultWriter {
+  public:
+    LinuxWriter(OutputFormat format, const WriterSettings& settings, Streams streams);
+
+    void Heading(const std::string& name, bool first) override;
+    void Write(const CalculatedResult& result) override;
+    void Write(const RecommendResult& result) override;
+    void Write(const DecodeResult& result) override;
+
+  private:
+    // One configuration at a clock; `setting` says which in the comment above it.
+    void Configuration(const JudgedTiming& judged, const std::string& setting, const std::string& where);
+
+    bool Networkd;
+    WriterSettings Settings;
+    Streams Io;
+};

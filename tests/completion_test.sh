@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Drives bash's completion of at91canbr as a shell does at a Tab: a subcommand, an option of it,
+# and a value of --format.   completion_test.sh AT91CANBR.BASH
+set -euo pipefail
+source "$1"
+
+# The completions offered for the words given, the last being the one under the cursor.
+completions() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _at91canbr
+    echo "${COMPREPLY[*]}"
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$(completions at91canbr rec)" = "recommend" ] || fail "subcommand: $(completions at91canbr rec)"
+[ "$(completions at91canbr recommend --sample)" = "--sample-point" ] || fail "option of recommend"
+[ "$(completions at91canbr --mck 48000000 table --w)" = "--wide" ] || fail "option after a value"
+[ -z "$(completions at91canbr auto --wi)" ] || fail "auto has no --wide"
+[ "$(completions at91canbr decode 0 --format ne)" = "networkd" ] || fail "--format value"
+echo "completion ok"
