@@ -1,10 +1,12 @@
 // Argument vectors through the whole command-line tool, in process: options, subcommands, lists,
 // ranges, words and formats. Every run must end with a documented status and output that is
 // well formed for its format.
+#include "cli/numberlist.h"
 #include "cli/tool.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -85,6 +87,35 @@ void RequireWellFormed(const std::vector<std::string>& arguments, const std::str
     }
 }
 
+// How many combinations the lists of the arguments hold, as far as they read; what does not read
+// is the tool's to refuse.
+std::uint64_t Combinations(const std::vector<std::string>& arguments) {
+    const std::pair<const char*, const NumberRange*> lists[] = {
+        {"--mck", &Ranges::Clock}, {"--baud", &Ranges::BitRate}, {"--dist", &Ranges::Length}};
+    std::uint64_t product = 1;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        for (const auto& [name, range] : lists) {
+            const std::string option(name);
+            std::string value;
+            if (arguments[i] == option && i + 1 < arguments.size())
+                value = arguments[i + 1];
+            else if (arguments[i].rfind(option + "=", 0) == 0)
+                value = arguments[i].substr(option.size() + 1);
+            else
+                continue;
+            NumberList list(option, *range);
+            try {
+                list.Add(value);
+            } catch (const UsageError&) {
+                continue;
+            }
+            // Held below 2^40, so that many repeated lists cannot wrap it round.
+            product = std::min<std::uint64_t>(product * std::min<std::uint64_t>(list.Count(), 1U << 20),
+                                              1ULL << 40);
+        }
+    return product;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& argument : arguments)
         if (argument.rfind("--output", 0) == 0 || argument.rfind("--from-ip", 0) == 0)
             return 0;
+    // An input may ask for ranges of thousands of combinations, each a whole search; a few are
+    // enough to reach every path, and the run then explores far more shapes of arguments.
+    if (Combinations(arguments) > 16)
+        return 0;
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
