@@ -3,6 +3,8 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 
+#include <cctype>
+
 namespace {
 
 // "#define NAME 0x000B2112u /* 47923200 Hz, 500 kbit/s, 20 m: 8 quanta, sample point 62.5 %, ... */"
@@ -46,5 +48,30 @@ void CWriter::Write(const RecommendResult& result) {
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Best[i].Judged, setting,
                     "tolerance ± " + PercentText(p.Tolerance, 2) + " per node, bit-rate error " +
                         PercentText(*p.BitRateError, 2));
+    }
+}
+
+void CWriter::Write(const NetworkResult& result) {
+    const BusDescription& bus = *result.Bus;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const BusNode& node = bus.Nodes[i];
+        const NodeJudgement& n = result.Judged.Nodes[i];
+        if (!node.Mck)
+            continue;
+        std::string name = "CAN_BR_";
+        for (const char c : node.Name)
+            name += std::isalnum(static_cast<unsigned char>(c))
+                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                        : '_';
+        const std::string setting = node.Name + ": " + std::to_string(*node.Mck) + " Hz, " +
+                                    KilobitsText(bus.BitRate) + " kbit/s on " + std::to_string(bus.LengthM) +
+                                    " m";
+        if (!n.Judged) {
+            WriteNoDefine(Io.Out, name, "no configuration keeps every rule", setting);
+            continue;
+        }
+        WriteDefine(Io.Out, name, *n.Judged, setting,
+                    std::string(n.Chosen ? "chosen" : "given") + ", tolerance ± " +
+                        PercentText(n.Tolerance.Value(), 2) + " per node");
     }
 }

@@ -46,6 +46,7 @@ struct Invocation {
     std::optional<std::uint32_t> Word;                // decode
     std::optional<std::string> FromIp;                // decode: a file of `ip -details -json link`, or "-"
     std::string Interface = "can0";                   // ip and networkd
+    std::optional<std::string> BusFile;               // network
 
     // The tool's own copies of the owned options: one given there stood before its subcommand, or
     // after a subcommand that does not take it.

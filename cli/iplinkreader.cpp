@@ -88,6 +88,8 @@ std::vector<IpLink> ReadIpLinks(std::string_view text) {
         links = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& error) {
         Refuse("not valid JSON at byte " + std::to_string(error.byte));
+    } catch (const Json::exception&) {
+        Refuse("not valid JSON: a number beyond what JSON readers hold"); // out_of_range, the only other
     }
     if (!links.is_array())
         Refuse("expected the array of links that `ip -details -json link show` prints");

@@ -131,3 +131,53 @@ void JsonWriter::Write(const DecodeResult& result) {
     }
     Io.Out << json.Text() << '\n';
 }
+
+void JsonWriter::Write(const NetworkResult& result) {
+    const BusDescription& bus = *result.Bus;
+    const BusJudgement& judged = result.Judged;
+    JsonArray nodes;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const BusNode& node = bus.Nodes[i];
+        const NodeJudgement& n = judged.Nodes[i];
+        JsonObject json;
+        json.String("name", node.Name)
+            .String("kind", node.Fixed ? "fixed"
+                            : n.Chosen ? "chosen"
+                                       : "given")
+            .OptionalInteger("mck_hz", node.Mck)
+            .Integer("osc_ppm", node.OscillatorPpm)
+            .Integer("loop_delay_ns", node.LoopDelayNs);
+        if (n.Quanta > 0)
+            json.Integer("quanta", n.Quanta)
+                .Double("sample_point", n.SamplePoint)
+                .Double("bitrate_error", n.RateError)
+                .Double("tolerance", n.Tolerance.Value())
+                .Double("budget_left", n.BudgetLeft)
+                .Double("round_trip_ns", n.RoundTripNs)
+                .Double("prop_segment_ns", n.PropSegmentNs)
+                .Boolean("fits", n.Fits);
+        if (n.Judged) {
+            JsonObject timing;
+            AddTiming(timing, *n.Judged);
+            json.Object("timing", timing);
+        }
+        nodes.Object(json);
+    }
+    JsonArray findings;
+    for (const BusFinding& finding : judged.Findings)
+        findings.Object(JsonObject()
+                            .String("id", finding.Id)
+                            .String("severity", SeverityName(finding.Level))
+                            .String("node", bus.Nodes[finding.Node].Name)
+                            .String("message", finding.Sentence));
+    JsonObject json;
+    json.Boolean("ok", !result.Failed)
+        .Integer("bitrate_bps", bus.BitRate)
+        .Integer("length_m", bus.LengthM)
+        .Double("bus_tolerance", judged.BusTolerance.Value())
+        .String("weakest", bus.Nodes[judged.Weakest].Name)
+        .Integer("longest_bus_m", judged.LongestBusM)
+        .Array("nodes", nodes)
+        .Array("findings", findings);
+    Io.Out << json.Text() << '\n';
+}

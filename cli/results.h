@@ -6,6 +6,7 @@
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
 #include "cli/combinations.h"
+#include "timing/busjudgement.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
 
@@ -60,6 +61,13 @@ struct DecodeResult {
     bool Failed;
     std::string Source{};               // the interface it was read from, if any
     std::vector<std::string> Remarks{}; // what was not checked, and why
+};
+
+// network: a whole bus, judged, with the timings chosen for its AT91 nodes.
+struct NetworkResult {
+    const BusDescription* Bus;
+    BusJudgement Judged;
+    bool Failed;
 };
 
 // The one line the window's log shows when there is no report: "No good result", or "Error: "

@@ -19,6 +19,7 @@ void ResultWriter::Write(const CalculatedResult&) { NotOffered(); }
 void ResultWriter::Write(const TableResult&) { NotOffered(); }
 void ResultWriter::Write(const RecommendResult&) { NotOffered(); }
 void ResultWriter::Write(const DecodeResult&) { NotOffered(); }
+void ResultWriter::Write(const NetworkResult&) { NotOffered(); }
 
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,
                                          Streams streams) {

@@ -24,6 +24,7 @@ class ResultWriter {
     virtual void Write(const TableResult& result);
     virtual void Write(const RecommendResult& result);
     virtual void Write(const DecodeResult& result);
+    virtual void Write(const NetworkResult& result);
 };
 
 // What a writer needs to know of the whole run.

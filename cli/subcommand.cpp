@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const Subcommand* Listed[] = {&AutoCommand, &ManualCommand, &TableCommand, &RecommendCommand,
-                                        &DecodeCommand};
+constexpr const Subcommand* Listed[] = {&AutoCommand,      &ManualCommand, &TableCommand,
+                                        &RecommendCommand, &DecodeCommand, &NetworkCommand};
 
 bool Takes(const Subcommand& command, const OwnedOption& option) {
     return std::find(command.Options.begin(), command.Options.end(), &option) != command.Options.end();

@@ -19,7 +19,8 @@ struct Subcommand {
     void (*SetUp)(CLI::App& self, Invocation& run);
 };
 
-extern const Subcommand AutoCommand, ManualCommand, TableCommand, RecommendCommand, DecodeCommand;
+extern const Subcommand AutoCommand, ManualCommand, TableCommand, RecommendCommand, DecodeCommand,
+    NetworkCommand;
 
 // In the order --help lists them.
 std::span<const Subcommand* const> AllSubcommands();

@@ -9,6 +9,7 @@
 #include "text/report.h"
 #include "timing/comparison.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,49 @@ void TextWriter::Write(const RecommendResult& result) {
         WriteDescribed(result.Best[i].Judged, Io.Out); // notes only
         Io.Out << Comparison(result.Best[i], result) << '\n';
     }
+}
+
+void TextWriter::Write(const NetworkResult& result) {
+    const BusDescription& bus = *result.Bus;
+    const BusJudgement& judged = result.Judged;
+    std::vector<std::vector<std::string>> cells = {
+        {"Node", "Clock Hz", "CAN_BR", "Quanta", "Sample %", "Rate err %", "Tol %", "Left %", ""}};
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const BusNode& node = bus.Nodes[i];
+        const NodeJudgement& n = judged.Nodes[i];
+        if (n.Quanta == 0) {
+            cells.push_back({node.Name, std::to_string(*node.Mck), "none", "", "", "", "", "", ""});
+            continue;
+        }
+        cells.push_back({node.Name, node.Mck ? std::to_string(*node.Mck) : "fixed",
+                         n.Judged ? CanBrText(n.Judged->Word) : "fixed", std::to_string(n.Quanta),
+                         FixedText(n.SamplePoint * 100, 1), FixedText(n.RateError * 100, 2),
+                         FixedText(n.Tolerance.Value() * 100, 2), FixedText(n.BudgetLeft * 100, 2),
+                         n.Chosen ? "chosen" : ""});
+    }
+    Io.Out << AlignedTable(cells);
+    Io.Out << "Bus: " << KilobitsText(bus.BitRate) << " kbit/s, " << bus.LengthM << " m of "
+           << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m cable; tolerance ± "
+           << PercentText(judged.BusTolerance.Value(), 2) << " per node, set by "
+           << bus.Nodes[judged.Weakest].Name << ".\n";
+    if (std::any_of(judged.Nodes.begin(), judged.Nodes.end(),
+                    [](const NodeJudgement& n) { return n.Chosen; }))
+        Io.Out << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget, "
+                  "with "
+                  "the highest bus tolerance, then the sample point nearest "
+               << FixedText(judged.TargetSamplePointPermille / 10.0, 1)
+               << " %, the smaller bit-rate error, the larger SJW, more quanta, the longer propagation "
+                  "segment.\n";
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (judged.Nodes[i].Judged)
+            for (const Rule rule : judged.Nodes[i].Judged->Checks) {
+                const RuleInfo info = InfoOf(rule);
+                Io.Out << SeverityName(info.Level) << ": " << info.Id << ": " << bus.Nodes[i].Name << ": "
+                       << FindingSentence(rule, judged.Nodes[i].Judged->Properties) << '\n';
+            }
+    for (const BusFinding& finding : judged.Findings)
+        Io.Out << SeverityName(finding.Level) << ": " << finding.Id << ": " << finding.Sentence << '\n';
+    Io.Out << BusVerdict(bus, judged) << '\n';
 }
 
 void TextWriter::Write(const DecodeResult& result) {

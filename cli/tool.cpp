@@ -66,6 +66,9 @@ Formats:
   ip and networkd write the findings, and the limits of the kernel's at91_can
   driver (tseg1 4..16, tseg2 2..8, sjw 1..4, brp 2..128; kernels from 6.3 on:
   sjw within both phase segments), to stderr.
+network FILE judges a bus of several nodes described in TOML (see the manual
+page and docs/bus.toml): every node's round trip, the bus tolerance of its
+weakest node, and a timing chosen for each AT91 node without a can_br.
 decode --from-ip FILE|- reads `ip -details -json link show DEV` and judges the
 timing each CAN interface runs with; its bitrate is the rate the kernel
 reached, so the rate checks need --baud.

@@ -476,6 +476,70 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
                   "': No such file or directory\n");
 }
 
+TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {
+    const ProcessResult result = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    const std::vector<std::string> lines = Lines(result.Out);
+    EXPECT_EQ(lines[0], "   Node  Clock Hz      CAN_BR  Quanta  Sample %  Rate err %  Tol %  Left %");
+    EXPECT_EQ(lines[1].substr(0, 37), "gateway  48000000  0x00051741      16");
+    EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
+    EXPECT_NE(result.Out.find(
+                  "error: bus-tolerance: sensor: its bit-rate error of 0.00 % and its oscillator's 5000 "
+                  "ppm (0.50 %) take more than the bus tolerance of ± 0.31 % per node, set by sensor"),
+              std::string::npos);
+    EXPECT_NE(
+        result.Out.find("error: round-trip: legacy: its propagation segment of 500.8 ns is shorter than its "
+                        "770.0 ns round trip"),
+        std::string::npos);
+    const ProcessResult json = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--json"});
+    EXPECT_EQ(
+        json.Out.rfind(R"({"ok":false,"bitrate_bps":500000,"length_m":40,"bus_tolerance":0.003125,)", 0), 0U)
+        << json.Out;
+    const ProcessResult c =
+        Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--format", "c"});
+    EXPECT_EQ(Lines(c.Out).front().rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U)
+        << c.Out;
+}
+
+struct BusFileCase {
+    const char* Name;
+    const char* File;
+    const char* Message; // after the file's name
+};
+
+class BusFiles : public testing::TestWithParam<BusFileCase> {};
+
+TEST_P(BusFiles, NameTheLineTheColumnAndWhatIsExpected) {
+    const std::string file = std::string(AT91_FIXTURES) + "/bus/" + GetParam().File;
+    const ProcessResult result = Tool({"network", file});
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "at91canbr: " + file + ":" + GetParam().Message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, BusFiles,
+    testing::Values(
+        BusFileCase{"UnknownKey", "unknown-key.toml", "11:1: node 'b': unknown key 'loop_delay'"},
+        BusFileCase{"MissingKey", "missing-length.toml", "1:1: missing length_m"},
+        BusFileCase{"WrongType", "wrong-type.toml", "1:15: bitrate_bps must be an integer"},
+        BusFileCase{"NeitherKind", "neither-kind.toml",
+                    "4:1: node 'a': a node is an AT91 node, with mck_hz, or one of another controller, "
+                    "with quanta, prop, phase1, phase2 and sjw"},
+        BusFileCase{"SameName", "same-name.toml", "9:8: two nodes are named 'a'"},
+        BusFileCase{"NoNode", "no-node.toml", "1:1: a bus needs its nodes: one [[node]] table each"},
+        BusFileCase{"BrokenToml", "broken.toml",
+                    "3:8: Error while parsing table header: expected ']', saw '\\n'"},
+        BusFileCase{"QuantaThatDoNotAddUp", "quanta-sum.toml",
+                    "6:10: node 's': quanta (=15) must be 1 + prop + phase1 + phase2 = 16"}),
+    CaseName());
+
+TEST(Network, AFileThatCannotBeReadIsNamedWithTheReason) {
+    const ProcessResult result = Tool({"network", "no/such/bus.toml"});
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Err, "at91canbr: no/such/bus.toml: cannot read it: No such file or directory\n");
+}
+
 TEST(Lists, RangesStreamEveryBitRateInOneCall) {
     const ProcessResult result = Tool({"--json", "--mck", "48000000", "--baud", "1..65535"});
     EXPECT_EQ(result.ExitStatus, 1); // the slowest rates have no configuration

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
-Fraction ToleranceOf(const CanBrFields& fields) {
-    const std::uint64_t quanta = QuantaOf(fields);
-    const std::uint64_t phase1 = fields.Phase1 + 1U, phase2 = fields.Phase2 + 1U, jumpWidth = fields.Sjw + 1U;
-    const Fraction byPhaseBuffers{std::min(phase1, phase2), 2 * (13 * quanta - phase2)};
-    const Fraction byJumpWidth{jumpWidth, 20 * quanta};
+Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
+    const std::uint64_t bit = quanta, buffer1 = phase1, buffer2 = phase2;
+    const Fraction byPhaseBuffers{std::min(buffer1, buffer2), 2 * (13 * bit - buffer2)};
+    const Fraction byJumpWidth{jumpWidth, 20 * bit};
     return Less(byJumpWidth, byPhaseBuffers) ? byJumpWidth : byPhaseBuffers;
+}
+
+Fraction ToleranceOf(const CanBrFields& fields) {
+    return ToleranceOfSegments(QuantaOf(fields), fields.Phase1 + 1U, fields.Phase2 + 1U, fields.Sjw + 1U);
 }
 
 double OscillatorTolerance(const CanBrFields& fields) { return ToleranceOf(fields).Value(); }

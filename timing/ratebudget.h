@@ -20,6 +20,8 @@ constexpr bool Less(const Fraction& a, const Fraction& b) { return a.Num * b.Den
 // SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step across 13 bits with
 // the phase buffers, and resynchronising within one bit by the jump width).
 Fraction ToleranceOf(const CanBrFields& fields);
+// The same for any controller's bit, from its counts of quanta.
+Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
 double OscillatorTolerance(const CanBrFields& fields);
 
 // (real - nominal) / nominal of a bit of `cyclesPerBit` main-clock cycles, as
