@@ -291,12 +291,10 @@ void TextWriter::Write(const NetworkResult& result) {
            << bus.Nodes[judged.Weakest].Name << ".\n";
     if (std::any_of(judged.Nodes.begin(), judged.Nodes.end(),
                     [](const NodeJudgement& n) { return n.Chosen; }))
-        Io.Out << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget, "
-                  "with "
-                  "the highest bus tolerance, then the sample point nearest "
-               << FixedText(judged.TargetSamplePointPermille / 10.0, 1)
-               << " %, the smaller bit-rate error, the larger SJW, more quanta, the longer propagation "
-                  "segment.\n";
+        Io.Out << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget,\n"
+                  "with the highest bus tolerance the other nodes allow, then as recommend ranks, with the\n"
+                  "sample point nearest "
+               << FixedText(judged.TargetSamplePointPermille / 10.0, 1) << " %.\n";
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Judged)
             for (const Rule rule : judged.Nodes[i].Judged->Checks) {

@@ -1,6 +1,8 @@
 // A whole bus judged: the weakest node sets the tolerance, the fixed nodes set the sample point,
 // every node covers its round trip, and the timings chosen are the best the registers hold.
 #include "timing/busjudgement.h"
+#include "timing/recommend.h"
+#include "timing/samplepointtarget.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,22 @@ TEST(Bus, NoOtherPairOfWordsGivesAHigherBusTolerance) {
     const Fraction bestBus = Less(a, b) ? a : b;
     EXPECT_FALSE(Less(judged.BusTolerance, bestBus))
         << judged.BusTolerance.Value() << " against " << bestBus.Value();
+}
+
+TEST(Bus, ABusOfOneAt91NodeAgreesWithRecommend) {
+    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 99328000U})
+        for (const std::uint32_t bitRate : {1000000U, 500000U, 125000U, 83333U})
+            for (const std::uint16_t length : {std::uint16_t{0}, std::uint16_t{20}, std::uint16_t{60}}) {
+                SCOPED_TRACE(testing::Message() << mck << " Hz, " << bitRate << " bit/s, " << length << " m");
+                Candidate best[1];
+                const RecommendRequest request{{mck, bitRate, length}, SamplePointTargetPermille(bitRate)};
+                const std::size_t found = Recommend(request, best);
+                const BusJudgement judged = JudgeBus({bitRate, length, 55, {At91("only", mck, 0)}});
+                ASSERT_EQ(found == 1, judged.Nodes[0].Judged.has_value());
+                if (found == 1) {
+                    EXPECT_EQ(judged.Nodes[0].Judged->Word, best[0].Judged.Word);
+                }
+            }
 }
 
 } // namespace

@@ -59,12 +59,17 @@ RateError FixedRateError(std::int32_t ppm) { return {ppm, 1000000}; }
 struct Choice {
     CanBrFields Fields;
     bool Fits;
-    Fraction BusTolerance;
+    Fraction BusTolerance; // its own, as far as the other nodes let it count
+    RateError Error;
+    bool Noted;
     std::uint64_t SampleDistance; // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     unsigned Quanta;
-    RateError Error;
+    Fraction Tolerance;
 };
 
+// Fitting the budget, then the bus tolerance, then the expert's order: the smaller bit-rate error,
+// no note before a note, the sample point nearest the target, the larger tolerance, the larger
+// SJW, more quanta, the longer propagation segment, the later sample point.
 bool Better(const Choice& a, const Choice& b) {
     if (a.Fits != b.Fits)
         return a.Fits;
@@ -72,23 +77,31 @@ bool Better(const Choice& a, const Choice& b) {
         return true;
     if (Less(a.BusTolerance, b.BusTolerance))
         return false;
-    const Fraction aSample{a.SampleDistance, 1000ULL * a.Quanta},
-        bSample{b.SampleDistance, 1000ULL * b.Quanta};
+    const Fraction aError{a.Error.Distance(), a.Error.NominalCycles};
+    const Fraction bError{b.Error.Distance(), b.Error.NominalCycles};
+    if (Less(aError, bError))
+        return true;
+    if (Less(bError, aError))
+        return false;
+    if (a.Noted != b.Noted)
+        return b.Noted;
+    const Fraction aSample{a.SampleDistance, 1000ULL * a.Quanta};
+    const Fraction bSample{b.SampleDistance, 1000ULL * b.Quanta};
     if (Less(aSample, bSample))
         return true;
     if (Less(bSample, aSample))
         return false;
-    const Fraction aError{a.Error.Distance(), a.Error.NominalCycles},
-        bError{b.Error.Distance(), b.Error.NominalCycles};
-    if (Less(aError, bError))
+    if (Less(b.Tolerance, a.Tolerance))
         return true;
-    if (Less(bError, aError))
+    if (Less(a.Tolerance, b.Tolerance))
         return false;
     if (a.Fields.Sjw != b.Fields.Sjw)
         return a.Fields.Sjw > b.Fields.Sjw;
     if (a.Quanta != b.Quanta)
         return a.Quanta > b.Quanta;
-    return a.Fields.Prop > b.Fields.Prop;
+    if (a.Fields.Prop != b.Fields.Prop)
+        return a.Fields.Prop > b.Fields.Prop;
+    return a.Fields.Phase1 > b.Fields.Phase1;
 }
 
 // Every configuration of the register within reach of the rate: a rate error beyond 2 % breaks
@@ -135,15 +148,18 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
                     const Fraction tolerance = ToleranceOf(fields);
                     if (BeyondTolerance(tolerance, error, node.OscillatorPpm))
                         continue; // the node's own oscillator rule
+                    // Beyond what the other nodes allow, a node's tolerance no longer raises the bus's.
                     const Choice choice{
                         fields,
                         !BeyondTolerance(Smaller(others, tolerance), error, node.OscillatorPpm),
-                        Smaller(others, tolerance),
+                        others ? Smaller(others, tolerance) : Fraction{0, 1},
+                        error,
+                        HasNote(fields),
                         static_cast<std::uint64_t>(
                             std::llabs(1000LL * QuantaBeforeSample(fields) -
                                        static_cast<long long>(targetPermille) * quanta)),
                         quanta,
-                        error};
+                        tolerance};
                     if (best && !Better(choice, *best))
                         continue;
                     if (Usable(CheckTiming(DescribeTiming(PackCanBr(fields), conditions))))
@@ -201,12 +217,24 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         }
         given = Smaller(given, n.Tolerance);
     }
+    // What each node to choose could tolerate at best; what the others allow caps what one counts.
+    constexpr Fraction Unbounded{1, 1};
+    std::vector<std::optional<Fraction>> most(bus.Nodes.size());
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (!bus.Nodes[i].Fixed && !bus.Nodes[i].Word)
+            if (const std::optional<CanBrFields> fields =
+                    Choose(bus, i, Unbounded, judged.TargetSamplePointPermille))
+                most[i] = ToleranceOf(*fields);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         if (node.Fixed || node.Word)
             continue;
         NodeJudgement& n = judged.Nodes[i];
-        const std::optional<CanBrFields> fields = Choose(bus, i, given, judged.TargetSamplePointPermille);
+        std::optional<Fraction> others = given;
+        for (std::size_t j = 0; j < bus.Nodes.size(); ++j)
+            if (j != i && most[j])
+                others = Smaller(others, *most[j]);
+        const std::optional<CanBrFields> fields = Choose(bus, i, others, judged.TargetSamplePointPermille);
         if (!fields) {
             judged.Findings.push_back({BusRule::NoTiming, Severity::Error, "no-timing", i,
                                        node.Name + ": no configuration of its register keeps every rule at " +

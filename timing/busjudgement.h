@@ -72,9 +72,11 @@ struct BusJudgement {
 
 // Judges the bus and chooses, for each AT91 node without a word, the configuration of its register
 // that keeps every rule of that node and gives the highest bus tolerance: first one that fits the
-// bus budget, then the highest bus tolerance, then the sample point nearest the target (the fixed
-// nodes' sample point, or CiA DS 102's for the rate), then the smaller bit-rate error, the larger
-// SJW, more quanta, the longer propagation segment.
+// bus budget, then the highest bus tolerance the other nodes allow (what they tolerate at best
+// caps what a node's own counts), then as recommend ranks: the smaller bit-rate error, no note
+// before a note, the sample point nearest the target (the fixed nodes' sample point, or CiA DS
+// 102's for the rate), the larger tolerance, the larger SJW, more quanta, the longer propagation
+// segment. A node alone is so given recommend's answer.
 BusJudgement JudgeBus(const BusDescription& bus);
 
 // The verdict in one line: "The bus works up to 61 m: ± 0.49 % per node, set by gateway."
