@@ -31,7 +31,8 @@ int RunNetwork(Invocation& run) {
     return loop.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C};
+constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                    OutputFormat::Svg};
 
 } // namespace
 
@@ -44,7 +45,7 @@ const Subcommand NetworkCommand{
                     run.Format = OutputFormatNames.at(name);
                     run.FormatGiven = true;
                 },
-                "text, json or c")
+                "text, json, c or svg")
             ->type_name("FORMAT")
             ->check(CLI::IsMember(OutputFormatNames));
         self.add_flag("--json", run.Json, "short for --format json");

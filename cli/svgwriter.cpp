@@ -6,7 +6,10 @@
 #include "cli/usageerror.h"
 #include "diagram/bitdiagram.h"
 #include "diagram/svgdiagram.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +55,34 @@ void SvgWriter::Write(const DecodeResult& result) {
     const std::string clock = mck ? std::to_string(*mck) : "";
     Picture("can_br_" + word + (mck ? "_" + clock + "hz" : ""),
             "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""), result.Judged);
+}
+
+void SvgWriter::Write(const NetworkResult& result) {
+    const BusDescription& bus = *result.Bus;
+    const BusJudgement& judged = result.Judged;
+    std::vector<NodeBit> bits;
+    std::vector<std::string> captions;
+    double roundTripNs = 0;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const NodeJudgement& n = judged.Nodes[i];
+        if (n.Judged) {
+            bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
+            for (const Rule rule : n.Judged->Checks)
+                captions.push_back(bus.Nodes[i].Name + ": " + FindingLine(rule, n.Judged->Properties));
+        } else if (const std::optional<FixedSegments>& f = bus.Nodes[i].Fixed) {
+            bits.push_back({bus.Nodes[i].Name, DiagramOfSegments(f->Prop, f->Phase1, f->Phase2)});
+        }
+        roundTripNs = std::max(roundTripNs, n.RoundTripNs);
+    }
+    for (const BusFinding& finding : judged.Findings)
+        captions.push_back(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
+                           finding.Sentence);
+    captions.push_back(BusVerdict(bus, judged));
+    Io.Out << SvgBusDiagram(bits, 1e9 / bus.BitRate, roundTripNs,
+                            "A bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +
+                                KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) + " m",
+                            captions);
+    CheckWritten(Io.Out);
 }
 
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {

@@ -15,6 +15,7 @@ class SvgWriter : public ResultWriter {
     void Write(const CalculatedResult& result) override;
     void Write(const RecommendResult& result) override;
     void Write(const DecodeResult& result) override;
+    void Write(const NetworkResult& result) override;
 
   private:
     // The picture of one configuration, its findings as the caption; in the folder it is

@@ -51,8 +51,8 @@ Formats:
         rows of these; recommend: ok, target_sample_point, node_delay_ns,
         recommendations, reason and closest when none qualifies, automatic
   c     one #define per combination, each finding a comment above it
-  svg   manual, recommend and decode: a picture of the bit to scale, with the
-        sample point, the round trip and the findings; one to stdout, or one
+  svg   manual, recommend, decode and network: the bit drawn to scale, with
+        the sample point, the round trip and the findings; one to stdout, or one
         file each with --output DIR
   ip    auto, manual, recommend and decode (with --mck): the command line that
         sets the timing of a Linux interface (--interface, default can0):

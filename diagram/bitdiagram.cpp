@@ -3,17 +3,24 @@
 #include "calc/at91limits.h"
 #include "text/quantitytext.h"
 
+BitDiagram DiagramOfSegments(unsigned prop, unsigned phase1, unsigned phase2, bool sampledThrice) {
+    const unsigned quanta = At91Limits.SyncQuanta + prop + phase1 + phase2;
+    const unsigned beforeSample = At91Limits.SyncQuanta + prop + phase1;
+    return {{{{'S', "SYNC", At91Limits.SyncQuanta},
+              {'P', "PROP", prop},
+              {'1', "PHASE1", phase1},
+              {'2', "PHASE2", phase2}}},
+            quanta,
+            beforeSample,
+            "sample point " + PercentText(static_cast<double>(beforeSample) / quanta, 1) +
+                (sampledThrice ? ", sampled three times" : ""),
+            std::nullopt,
+            std::nullopt};
+}
+
 BitDiagram DiagramOf(const BitTimingProperties& t) {
-    BitDiagram d{{{{'S', "SYNC", At91Limits.SyncQuanta},
-                   {'P', "PROP", t.PropQuanta},
-                   {'1', "PHASE1", t.Phase1Quanta},
-                   {'2', "PHASE2", t.Phase2Quanta}}},
-                 t.Quanta,
-                 QuantaBeforeSample(t.Fields),
-                 "sample point " + PercentText(t.SamplePoint, 1) +
-                     (t.Fields.Smp ? ", sampled three times" : ""),
-                 t.QuantumNs,
-                 std::nullopt};
+    BitDiagram d = DiagramOfSegments(t.PropQuanta, t.Phase1Quanta, t.Phase2Quanta, t.Fields.Smp);
+    d.QuantumNs = t.QuantumNs;
     if (t.QuantumNs && t.RoundTripNs && t.PropSegmentNs) {
         const double spare = *t.PropSegmentNs - *t.RoundTripNs;
         const bool covered = spare >= 0;

@@ -36,3 +36,6 @@ struct BitDiagram {
 };
 
 BitDiagram DiagramOf(const BitTimingProperties& timing);
+
+// The bit of any controller, from its segments in quanta; without a clock, nor a round trip.
+BitDiagram DiagramOfSegments(unsigned prop, unsigned phase1, unsigned phase2, bool sampledThrice = false);

@@ -198,3 +198,99 @@ std::string SvgDiagram(const BitDiagram& d, const std::string& title,
         svg += RoundTrip(d, *d.RoundTrip, perQuantum);
     return svg + Captions(lines) + SvgElement("svg").Close() + '\n';
 }
+
+std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, double roundTripNs,
+                          const std::string& title, const std::vector<std::string>& captions) {
+    constexpr double NameWidth = 110;
+    constexpr double RowTop = 62;
+    constexpr double RowHeight = 44;
+    constexpr double BarHeightOfRow = 24;
+    const double left = Left + NameWidth, width = Width - left - Left;
+    const std::vector<std::string> lines = CaptionLines(captions);
+    const double tripTop = RowTop + RowHeight * static_cast<double>(nodes.size()) + 8;
+    const double captionTop = tripTop + 48;
+    const double height = captionTop + LineHeight * static_cast<double>(lines.size()) + 8;
+    const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                      SvgElement("svg")
+                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
+                          .Attribute("version", "1.1")
+                          .Attribute("width", Width)
+                          .Attribute("height", height)
+                          .Attribute("viewBox", "0 0 " + size)
+                          .Open() +
+                      '\n' + SvgElement("title").WithText(title) + '\n';
+    svg += SvgElement("rect")
+               .Attribute("x", "0")
+               .Attribute("y", "0")
+               .Attribute("width", Width)
+               .Attribute("height", height)
+               .Attribute("fill", "#ffffff")
+               .Empty() +
+           '\n';
+    svg += Text(Left, 20, "start", Title, title);
+    svg +=
+        Text(Left, 38, "start", Summary, "one bit of " + NanosecondsText(bitNs) + " on every node, to scale");
+    for (std::size_t row = 0; row < nodes.size(); ++row) {
+        const BitDiagram& d = nodes[row].Bit;
+        const double top = RowTop + RowHeight * static_cast<double>(row);
+        const double perQuantum = width / d.Quanta;
+        svg += Text(Left, top + BarHeightOfRow / 2 + 4, "start", Small, nodes[row].Name);
+        double x = left;
+        const SvgElement group = SvgElement("g").Attribute("class", "node");
+        svg += group.Open() + '\n';
+        for (std::size_t i = 0; i < d.Segments.size(); ++i) {
+            const double segmentWidth = perQuantum * d.Segments[i].Quanta;
+            svg +=
+                SvgElement("rect")
+                    .Attribute("class", "segment")
+                    .Attribute("x", x)
+                    .Attribute("y", top)
+                    .Attribute("width", segmentWidth)
+                    .Attribute("height", BarHeightOfRow)
+                    .Attribute("fill", SegmentFill[i])
+                    .Attribute("stroke", "#ffffff")
+                    .Attribute("stroke-width", "1")
+                    .WithMarkup(SvgElement("title").WithText(std::string(d.Segments[i].Name) + ": " +
+                                                             std::to_string(d.Segments[i].Quanta) + " tq")) +
+                '\n';
+            x += segmentWidth;
+        }
+        const double sampleX = left + perQuantum * d.QuantaBeforeSample;
+        svg += SvgElement("line")
+                   .Attribute("class", "sample-point")
+                   .Attribute("x1", sampleX)
+                   .Attribute("y1", top - 3)
+                   .Attribute("x2", sampleX)
+                   .Attribute("y2", top + BarHeightOfRow + 3)
+                   .Attribute("stroke", SampleInk)
+                   .Attribute("stroke-width", "2")
+                   .Empty() +
+               '\n';
+        svg += sampleX > Width - 140
+                   ? Text(sampleX - 4, top + BarHeightOfRow + 14, "end", Small, d.SampleLabel)
+                   : Text(sampleX + 4, top + BarHeightOfRow + 14, "start", Small, d.SampleLabel);
+        svg += group.Close() + '\n';
+    }
+    // The round trip of the worst pair, against the bit it must fit into.
+    const double start = left;
+    const double tripWidth = std::min(roundTripNs / bitNs * width, left + width - start);
+    svg += SvgElement("rect")
+               .Attribute("id", "round-trip")
+               .Attribute("x", start)
+               .Attribute("y", tripTop)
+               .Attribute("width", tripWidth)
+               .Attribute("height", TripHeight)
+               .Attribute("fill", "#7a9cc6")
+               .Empty() +
+           '\n';
+    svg += Text(start, tripTop + TripHeight + 14, "start", Small,
+                "longest round trip " + NanosecondsText(roundTripNs) +
+                    ", which every propagation segment must cover");
+    double y = captionTop;
+    for (const std::string& line : lines) {
+        svg += Text(Left, y, "start", Small, line);
+        y += LineHeight;
+    }
+    return svg + SvgElement("svg").Close() + '\n';
+}

@@ -12,3 +12,14 @@
 // font or script is fetched from anywhere.
 std::string SvgDiagram(const BitDiagram& diagram, const std::string& title,
                        const std::vector<std::string>& captions);
+
+// One node's bit among those of a bus.
+struct NodeBit {
+    std::string Name;
+    BitDiagram Bit;
+};
+
+// Every node's bit one under the other on one time scale, the nominal bit, each sample point
+// marked, and the bus's longest round trip drawn once from the end of the synchronisation segment.
+std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, double roundTripNs,
+                          const std::string& title, const std::vector<std::string>& captions);

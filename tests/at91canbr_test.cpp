@@ -499,6 +499,15 @@ TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {
         Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--format", "c"});
     EXPECT_EQ(Lines(c.Out).front().rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U)
         << c.Out;
+    // Every node's bit one under the other, the round trip once.
+    const std::string svg =
+        Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--format", "svg"}).Out;
+    std::size_t rows = 0;
+    for (std::size_t at = svg.find(R"(<g class="node">)"); at != std::string::npos;
+         at = svg.find(R"(<g class="node">)", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 3U);
+    EXPECT_NE(svg.find(R"(id="round-trip")"), std::string::npos);
 }
 
 struct BusFileCase {
@@ -692,7 +701,7 @@ INSTANTIATE_TEST_SUITE_P(
             "at91canbr: --output belongs to manual, recommend and decode: at91canbr manual --output DIR"},
         UsageCase{"SvgOfTable",
                   {"table", "--format", "svg"},
-                  "at91canbr: table has no svg format; manual, recommend and decode draw one"},
+                  "at91canbr: table has no svg format; manual, recommend, decode and network draw one"},
         UsageCase{"SeveralPicturesToStdout",
                   {"recommend", "--format", "svg", "--count", "2"},
                   "at91canbr: several pictures need --output DIR, one file each"},

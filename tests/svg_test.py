@@ -64,6 +64,16 @@ check_picture(recommended, "recommend", 16, 680,
 check_picture(picture("manual", "--quants", "25", "--mck", "100000000", "--baud", "500", "--dist", "44", "--format", "svg"),
               "manual", 25, 680, ["25 tq"])
 
+# A whole bus: one row of segments a node, every row the same width, the round trip once.
+bus = ElementTree.fromstring(picture("network", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs",
+                                                             "bus.toml"), "--format", "svg").encode())
+rows = [group for group in bus.iter(SVG + "g") if group.get("class") == "node"]
+check(len(rows) == 3, f"network: {len(rows)} rows")
+for row in rows:
+    widths = [float(rect.get("width")) for rect in row.iter(SVG + "rect")]
+    check(len(widths) == 4 and abs(sum(widths) - 570) < 0.05, f"network row widths {widths}")
+check(len([rect for rect in bus.iter(SVG + "rect") if rect.get("id") == "round-trip"]) == 1, "network: round trip")
+
 folder = os.path.join(scratch, "pictures")
 picture("recommend", "--mck", "48000000", "--baud", "500,250", "--format", "svg", "--output", folder)
 made = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
