@@ -38,17 +38,7 @@ constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, Outp
 
 const Subcommand NetworkCommand{
     "network", "a bus of several nodes, from a TOML file", {}, Formats, [](CLI::App& self, Invocation& run) {
-        self.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
-        self.add_option_function<std::string>(
-                "--format",
-                [&run](const std::string& name) {
-                    run.Format = OutputFormatNames.at(name);
-                    run.FormatGiven = true;
-                },
-                "text, json, c or svg")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember(OutputFormatNames));
-        self.add_flag("--json", run.Json, "short for --format json");
+        AddFormatOptions(self, run);
         self.add_option("FILE", run.BusFile, "the bus description")->required();
         self.callback([&run] { run.Status = RunNetwork(run); });
     }};

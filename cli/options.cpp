@@ -10,11 +10,7 @@
 
 #include <string>
 
-void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues) {
-    auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
-    AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
-    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
-    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
+void AddFormatOptions(CLI::App& app, Invocation& run) {
     app.add_option_function<std::string>(
            "--format",
            [&run](const std::string& name) {
@@ -27,6 +23,14 @@ void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues) {
         ->check(CLI::IsMember(OutputFormatNames));
     app.add_flag("--json", run.Json, "short for --format json");
     app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
+}
+
+void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues) {
+    auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
+    AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
+    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
+    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
+    AddFormatOptions(app, run);
     // The checks' assumptions; auto, manual and table compute with the window's own figures.
     AddNumberOption(
         app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },

@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+// --format, --json and --strict.
+void AddFormatOptions(CLI::App& app, Invocation& run);
+
 // --mck, --baud, --dist, --format, --json, --strict, and what the checks assume: --node-delay,
 // --cable-delay and --osc-ppm.
 // `startValues`: --help shows the window's start values, which the command computes with when a

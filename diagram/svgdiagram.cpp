@@ -75,7 +75,9 @@ std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) 
     return lines;
 }
 
-std::string Header(const BitDiagram& d, const std::string& title, double height) {
+// The document up to its content: the SVG root of the picture's size, its title, and an opaque
+// ground, so that the picture reads the same in light and dark viewers.
+std::string DocumentStart(const std::string& title, double height) {
     const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
                       SvgElement("svg")
@@ -94,6 +96,11 @@ std::string Header(const BitDiagram& d, const std::string& title, double height)
                .Attribute("fill", "#ffffff")
                .Empty() +
            '\n';
+    return svg;
+}
+
+std::string Header(const BitDiagram& d, const std::string& title, double height) {
+    std::string svg = DocumentStart(title, height);
     std::string summary = std::to_string(d.Quanta) + " tq";
     if (d.QuantumNs)
         summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + NanosecondsText(*d.QuantumNs * d.Quanta) +
@@ -210,24 +217,7 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
     const double tripTop = RowTop + RowHeight * static_cast<double>(nodes.size()) + 8;
     const double captionTop = tripTop + 48;
     const double height = captionTop + LineHeight * static_cast<double>(lines.size()) + 8;
-    const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
-                      SvgElement("svg")
-                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
-                          .Attribute("version", "1.1")
-                          .Attribute("width", Width)
-                          .Attribute("height", height)
-                          .Attribute("viewBox", "0 0 " + size)
-                          .Open() +
-                      '\n' + SvgElement("title").WithText(title) + '\n';
-    svg += SvgElement("rect")
-               .Attribute("x", "0")
-               .Attribute("y", "0")
-               .Attribute("width", Width)
-               .Attribute("height", height)
-               .Attribute("fill", "#ffffff")
-               .Empty() +
-           '\n';
+    std::string svg = DocumentStart(title, height);
     svg += Text(Left, 20, "start", Title, title);
     svg +=
         Text(Left, 38, "start", Summary, "one bit of " + NanosecondsText(bitNs) + " on every node, to scale");
