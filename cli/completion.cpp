@@ -98,3 +98,10 @@ std::string FishCompletion(const CLI::App& tool) {
     text += "complete -c at91canbr -l format -xa \"" + Joined(FormatNames()) + "\"\n";
     return text;
 }
+
+std::string ZshCompletion(const CLI::App& tool) {
+    return "#compdef at91canbr\n"
+           "# zsh completion for at91canbr: the bash completion, through zsh's bashcompinit\n"
+           "autoload -U +X bashcompinit && bashcompinit\n" +
+           BashCompletion(tool);
+}

@@ -9,3 +9,5 @@
 // The tool's CLI::App with every subcommand set up.
 std::string BashCompletion(const CLI::App& tool);
 std::string FishCompletion(const CLI::App& tool);
+// zsh runs the bash completion through its bashcompinit.
+std::string ZshCompletion(const CLI::App& tool);

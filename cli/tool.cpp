@@ -206,7 +206,7 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     AddToolLevelOptions(tool, run);
     // The packages' shell completion, written at build time from these very definitions.
     std::string completion;
-    tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish"}))->group("");
+    tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish", "zsh"}))->group("");
     // Every subcommand is known, but only one named on the command line gets its options: setting
     // up options is most of what a run costs, and the others are never parsed.
     const std::span<const char* const> words(argv + std::min(argc, 1), argv + argc);
@@ -223,7 +223,9 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     // Without a subcommand the tool is the window's Auto Calculate.
     tool.callback([&] {
         if (!completion.empty())
-            run.Io.Out << (completion == "bash" ? BashCompletion(tool) : FishCompletion(tool));
+            run.Io.Out << (completion == "bash"  ? BashCompletion(tool)
+                           : completion == "zsh" ? ZshCompletion(tool)
+                                                 : FishCompletion(tool));
         else if (tool.get_subcommands().empty())
             RunAutomaticChoice(run);
     });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives bash's completion of at91canbr as a shell does at a Tab: a subcommand, an option of it,
-# and a value of --format.   completion_test.sh AT91CANBR.BASH
+# and a value of --format; and zsh's file, which runs the same through bashcompinit.
+#   completion_test.sh AT91CANBR.BASH AT91CANBR.ZSH
 set -euo pipefail
 source "$1"
 
@@ -20,4 +21,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(completions at91canbr --mck 48000000 table --w)" = "--wide" ] || fail "option after a value"
 [ -z "$(completions at91canbr auto --wi)" ] || fail "auto has no --wide"
 [ "$(completions at91canbr decode 0 --format ne)" = "networkd" ] || fail "--format value"
+[ "$(head -n 1 "$2")" = "#compdef at91canbr" ] || fail "zsh's file does not declare what it completes"
+grep -q '^complete -F _at91canbr at91canbr$' "$2" || fail "zsh's file lacks the completion"
 echo "completion ok"

@@ -37,7 +37,8 @@ for file in ./usr/bin/at91cancalc ./usr/bin/at91canbr \
             ./usr/share/lintian/overrides/at91cancalc \
             ./usr/share/icons/hicolor/48x48/apps/org.at91cancalc.Calculator.png \
             ./usr/share/bash-completion/completions/at91canbr \
-            ./usr/share/fish/vendor_completions.d/at91canbr.fish; do
+            ./usr/share/fish/vendor_completions.d/at91canbr.fish \
+            ./usr/share/zsh/vendor-completions/_at91canbr; do
     grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
 done
 if grep -vE '^\./usr/(bin|share)/' <<<"$contents" | grep -vxE '\./(usr/)?'; then
