@@ -137,37 +137,18 @@ class Reader {
     std::string Name;
 };
 
-// TOML takes characters beyond ASCII in strings and comments only. They are refused anywhere else
-// before the parser sees them: Debian's toml++ 3.3 reaches undefined behaviour classifying some of
-// them as whitespace. Returns the line and column of the first such byte.
-std::optional<std::pair<std::size_t, std::size_t>> NonAsciiOutsideText(std::string_view text) {
+// A bus file is ASCII. Debian's toml++ 3.3 reaches undefined behaviour classifying some characters
+// beyond ASCII as whitespace, and it does so wherever it scans, a malformed value included; so no
+// such character reaches it. Returns the line and column of the first.
+std::optional<std::pair<std::size_t, std::size_t>> FirstBeyondAscii(std::string_view text) {
     std::size_t line = 1, column = 1;
-    std::string_view quote; // the delimiter of the string in progress, or empty
-    bool comment = false;
-    for (std::size_t at = 0; at < text.size(); ++at, ++column) {
-        const char c = text[at];
-        if (c == '\n') {
-            ++line, column = 0, comment = false;
-            if (quote.size() == 1)
-                quote = {}; // a one-line string ends at the line; the parser says the rest
-            continue;
-        }
-        if (comment)
-            continue;
-        if (!quote.empty()) {
-            if (c == '\\' && quote[0] == '"')
-                ++at, ++column;
-            else if (text.substr(at, quote.size()) == quote)
-                at += quote.size() - 1, column += quote.size() - 1, quote = {};
-            continue;
-        }
-        if (c == '#')
-            comment = true;
-        else if (c == '"' || c == '\'')
-            quote = text.substr(at, 3) == std::string(3, c) ? text.substr(at, 3) : text.substr(at, 1),
-            at += quote.size() - 1, column += quote.size() - 1;
-        else if (static_cast<unsigned char>(c) >= 0x80)
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
             return std::pair{line, column};
+        if (c == '\n')
+            ++line, column = 1;
+        else
+            ++column;
     }
     return std::nullopt;
 }
@@ -176,10 +157,10 @@ std::optional<std::pair<std::size_t, std::size_t>> NonAsciiOutsideText(std::stri
 
 BusDescription ReadBusDescription(std::string_view text, const std::string& name) {
     const Reader reader(name);
-    if (const auto where = NonAsciiOutsideText(text))
+    if (const auto where = FirstBeyondAscii(text))
         throw UsageError(QuotedText(name) + ":" + std::to_string(where->first) + ":" +
                          std::to_string(where->second) +
-                         ": a character beyond ASCII outside a string or a comment");
+                         ": a character beyond ASCII; a bus file is ASCII, names and comments too");
     toml::table root;
     try {
         root = toml::parse(text, name);

@@ -540,7 +540,9 @@ INSTANTIATE_TEST_SUITE_P(
         BusFileCase{"BrokenToml", "broken.toml",
                     "3:8: Error while parsing table header: expected ']', saw '\\n'"},
         BusFileCase{"QuantaThatDoNotAddUp", "quanta-sum.toml",
-                    "6:10: node 's': quanta (=15) must be 1 + prop + phase1 + phase2 = 16"}),
+                    "6:10: node 's': quanta (=15) must be 1 + prop + phase1 + phase2 = 16"},
+        BusFileCase{"BeyondAscii", "beyond-ascii.toml",
+                    "5:17: a character beyond ASCII; a bus file is ASCII, names and comments too"}),
     CaseName());
 
 TEST(Network, AFileThatCannotBeReadIsNamedWithTheReason) {
