@@ -1,6 +1,7 @@
 #include "calc/floatquotient.h"
 
-#include <bit>
+#include "calc/bitcast.h"
+
 #include <cmath>
 #include <limits>
 
@@ -14,7 +15,7 @@ float FloatQuotient(float numerator, std::uint32_t divisor) {
     constexpr int DroppedBits = std::numeric_limits<double>::digits - std::numeric_limits<float>::digits;
     constexpr std::uint64_t DroppedMask = (std::uint64_t{1} << DroppedBits) - 1;
     constexpr std::uint64_t MidpointBits = std::uint64_t{1} << (DroppedBits - 1);
-    const auto bits = std::bit_cast<std::uint64_t>(quotient);
+    const auto bits = bit_cast<std::uint64_t>(quotient);
     if ((bits & DroppedMask) != MidpointBits)
         return nearest;
 
@@ -23,7 +24,7 @@ float FloatQuotient(float numerator, std::uint32_t divisor) {
     const double excess = std::fma(quotient, static_cast<double>(divisor), -static_cast<double>(numerator));
     if (excess == 0)
         return nearest; // a true tie, already rounded to even
-    const auto towardZero = static_cast<float>(std::bit_cast<double>(bits & ~DroppedMask));
+    const auto towardZero = static_cast<float>(bit_cast<double>(bits & ~DroppedMask));
     const float awayFromZero =
         std::nextafter(towardZero, std::copysign(std::numeric_limits<float>::infinity(), towardZero));
     const bool exactBelowMidpoint = excess > 0;
