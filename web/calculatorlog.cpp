@@ -9,15 +9,15 @@
 
 namespace {
 
-const char* const FieldNames[] = {"Dist", "Baud", "Mck"};
+const char* const FieldNames[] = {"Dist", "Baud", "Mck"}; // by InputField, as the window labels them
 
 // The text the page shows: the log's lines, then a notice per defaulted field after a line
 // "--"; or "!" and the error box's text.
 std::string LogText(const char* mck, const char* baud, const char* dist, int quants) {
     const InputReading reading = ReadCanBitInput(dist, baud, mck);
+    const char* const typed[] = {dist, baud, mck}; // by InputField
     if (reading.OutOfRange) {
         const auto field = static_cast<std::size_t>(*reading.OutOfRange);
-        const char* typed[] = {dist, baud, mck};
         return std::string("!") + FieldNames[field] + ": " + typed[field] + " is outside 0.." +
                std::to_string(InputFieldMax(*reading.OutOfRange));
     }
@@ -40,11 +40,9 @@ std::string LogText(const char* mck, const char* baud, const char* dist, int qua
         return std::string("!") + fault.what();
     }
     for (std::size_t field = 0; field < 3; ++field)
-        if (reading.Defaulted[field]) {
-            const char* typed[] = {dist, baud, mck};
+        if (reading.Defaulted[field])
             text += "--\n" + UnreadFieldNotice(FieldNames[field], typed[field],
                                                InputFieldDefault(static_cast<InputField>(field)));
-        }
     return text;
 }
 
