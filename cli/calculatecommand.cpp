@@ -41,13 +41,7 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, command.Name);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(format,
-                                   {.Lists = &run.Lists,
-                                    .Several = several,
-                                    .SeveralPictures = several,
-                                    .Folder = run.Output,
-                                    .Interface = run.Interface},
-                                   run.Io);
+    const auto writer = MakeWriter(format, ResultWriterSettings(run, several, several), run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         loop.Take(CombinationName(combination), first, Calculate(run, combination, quants));

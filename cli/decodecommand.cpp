@@ -57,13 +57,7 @@ int RunDecode(Invocation& run) {
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
         const std::vector<IpLink> links = ReadIpLinks(ReadAll(*run.FromIp));
         const bool several = links.size() > 1;
-        const auto writer = MakeWriter(format,
-                                       {.Lists = &run.Lists,
-                                        .Several = several,
-                                        .SeveralPictures = several,
-                                        .Folder = run.Output,
-                                        .Interface = run.Interface},
-                                       run.Io);
+        const auto writer = MakeWriter(format, ResultWriterSettings(run, several, several), run.Io);
         ResultLoop loop(*writer, run.Io.Out);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const IpLink& link = links[i];
@@ -91,13 +85,7 @@ int RunDecode(Invocation& run) {
                          "the quantum in ns");
     BusConditions bus = run.CheckedBus(std::nullopt, bitRate, length);
     const bool severalClocks = run.Lists.Mcks.Several();
-    const auto writer = MakeWriter(format,
-                                   {.Lists = &run.Lists,
-                                    .Several = severalClocks,
-                                    .SeveralPictures = severalClocks,
-                                    .Folder = run.Output,
-                                    .Interface = run.Interface},
-                                   run.Io);
+    const auto writer = MakeWriter(format, ResultWriterSettings(run, severalClocks, severalClocks), run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     auto decode = [&](bool first) {
         loop.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first,

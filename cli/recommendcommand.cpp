@@ -38,13 +38,8 @@ int RunRecommend(Invocation& run) {
     const OutputFormat format = StartRun(run, RecommendCommand);
     StartValuesWhereMissing(run.Lists);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(format,
-                                   {.Lists = &run.Lists,
-                                    .Several = several,
-                                    .SeveralPictures = several || run.Count > 1,
-                                    .Folder = run.Output,
-                                    .Interface = run.Interface},
-                                   run.Io);
+    const auto writer =
+        MakeWriter(format, ResultWriterSettings(run, several, several || run.Count > 1), run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {

@@ -79,3 +79,11 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
                                                       : ""));
     return format;
 }
+
+WriterSettings ResultWriterSettings(const Invocation& run, bool several, bool severalPictures) {
+    return {.Lists = &run.Lists,
+            .Several = several,
+            .SeveralPictures = severalPictures,
+            .Folder = run.Output,
+            .Interface = run.Interface};
+}

@@ -5,6 +5,7 @@
 #include "cli/invocation.h"
 #include "cli/options.h"
 #include "cli/outputformat.h"
+#include "cli/resultwriter.h"
 
 #include <CLI/CLI.hpp>
 
@@ -35,3 +36,6 @@ void AddToolLevelOptions(CLI::App& tool, Invocation& run);
 // --format, --output without svg, a format the command does not write. Throws UsageError;
 // returns the format to write.
 OutputFormat StartRun(const Invocation& run, const Subcommand& command);
+
+// The settings of a command whose results are words: the run's lists, --output and --interface.
+WriterSettings ResultWriterSettings(const Invocation& run, bool several, bool severalPictures);
