@@ -4,34 +4,8 @@
 #include "cli/resultloop.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
-#include "text/report.h"
-#include "timing/samplepointtarget.h"
 
 namespace {
-
-// What recommend finds for manual's count, where the window's split cannot place it.
-std::optional<Candidate> RecommendedFor(const BusConditions& bus, std::uint8_t quants) {
-    Candidate best[1];
-    if (Recommend({bus, SamplePointTargetPermille(*bus.BitRate), quants}, best) == 0)
-        return std::nullopt;
-    return best[0];
-}
-
-CalculatedResult Calculate(const Invocation& run, const Combination& combination,
-                           std::optional<std::uint8_t> quants) {
-    const CanBitInput input = WindowInput(combination);
-    CalculatedResult result{combination, quants, {}, nullptr, {}, std::nullopt, false};
-    if (quants)
-        result.Message = CalcManual(&input, &result.Timing, *quants);
-    else if (!CalcAuto(&input, &result.Timing))
-        result.Message = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
-    if (result.Message == nullptr)
-        result.Judged = Judge(result.Timing.CanBr, run.CheckedBus(combination));
-    else if (quants)
-        result.Recommended = RecommendedFor(run.CheckedBus(combination), *quants);
-    result.Failed = result.Message != nullptr || (run.Strict && !Usable(result.Judged.Checks));
-    return result;
-}
 
 int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     const OutputFormat format = StartRun(run, command);
@@ -44,7 +18,8 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     const auto writer = MakeWriter(format, ResultWriterSettings(run, several, several), run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
-        loop.Take(CombinationName(combination), first, Calculate(run, combination, quants));
+        loop.Take(CombinationName(combination), first,
+                  Calculate(combination, quants, run.CheckedBus(combination), run.Strict));
     });
     return loop.Finish();
 }

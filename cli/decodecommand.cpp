@@ -38,10 +38,6 @@ std::string ReadAll(const std::string& file) {
     return text.str();
 }
 
-DecodeResult Decoded(const JudgedTiming& judged, bool strict) {
-    return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
-}
-
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
     if (run.Word.has_value() == run.FromIp.has_value())

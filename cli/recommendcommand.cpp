@@ -7,33 +7,6 @@
 
 namespace {
 
-// The window's answer, where the rate is one it computes: a whole number of kbit/s.
-std::optional<Candidate> AutomaticChoice(const Combination& combination, const RecommendRequest& request) {
-    if (combination.BitRate % 1000 != 0)
-        return std::nullopt;
-    const CanBitInput input = WindowInput(combination);
-    CanBitTiming timing{};
-    if (!CalcAuto(&input, &timing))
-        return std::nullopt;
-    return Evaluate(timing.CanBr, request);
-}
-
-RecommendResult RecommendFor(const Invocation& run, const Combination& combination,
-                             std::vector<Candidate>& best) {
-    const RecommendRequest request{
-        run.CheckedBus(combination),
-        run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants};
-    const std::size_t found = Recommend(request, best);
-    RecommendResult result{combination,  request, std::span<const Candidate>(best.data(), found),
-                           std::nullopt, "",      AutomaticChoice(combination, request),
-                           found == 0};
-    if (found == 0) {
-        result.Closest = ClosestCandidate(request);
-        result.Blocked = WhyNothingQualifies(request, *result.Closest);
-    }
-    return result;
-}
-
 int RunRecommend(Invocation& run) {
     const OutputFormat format = StartRun(run, RecommendCommand);
     StartValuesWhereMissing(run.Lists);
@@ -43,7 +16,10 @@ int RunRecommend(Invocation& run) {
     ResultLoop loop(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
-        loop.Take(CombinationName(combination), first, RecommendFor(run, combination, best));
+        const RecommendRequest request{
+            run.CheckedBus(combination),
+            run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants};
+        loop.Take(CombinationName(combination), first, RecommendFor(combination, request, best));
     });
     return loop.Finish();
 }

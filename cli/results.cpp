@@ -1,7 +1,84 @@
 #include "cli/results.h"
 
 #include "text/report.h"
+#include "timing/samplepointtarget.h"
 
 std::string FailureLine(const CalculatedResult& result) {
     return result.Quants ? ManualErrorLine(result.Message) : std::string(result.Message);
+}
+
+namespace {
+
+// What recommend finds for manual's count, where the window's split cannot place it.
+std::optional<Candidate> RecommendedFor(const BusConditions& bus, std::uint8_t quants) {
+    Candidate best[1];
+    if (Recommend({bus, SamplePointTargetPermille(*bus.BitRate), quants}, best) == 0)
+        return std::nullopt;
+    return best[0];
+}
+
+// The window's answer, where the rate is one it computes: a whole number of kbit/s.
+std::optional<Candidate> AutomaticChoice(const Combination& combination, const RecommendRequest& request) {
+    if (combination.BitRate % 1000 != 0)
+        return std::nullopt;
+    const CanBitInput input = WindowInput(combination);
+    CanBitTiming timing{};
+    if (!CalcAuto(&input, &timing))
+        return std::nullopt;
+    return Evaluate(timing.CanBr, request);
+}
+
+} // namespace
+
+CalculatedResult Calculate(const Combination& combination, std::optional<std::uint8_t> quants,
+                           const BusConditions& checked, bool strict) {
+    const CanBitInput input = WindowInput(combination);
+    CalculatedResult result{combination, quants, {}, nullptr, {}, std::nullopt, false};
+    if (quants)
+        result.Message = CalcManual(&input, &result.Timing, *quants);
+    else if (!CalcAuto(&input, &result.Timing))
+        result.Message = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
+    if (result.Message == nullptr)
+        result.Judged = Judge(result.Timing.CanBr, checked);
+    else if (quants)
+        result.Recommended = RecommendedFor(checked, *quants);
+    result.Failed = result.Message != nullptr || (strict && !Usable(result.Judged.Checks));
+    return result;
+}
+
+TableResult Tabulate(const Combination& combination, const BusConditions& checked, bool strict) {
+    const CanBitInput input = WindowInput(combination);
+    TableResult table{};
+    table.Input = combination;
+    for (std::uint8_t quants = At91Limits.MinQuanta; quants <= At91Limits.MaxQuanta; ++quants) {
+        TableRow& row = table.Rows[quants - At91Limits.MinQuanta];
+        row.Quants = quants;
+        row.Message = CalcManual(&input, &row.Timing, quants);
+        if (row.Message == nullptr)
+            row.Judged = Judge(row.Timing.CanBr, checked);
+    }
+    CanBitTiming chosen{};
+    if (CalcAuto(&input, &chosen))
+        table.Best = chosen.Quants;
+    // Strictness judges the automatic choice: nearly every table has some row with an error.
+    table.Failed =
+        !table.Best || (strict && !Usable(table.Rows[*table.Best - At91Limits.MinQuanta].Judged.Checks));
+    return table;
+}
+
+RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
+                             std::span<Candidate> best) {
+    const std::size_t found = Recommend(request, best);
+    RecommendResult result{combination,  request, std::span<const Candidate>(best.data(), found),
+                           std::nullopt, "",      AutomaticChoice(combination, request),
+                           found == 0};
+    if (found == 0) {
+        result.Closest = ClosestCandidate(request);
+        result.Blocked = WhyNothingQualifies(request, *result.Closest);
+    }
+    return result;
+}
+
+DecodeResult Decoded(const JudgedTiming& judged, bool strict) {
+    return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
 }

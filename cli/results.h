@@ -73,3 +73,20 @@ struct NetworkResult {
 // The one line the window's log shows when there is no report: "No good result", or "Error: "
 // and the limit.
 std::string FailureLine(const CalculatedResult& result);
+
+// Each computes one combination, judged on `checked` (the combination's bus at the stated delays
+// and oscillator); `strict` fails a result for a warning or a note as well as for an error.
+
+// auto without a count, manual with one: the window's answer.
+CalculatedResult Calculate(const Combination& combination, std::optional<std::uint8_t> quants,
+                           const BusConditions& checked, bool strict);
+
+// The window's answer for every count, the automatic choice marked; `strict` judges that choice.
+TableResult Tabulate(const Combination& combination, const BusConditions& checked, bool strict);
+
+// The best configurations for `request`, as many as `best` holds, which keeps them.
+RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
+                             std::span<Candidate> best);
+
+// One word judged: it fails with an error, and with `strict` with any finding short of a note.
+DecodeResult Decoded(const JudgedTiming& judged, bool strict);

@@ -4,26 +4,6 @@
 
 namespace {
 
-TableResult Tabulate(const Invocation& run, const Combination& combination) {
-    const CanBitInput input = WindowInput(combination);
-    TableResult table{};
-    table.Input = combination;
-    for (std::uint8_t quants = At91Limits.MinQuanta; quants <= At91Limits.MaxQuanta; ++quants) {
-        TableRow& row = table.Rows[quants - At91Limits.MinQuanta];
-        row.Quants = quants;
-        row.Message = CalcManual(&input, &row.Timing, quants);
-        if (row.Message == nullptr)
-            row.Judged = Judge(row.Timing.CanBr, run.CheckedBus(combination));
-    }
-    CanBitTiming chosen{};
-    if (CalcAuto(&input, &chosen))
-        table.Best = chosen.Quants;
-    // --strict judges the automatic choice: nearly every table has some row with an error.
-    table.Failed =
-        !table.Best || (run.Strict && !Usable(table.Rows[*table.Best - At91Limits.MinQuanta].Judged.Checks));
-    return table;
-}
-
 int RunTable(Invocation& run) {
     const OutputFormat format = StartRun(run, TableCommand);
     StartValuesWhereMissing(run.Lists);
@@ -35,7 +15,8 @@ int RunTable(Invocation& run) {
         run.Io);
     ResultLoop loop(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
-        loop.Take(CombinationName(combination), first, Tabulate(run, combination));
+        loop.Take(CombinationName(combination), first,
+                  Tabulate(combination, run.CheckedBus(combination), run.Strict));
     });
     return loop.Finish();
 }
