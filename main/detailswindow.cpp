@@ -5,9 +5,6 @@
 #include "main/applicationerror.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
-#include "text/timingsummary.h"
-#include "timing/comparison.h"
-#include "timing/samplepointtarget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,11 +23,6 @@ QString Joined(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         joined << QString::fromStdString(line);
     return joined.join(u'\n');
-}
-
-// The bus the window's calculation assumes: its own delays, no oscillator stated.
-BusConditions WindowBus(const CanBitInput& input) {
-    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
 }
 
 QStyle::StandardPixmap IconOf(Severity level) {
@@ -66,35 +58,7 @@ void DetailsWindow::ShowLogResult(const LogResult& result, char32_t decimalSepar
     DecimalSeparator = decimalSeparator;
     Notice->setText(Joined(result.Notices));
     Notice->setVisible(!result.Notices.empty());
-    if (result.Timing) {
-        Judged = Judge(result.Timing->CanBr, WindowBus(result.Input));
-        ShowJudged(*Judged, QString::fromStdString(SummaryHeading(
-                                Judged->Properties.Quanta,
-                                result.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice)));
-    } else {
-        Judged.reset();
-        const QString what =
-            result.Quants ? QStringLiteral("%1: the window's split of %2 quanta breaks this limit of the "
-                                           "controller.")
-                                .arg(QString::fromStdString(result.FailureLine))
-                                .arg(*result.Quants)
-                          : QStringLiteral("%1: no quanta count from 8 to 25 fits the window's split "
-                                           "within the controller's limits.")
-                                .arg(QString::fromStdString(result.FailureLine));
-        QString why;
-        if (const std::optional<RecommendRequest> request = RequestForLog()) {
-            Candidate best[1];
-            if (Recommend(*request, best) == 1)
-                why = QStringLiteral("Recommend finds a timing: %1, %2 quanta.")
-                          .arg(QString::fromStdString(CanBrText(best[0].Judged.Word)))
-                          .arg(best[0].Judged.Properties.Quanta);
-            else
-                why = QString::fromStdString(WhyNothingQualifies(*request, ClosestCandidate(*request)));
-        } else {
-            why = QStringLiteral("Without a main clock there is no timing to recommend.");
-        }
-        ShowBlocked(what, why);
-    }
+    ShowDetails(DetailsOfLog(result, decimalSeparator));
     if (!isVisible()) {
         QWidget* calculator = parentWidget();
         if (!Placed) {
@@ -109,33 +73,8 @@ void DetailsWindow::ShowLogResult(const LogResult& result, char32_t decimalSepar
 }
 
 void DetailsWindow::RecommendClick() {
-    const std::optional<RecommendRequest> request = RequestForLog();
-    if (!request)
-        return;
-    Candidate best[1];
-    if (Recommend(*request, best) == 0) {
-        Judged.reset();
-        ShowBlocked(QStringLiteral("Recommend finds no configuration that passes every check."),
-                    QString::fromStdString(WhyNothingQualifies(*request, ClosestCandidate(*request))));
-        return;
-    }
-    const std::optional<JudgedTiming> fromLog =
-        Shown.Timing ? std::optional<JudgedTiming>(Judge(Shown.Timing->CanBr, request->Bus)) : std::nullopt;
-    Judged = best[0].Judged;
-    ShowJudged(*Judged, QString::fromStdString(
-                            SummaryHeading(Judged->Properties.Quanta, SummaryOrigin::Recommendation) + ": " +
-                            CanBrText(Judged->Word)));
-    if (!fromLog)
-        return;
-    std::string against = "Against the log's " + CanBrText(fromLog->Word) + " (" +
-                          std::to_string(fromLog->Properties.Quanta) + " quanta), which " +
-                          FindingsInShort(fromLog->Checks) + ":";
-    if (fromLog->Word == Judged->Word)
-        against = "The log shows the same word.";
-    else
-        for (const std::string& line : DifferenceLines(Judged->Properties, fromLog->Properties))
-            against += "\n  " + line;
-    Summary->setText(Summary->text() + u'\n' + QString::fromStdString(against));
+    if (RequestForLog(Shown.Input))
+        ShowDetails(RecommendationForLog(Shown, DecimalSeparator));
 }
 
 void DetailsWindow::CopyClick() {
@@ -180,45 +119,21 @@ QString DetailsWindow::ShownWord() const {
     return Judged ? QString::fromStdString(CanBrText(Judged->Word)) : QString();
 }
 
-void DetailsWindow::ShowJudged(const JudgedTiming& judged, const QString& heading) {
-    Heading->setText(heading);
-    Summary->setText(Joined(SummaryLines(SummaryFactsOf(judged.Properties), DecimalSeparator)));
-    Summary->show();
-    Picture->SetDiagram(DiagramOf(judged.Properties));
-    Picture->show();
+void DetailsWindow::ShowDetails(const LogDetails& details) {
+    Judged = details.Judged;
+    Heading->setText(QString::fromStdString(details.Heading));
+    Summary->setText(Joined(details.Summary));
+    Summary->setVisible(Judged.has_value());
+    Picture->SetDiagram(Judged ? std::optional(DiagramOf(Judged->Properties)) : std::nullopt);
+    Picture->setVisible(Judged.has_value());
     Findings->clear();
-    for (const Rule rule : judged.Checks)
-        AddFinding(InfoOf(rule).Level, QString::fromStdString(FindingLine(rule, judged.Properties)));
-    if (judged.Checks.Empty())
-        AddFinding(Severity::Note, QStringLiteral("No findings: every bit-timing rule holds."));
+    for (const DetailsFinding& finding : details.Findings)
+        AddFinding(finding.Level, QString::fromStdString(finding.Text));
     Findings->setCurrentItem(nullptr);
-    CopyButton->setEnabled(true);
-    SaveButton->setEnabled(true);
-}
-
-void DetailsWindow::ShowBlocked(const QString& failure, const QString& why) {
-    Heading->setText(Shown.Quants
-                         ? QStringLiteral("%1 quanta, from the slider: no configuration").arg(*Shown.Quants)
-                         : QStringLiteral("The automatic choice: no configuration"));
-    Summary->clear();
-    Summary->hide();
-    Picture->SetDiagram(std::nullopt);
-    Picture->hide();
-    Findings->clear();
-    AddFinding(Severity::Error, QStringLiteral("error: ") + failure);
-    AddFinding(Severity::Note, QStringLiteral("note: ") + why);
-    Findings->setCurrentItem(nullptr);
-    CopyButton->setEnabled(false);
-    SaveButton->setEnabled(false);
+    CopyButton->setEnabled(Judged.has_value());
+    SaveButton->setEnabled(Judged.has_value());
 }
 
 void DetailsWindow::AddFinding(Severity level, const QString& text) {
     new QListWidgetItem(style()->standardIcon(IconOf(level)), text, Findings);
-}
-
-std::optional<RecommendRequest> DetailsWindow::RequestForLog() const {
-    if (Shown.Input.Mck == 0 || Shown.Input.Baud == 0)
-        return std::nullopt;
-    const BusConditions bus = WindowBus(Shown.Input);
-    return RecommendRequest{bus, SamplePointTargetPermille(*bus.BitRate)};
 }

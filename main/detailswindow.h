@@ -2,9 +2,8 @@
 // its summary and the picture of its bit, the expert's choice on request, copy and save.
 #pragma once
 
-#include "main/logresult.h"
 #include "timing/judgedtiming.h"
-#include "timing/recommend.h"
+#include "timing/logdetails.h"
 #include "ui_detailswindow.h"
 
 #include <QString>
@@ -34,11 +33,8 @@ class DetailsWindow : public QWidget, private Ui::DetailsWindow {
     QString ShownWord() const;
 
   private:
-    void ShowJudged(const JudgedTiming& judged, const QString& heading);
-    void ShowBlocked(const QString& failure, const QString& why);
+    void ShowDetails(const LogDetails& details);
     void AddFinding(Severity level, const QString& text);
-    // The search for the log's inputs; empty without a clock or a bit rate.
-    std::optional<RecommendRequest> RequestForLog() const;
 
     LogResult Shown;
     char32_t DecimalSeparator = U'.';

@@ -1,0 +1,93 @@
+#include "timing/logdetails.h"
+
+#include "text/report.h"
+#include "text/timingsummary.h"
+#include "timing/comparison.h"
+#include "timing/samplepointtarget.h"
+
+namespace {
+
+LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t decimalSeparator) {
+    LogDetails details{
+        std::move(heading), {}, SummaryLines(SummaryFactsOf(judged.Properties), decimalSeparator), judged};
+    for (const Rule rule : judged.Checks)
+        details.Findings.push_back({InfoOf(rule).Level, FindingLine(rule, judged.Properties)});
+    if (judged.Checks.Empty())
+        details.Findings.push_back({Severity::Note, "No findings: every bit-timing rule holds."});
+    return details;
+}
+
+LogDetails Blocked(const LogResult& result, const std::string& failure, const std::string& why) {
+    return {result.Quants ? std::to_string(*result.Quants) + " quanta, from the slider: no configuration"
+                          : "The automatic choice: no configuration",
+            {{Severity::Error, "error: " + failure}, {Severity::Note, "note: " + why}},
+            {},
+            std::nullopt};
+}
+
+} // namespace
+
+BusConditions WindowBus(const CanBitInput& input) {
+    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
+}
+
+std::optional<RecommendRequest> RequestForLog(const CanBitInput& input) {
+    if (input.Mck == 0 || input.Baud == 0)
+        return std::nullopt;
+    const BusConditions bus = WindowBus(input);
+    return RecommendRequest{bus, SamplePointTargetPermille(*bus.BitRate)};
+}
+
+LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
+    if (result.Timing) {
+        const JudgedTiming judged = Judge(result.Timing->CanBr, WindowBus(result.Input));
+        return Judged(judged,
+                      SummaryHeading(judged.Properties.Quanta,
+                                     result.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
+                      decimalSeparator);
+    }
+    const std::string what =
+        result.Quants
+            ? result.FailureLine + ": the window's split of " + std::to_string(*result.Quants) +
+                  " quanta breaks this limit of the controller."
+            : result.FailureLine + ": no quanta count from 8 to 25 fits the window's split within the "
+                                   "controller's limits.";
+    const std::optional<RecommendRequest> request = RequestForLog(result.Input);
+    if (!request)
+        return Blocked(result, what, "Without a main clock there is no timing to recommend.");
+    Candidate best[1];
+    if (Recommend(*request, best) == 1)
+        return Blocked(result, what,
+                       "Recommend finds a timing: " + CanBrText(best[0].Judged.Word) + ", " +
+                           std::to_string(best[0].Judged.Properties.Quanta) + " quanta.");
+    return Blocked(result, what, WhyNothingQualifies(*request, ClosestCandidate(*request)));
+}
+
+LogDetails RecommendationForLog(const LogResult& result, char32_t decimalSeparator) {
+    const std::optional<RecommendRequest> request = RequestForLog(result.Input);
+    if (!request)
+        return Blocked(result, "Recommend needs a main clock and a bit rate.",
+                       "Without a main clock there is no timing to recommend.");
+    Candidate best[1];
+    if (Recommend(*request, best) == 0)
+        return Blocked(result, "Recommend finds no configuration that passes every check.",
+                       WhyNothingQualifies(*request, ClosestCandidate(*request)));
+    const JudgedTiming& chosen = best[0].Judged;
+    LogDetails details = Judged(chosen,
+                                SummaryHeading(chosen.Properties.Quanta, SummaryOrigin::Recommendation) +
+                                    ": " + CanBrText(chosen.Word),
+                                decimalSeparator);
+    if (!result.Timing)
+        return details;
+    const JudgedTiming fromLog = Judge(result.Timing->CanBr, request->Bus);
+    std::string against = "Against the log's " + CanBrText(fromLog.Word) + " (" +
+                          std::to_string(fromLog.Properties.Quanta) + " quanta), which " +
+                          FindingsInShort(fromLog.Checks) + ":";
+    if (fromLog.Word == chosen.Word)
+        against = "The log shows the same word.";
+    else
+        for (const std::string& line : DifferenceLines(chosen.Properties, fromLog.Properties))
+            against += "\n  " + line;
+    details.Summary.push_back(against);
+    return details;
+}

@@ -1,0 +1,45 @@
+// What the calculator's log shows after an action, and the judgement beside it: the details
+// window and the web page show the same heading, findings and summary, in the same sentences.
+#pragma once
+
+#include "calc/canbittiming.h"
+#include "timing/judgedtiming.h"
+#include "timing/recommend.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LogResult {
+    CanBitInput Input;
+    std::optional<std::uint8_t> Quants; // the slider's count; empty for Auto Calculate
+    std::optional<CanBitTiming> Timing; // empty when the log shows a failure
+    std::string FailureLine;            // then "No good result", or "Error: " and the limit
+    std::vector<std::string> Notices;   // a field computed with its default, one sentence each
+};
+
+struct DetailsFinding {
+    Severity Level;
+    std::string Text;
+};
+
+struct LogDetails {
+    std::string Heading;
+    std::vector<DetailsFinding> Findings;
+    std::vector<std::string> Summary;   // empty when there is no configuration to show
+    std::optional<JudgedTiming> Judged; // the configuration shown
+};
+
+// The bus the window's calculation assumes: its own delays, no oscillator stated.
+BusConditions WindowBus(const CanBitInput& input);
+
+// The search for the log's inputs; empty without a clock or a bit rate.
+std::optional<RecommendRequest> RequestForLog(const CanBitInput& input);
+
+// The log's configuration judged, or what blocks its failure and what recommend finds instead.
+LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator);
+
+// The best configuration for the log's inputs, and how it differs from the log's; or, when
+// nothing qualifies or there is no clock or bit rate, what blocks.
+LogDetails RecommendationForLog(const LogResult& result, char32_t decimalSeparator);
