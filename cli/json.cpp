@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
+#if defined(__cpp_lib_to_chars)
 // The shortest text that reads back as the same value, in plain decimal where that fits (JSON
 // readers and people both take 500000 better than 5e+05).
 template <typename Number> std::string Shortest(Number value) {
@@ -14,6 +16,20 @@ template <typename Number> std::string Shortest(Number value) {
         end = std::to_chars(text, text + sizeof text, value).ptr;
     return {text, end};
 }
+#else
+// Where the C++ library has no floating-point to_chars (libc++ 13, which the WebAssembly build
+// uses), the fewest significant digits that read back as the same value.
+template <typename Number> std::string Shortest(Number value) {
+    char text[64];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        const Number back = sizeof(Number) == sizeof(float) ? static_cast<Number>(std::strtof(text, nullptr))
+                                                            : static_cast<Number>(std::strtod(text, nullptr));
+        if (back == value || digits == 17)
+            return text;
+    }
+}
+#endif
 
 } // namespace
 

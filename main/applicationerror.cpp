@@ -1,5 +1,7 @@
 #include "main/applicationerror.h"
 
+#include "text/errorboxtext.h"
+
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QFileInfo>
@@ -36,9 +38,7 @@ QString ApplicationTitle(const QString& executablePath) {
 }
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
-        return message + u'.';
-    return message;
+    return QString::fromStdString(ErrorBoxText(message.toStdString()));
 }
 
 void ShowApplicationError(const QString& message) {

@@ -9,8 +9,7 @@
 // it stands and the rest in lower case.
 QString ApplicationTitle(const QString& executablePath);
 
-// The message with a full stop appended when it is not empty and does not already end in a
-// character at or below the full stop (such as a full stop, comma or space).
+// The message as the error box shows it: with a full stop, as text/errorboxtext.h says.
 QString ErrorBoxText(const QString& message);
 
 // Ends any mouse grab and slider drag, then shows the message in a modal box with an OK button

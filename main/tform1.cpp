@@ -25,9 +25,6 @@ std::u16string_view Utf16(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// The longest part of a refused text the error box repeats.
-constexpr int MaxShownTextLength = 40;
-
 // Static texts size themselves to their text. A fallback font wider than the designed one must
 // not push a label out past the window's right edge, where it would be cut.
 void FitLabel(QLabel* label) {
@@ -174,13 +171,10 @@ void TForm1::RefuseField(InputField field) {
     QLineEdit* const edits[] = {EditDist, EditBaud, EditMck};
     QLineEdit* edit = edits[static_cast<int>(field)];
     const QString name = FieldName(field);
-    QString typed = edit->text().trimmed();
-    if (typed.size() > MaxShownTextLength)
-        typed = typed.left(MaxShownTextLength) + QChar(0x2026); // an ellipsis
     // Nothing stale may stand next to the refused text.
     MemoLog->clear();
-    ShowApplicationError(
-        QStringLiteral("%1: %2 is outside 0..%3").arg(name, typed).arg(InputFieldMax(field)));
+    ShowApplicationError(QString::fromStdString(
+        OutOfRangeNotice(name.toStdString(), edit->text().toStdString(), InputFieldMax(field))));
     edit->setFocus();
     edit->selectAll();
 }

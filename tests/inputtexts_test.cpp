@@ -1,3 +1,4 @@
+#include "text/errorboxtext.h"
 #include "text/inputnotice.h"
 #include "text/inputtexts.h"
 #include "text/timingsummary.h"
@@ -92,6 +93,22 @@ TEST(UnreadFieldNotice, NamesTheFieldTheTextAndTheValueUsed) {
               "Baud, kbit/s: \"500.5\" is not a whole number; computed with 200.");
     EXPECT_EQ(UnreadFieldNotice("Distance, m", "", 10),
               "Distance, m: \"\" is not a whole number; computed with 10.");
+}
+
+TEST(OutOfRangeNotice, RepeatsTheIntegerWithoutItsSpacesAndCutsALongOne) {
+    EXPECT_EQ(OutOfRangeNotice("Distance, m", "  -1", 65535), "Distance, m: -1 is outside 0..65535");
+    EXPECT_EQ(OutOfRangeNotice("Main clock, Hz", std::string(40, '9'), 4294967295U),
+              "Main clock, Hz: " + std::string(40, '9') + " is outside 0..4294967295");
+    EXPECT_EQ(OutOfRangeNotice("Main clock, Hz", std::string(41, '9'), 4294967295U),
+              "Main clock, Hz: " + std::string(40, '9') + "\u2026 is outside 0..4294967295");
+}
+
+TEST(ErrorBoxText, EndsTheMessageWithAFullStopUnlessItEndsAtOrBelowOne) {
+    EXPECT_EQ(ErrorBoxText("Floating point division by zero"), "Floating point division by zero.");
+    EXPECT_EQ(ErrorBoxText("Done."), "Done.");
+    EXPECT_EQ(ErrorBoxText("list, "), "list, ");
+    EXPECT_EQ(ErrorBoxText("cut\u2026"), "cut\u2026.");
+    EXPECT_EQ(ErrorBoxText(""), "");
 }
 
 TEST(SummaryLines, TheNumbersInTheReadersSeparator) {

@@ -1,23 +1,25 @@
-// The WebAssembly core gives the log's text digit for digit as the command-line tool prints it,
-// and the window's own texts where the tool refuses the input.
+// The WebAssembly core answers digit for digit as the command-line tool prints, for the log, the
+// C, the picture, the table, recommend and decode, and with the window's own texts where the tool
+// refuses the input.
 // Usage: node web_core_test.js at91core.js at91canbr
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const [coreFile, tool] = process.argv.slice(2);
+const Labels = 'Distance, m\nBaud, kbit/s\nMain clock, Hz';
 
-function toolLog(mck, baud, dist, quants) {
-    const args = quants === 0 ? [] : ['manual', '--quants', String(quants)];
-    args.push('--mck', mck, '--baud', baud, '--dist', dist);
+function stdoutOf(...args) {
     try {
         return execFileSync(tool, args, { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
     } catch (failed) {
-        return failed.stdout.toString(); // a rule broken or no good result: the log still stands
+        return failed.stdout.toString(); // a rule broken or no good result: the output still stands
     }
 }
 
 require(coreFile)().then(core => {
-    const log = core.cwrap('at91_log', 'string', ['string', 'string', 'string', 'number']);
+    const calculate = core.cwrap('at91_calculate', 'string', ['string', 'string', 'string', 'number', 'string', 'string']);
+    const recommend = core.cwrap('at91_recommend', 'string', ['string', 'string', 'string', 'number', 'string', 'string']);
+    const decode = core.cwrap('at91_decode', 'string', ['string', 'string', 'string', 'string', 'string']);
     const sameAsTheTool = [
         ['47923200', '500', '20', 0],
         ['48000000', '500', '20', 0],
@@ -27,18 +29,46 @@ require(coreFile)().then(core => {
         ['48000000', '1000', '20', 25], // a limit broken
         ['8000000', '50', '1000', 0],
     ];
-    for (const [mck, baud, dist, quants] of sameAsTheTool)
-        assert.strictEqual(log(mck, baud, dist, quants).replace(/\n$/, ''),
-                           toolLog(mck, baud, dist, quants).replace(/\n$/, ''),
-                           `mck ${mck} baud ${baud} dist ${dist} quants ${quants}`);
+    for (const [mck, baud, dist, quants] of sameAsTheTool) {
+        const what = `mck ${mck} baud ${baud} dist ${dist} quants ${quants}`;
+        const inputs = ['--mck', mck, '--baud', baud, '--dist', dist];
+        const mode = quants === 0 ? [] : ['manual', '--quants', String(quants)];
+        const answer = JSON.parse(calculate(dist, baud, mck, quants, Labels, '.'));
+        assert.strictEqual(answer.log, stdoutOf(...mode, ...inputs), what);
+        assert.strictEqual(answer.details.c, stdoutOf(...mode, ...inputs, '--format', 'c'), what);
+        assert.strictEqual(answer.table, stdoutOf('table', ...inputs), what);
+        if (answer.details.word) {
+            const count = /^Quants: (\d+)$/m.exec(answer.log)[1];
+            assert.strictEqual(answer.details.svg, stdoutOf('manual', '--quants', count, ...inputs, '--format', 'svg'), what);
+            assert.strictEqual(JSON.parse(decode(answer.details.word, dist, baud, mck, Labels)).text,
+                               stdoutOf('decode', answer.details.word, ...inputs), what);
+        } else {
+            assert.strictEqual(answer.details.svg, undefined, what);
+        }
+        const recommended = JSON.parse(recommend(dist, baud, mck, quants, Labels, '.'));
+        assert.strictEqual(recommended.text, stdoutOf('recommend', '--count', '3', ...inputs), what);
+        assert.strictEqual(recommended.details.c, stdoutOf('recommend', ...inputs, '--format', 'c'), what);
+        assert.strictEqual(recommended.details.svg, stdoutOf('recommend', ...inputs, '--format', 'svg'), what);
+    }
 
-    assert.strictEqual(log('48000000', '0', '20', 0), '!Floating point division by zero');
-    assert.strictEqual(log('99999999999', '500', '20', 0), '!Mck: 99999999999 is outside 0..4294967295');
-    const defaulted = log('48000000', '500', 'x', 16).split('\n');
-    assert.strictEqual(defaulted[7], 'CAN_BR: 0x00053156');
-    assert.strictEqual(defaulted.slice(-2).join('\n'), '--\nDist: "x" is not a whole number; computed with 10.');
+    // The window's texts where the tool has none: the error box, the defaulted field, a slider count.
+    const refusal = (dist, baud, mck) => JSON.parse(calculate(dist, baud, mck, 0, Labels, '.')).refusal;
+    assert.strictEqual(refusal('20', '0', '48000000'), 'Floating point division by zero.');
+    assert.strictEqual(refusal('20', '500', '99999999999'), 'Main clock, Hz: 99999999999 is outside 0..4294967295.');
+    assert.strictEqual(refusal('20', '500', ' '.repeat(3) + '9'.repeat(50)),
+                       'Main clock, Hz: ' + '9'.repeat(40) + '\u2026 is outside 0..4294967295.');
+    const defaulted = JSON.parse(calculate('x', '500', '48000000', 16, Labels, ','));
+    assert.match(defaulted.log, /CAN_BR: 0x00053156\n$/);
+    assert.deepStrictEqual(defaulted.notices, ['Distance, m: "x" is not a whole number; computed with 10.']);
+    assert.strictEqual(defaulted.details.heading, '16 quanta, from the slider');
+    assert.ok(defaulted.details.summary.some(line => /\d,\d/.test(line)), 'the reader\'s decimal separator');
+    const blocked = JSON.parse(calculate('20', '1000', '48000000', 25, Labels, '.')).details;
+    assert.strictEqual(blocked.heading, '25 quanta, from the slider: no configuration');
+    assert.deepStrictEqual(blocked.findings.map(finding => finding.level), ['error', 'note']);
+    assert.strictEqual(JSON.parse(decode('0xG', '20', '500', '48000000', Labels)).refusal,
+                       'CAN_BR: 0xG is not a register word, 0..0xFFFFFFFF.');
     console.log('web core: all cases agree');
 }).catch(fault => {
-    console.error(fault.message);
+    console.error(fault.stack || fault.message);
     process.exit(1);
 });

@@ -1,0 +1,224 @@
+// The page's entry into the core. Each function takes the three field texts as typed (and the
+// slider's count, 0 for Auto Calculate) and answers in JSON: what the window's log and error box
+// show, the details beside them, and the command-line tool's own text, C and SVG for the same
+// configuration, written by the tool's own writers.
+#include "cli/cwriter.h"
+#include "cli/json.h"
+#include "cli/results.h"
+#include "cli/svgwriter.h"
+#include "cli/textwriter.h"
+#include "text/errorboxtext.h"
+#include "text/inputnotice.h"
+#include "text/inputtexts.h"
+#include "text/integertext.h"
+#include "text/report.h"
+#include "timing/logdetails.h"
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t RecommendAlternatives = 3;
+
+// One request of the page: the fields as typed, named by the page's own labels.
+struct PageFields {
+    std::array<std::string_view, 3> Typed;  // by InputField
+    std::array<std::string_view, 3> Labels; // by InputField, without their colons
+    int Quants;                             // 0: Auto Calculate
+    char32_t DecimalSeparator;
+};
+
+// The fields read as the window reads them: the log's result, or the error box's text.
+struct PageReading {
+    std::optional<LogResult> Log;
+    std::string Refusal;
+};
+
+// `labels` is the three labels in field order, one a line.
+std::array<std::string_view, 3> SplitLabels(std::string_view labels) {
+    std::array<std::string_view, 3> split{};
+    for (std::string_view& label : split) {
+        const std::size_t end = labels.find('\n');
+        label = labels.substr(0, end);
+        labels = end == std::string_view::npos ? std::string_view() : labels.substr(end + 1);
+    }
+    return split;
+}
+
+PageFields FieldsOf(const char* dist, const char* baud, const char* mck, int quants, const char* labels,
+                    const char* decimalSeparator) {
+    return {{dist, baud, mck}, SplitLabels(labels), quants, *decimalSeparator == ',' ? U',' : U'.'};
+}
+
+PageReading Read(const PageFields& fields) {
+    const auto [dist, baud, mck] = fields.Typed;
+    const InputReading reading = ReadCanBitInput(dist, baud, mck);
+    if (reading.OutOfRange) {
+        const auto field = static_cast<std::size_t>(*reading.OutOfRange);
+        return {std::nullopt, ErrorBoxText(OutOfRangeNotice(fields.Labels[field], fields.Typed[field],
+                                                            InputFieldMax(*reading.OutOfRange)))};
+    }
+    LogResult log{reading.Input, std::nullopt, std::nullopt, "", {}};
+    for (std::size_t field = 0; field < 3; ++field)
+        if (reading.Defaulted[field])
+            log.Notices.push_back(UnreadFieldNotice(fields.Labels[field], fields.Typed[field],
+                                                    InputFieldDefault(static_cast<InputField>(field))));
+    try {
+        CanBitTiming timing{};
+        if (fields.Quants == 0) {
+            if (CalcAuto(&log.Input, &timing))
+                log.Timing = timing;
+            else
+                log.FailureLine = NoGoodResultText;
+        } else {
+            log.Quants = static_cast<std::uint8_t>(fields.Quants);
+            if (const char* broken = CalcManual(&log.Input, &timing, *log.Quants))
+                log.FailureLine = ManualErrorLine(broken);
+            else
+                log.Timing = timing;
+        }
+    } catch (const FloatingPointFault& fault) {
+        return {std::nullopt, ErrorBoxText(fault.what())};
+    }
+    return {log, ""};
+}
+
+Combination CombinationOf(const CanBitInput& input) {
+    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
+}
+
+// What one of the tool's writers writes to standard output for `result`; its remarks say what the
+// page's details say already.
+template <typename Writer, typename Result> std::string Written(const Result& result) {
+    static const Combinations single; // one combination: the C names carry no clock or length
+    std::ostringstream out;
+    std::ostringstream remarks;
+    Writer writer({.Lists = &single}, {out, remarks});
+    writer.Write(result);
+    return out.str();
+}
+
+JsonArray Lines(const std::vector<std::string>& lines) {
+    JsonArray array;
+    for (const std::string& line : lines)
+        array.String(line);
+    return array;
+}
+
+JsonObject DetailsJson(const LogDetails& details) {
+    JsonArray findings;
+    for (const DetailsFinding& finding : details.Findings)
+        findings.Object(
+            JsonObject().String("level", SeverityName(finding.Level)).String("text", finding.Text));
+    JsonObject json;
+    json.String("heading", details.Heading)
+        .Array("findings", findings)
+        .Array("summary", Lines(details.Summary));
+    if (details.Judged)
+        json.String("word", CanBrText(details.Judged->Word));
+    return json;
+}
+
+// The log's text as the window shows it, one line each.
+std::string LogText(const LogResult& log, char32_t decimalSeparator) {
+    if (!log.Timing)
+        return log.FailureLine + "\n";
+    std::string text;
+    for (const std::string& line : ReportLines(*log.Timing, decimalSeparator))
+        text += line + "\n";
+    return text;
+}
+
+std::string Calculated(const PageFields& fields) {
+    const PageReading reading = Read(fields);
+    if (!reading.Log)
+        return JsonObject().String("refusal", reading.Refusal).Text();
+    const LogResult& log = *reading.Log;
+    const Combination combination = CombinationOf(log.Input);
+    const BusConditions bus = WindowBus(log.Input);
+    // The tool's text and C are those of auto or manual; its picture is manual's, at the count shown.
+    const CalculatedResult result = Calculate(combination, log.Quants, bus, false);
+    JsonObject details = DetailsJson(DetailsOfLog(log, fields.DecimalSeparator));
+    details.String("c", Written<CWriter>(result));
+    if (log.Timing)
+        details.String("svg", Written<SvgWriter>(Calculate(combination, log.Timing->Quants, bus, false)));
+    return JsonObject()
+        .String("log", LogText(log, fields.DecimalSeparator))
+        .Array("notices", Lines(log.Notices))
+        .Object("details", details)
+        .String("table", Written<TextWriter>(Tabulate(combination, bus, false)))
+        .Text();
+}
+
+std::string Recommended(const PageFields& fields) {
+    const PageReading reading = Read(fields);
+    if (!reading.Log)
+        return JsonObject().String("refusal", reading.Refusal).Text();
+    const LogResult& log = *reading.Log;
+    JsonObject details = DetailsJson(RecommendationForLog(log, fields.DecimalSeparator));
+    JsonObject json;
+    if (const std::optional<RecommendRequest> request = RequestForLog(log.Input)) {
+        std::vector<Candidate> best(RecommendAlternatives);
+        const Combination combination = CombinationOf(log.Input);
+        const RecommendResult alternatives = RecommendFor(combination, *request, best);
+        RecommendResult first = alternatives;
+        first.Best = first.Best.first(std::min<std::size_t>(first.Best.size(), 1));
+        details.String("c", Written<CWriter>(first)).String("svg", Written<SvgWriter>(first));
+        json.String("text", Written<TextWriter>(alternatives));
+    }
+    return json.Object("details", details).Text();
+}
+
+std::string Decoded(const char* word, const PageFields& fields) {
+    const PageReading reading = Read(fields);
+    if (!reading.Log)
+        return JsonObject().String("refusal", reading.Refusal).Text();
+    const std::optional<IntegerText> scanned = ScanInteger(word);
+    if (!scanned || scanned->Negative || scanned->Magnitude > 0xFFFFFFFFU)
+        return JsonObject()
+            .String("refusal",
+                    ErrorBoxText(std::string("CAN_BR: ") + word + " is not a register word, 0..0xFFFFFFFF"))
+            .Text();
+    const CanBitInput& input = reading.Log->Input;
+    // A field at 0 is one the check goes without, as decode without that option.
+    const BusConditions bus{input.Mck ? std::optional(input.Mck) : std::nullopt,
+                            input.Baud ? std::optional(std::uint32_t{input.Baud} * 1000) : std::nullopt,
+                            input.Dist};
+    return JsonObject()
+        .String("text", Written<TextWriter>(
+                            ::Decoded(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false)))
+        .Text();
+}
+
+// The text lives until the next call.
+const char* Answer(std::string text) {
+    static std::string answer;
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+// `labels`: the three field labels in the order dist, baud, mck, one a line; `decimalSeparator`:
+// the reader's, "." or ",".
+const char* at91_calculate(const char* dist, const char* baud, const char* mck, int quants,
+                           const char* labels, const char* decimalSeparator) {
+    return Answer(Calculated(FieldsOf(dist, baud, mck, quants, labels, decimalSeparator)));
+}
+
+const char* at91_recommend(const char* dist, const char* baud, const char* mck, int quants,
+                           const char* labels, const char* decimalSeparator) {
+    return Answer(Recommended(FieldsOf(dist, baud, mck, quants, labels, decimalSeparator)));
+}
+
+const char* at91_decode(const char* word, const char* dist, const char* baud, const char* mck,
+                        const char* labels) {
+    return Answer(Decoded(word, FieldsOf(dist, baud, mck, 0, labels, ".")));
+}
+}
