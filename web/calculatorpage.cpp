@@ -36,6 +36,7 @@ struct PageFields {
 struct PageReading {
     std::optional<LogResult> Log;
     std::string Refusal;
+    std::optional<InputField> Refused{}; // the field that cannot hold its integer
 };
 
 // `labels` is the three labels in field order, one a line.
@@ -59,8 +60,10 @@ PageReading Read(const PageFields& fields) {
     const InputReading reading = ReadCanBitInput(dist, baud, mck);
     if (reading.OutOfRange) {
         const auto field = static_cast<std::size_t>(*reading.OutOfRange);
-        return {std::nullopt, ErrorBoxText(OutOfRangeNotice(fields.Labels[field], fields.Typed[field],
-                                                            InputFieldMax(*reading.OutOfRange)))};
+        return {std::nullopt,
+                ErrorBoxText(OutOfRangeNotice(fields.Labels[field], fields.Typed[field],
+                                              InputFieldMax(*reading.OutOfRange))),
+                reading.OutOfRange};
     }
     LogResult log{reading.Input, std::nullopt, std::nullopt, "", {}};
     for (std::size_t field = 0; field < 3; ++field)
@@ -102,6 +105,15 @@ template <typename Writer, typename Result> std::string Written(const Result& re
     return out.str();
 }
 
+// The error box's text, and the field to correct when there is one.
+std::string RefusalJson(const PageReading& reading) {
+    JsonObject json;
+    json.String("refusal", reading.Refusal);
+    if (reading.Refused)
+        json.Integer("field", static_cast<std::int64_t>(*reading.Refused));
+    return json.Text();
+}
+
 JsonArray Lines(const std::vector<std::string>& lines) {
     JsonArray array;
     for (const std::string& line : lines)
@@ -136,7 +148,7 @@ std::string LogText(const LogResult& log, char32_t decimalSeparator) {
 std::string Calculated(const PageFields& fields) {
     const PageReading reading = Read(fields);
     if (!reading.Log)
-        return JsonObject().String("refusal", reading.Refusal).Text();
+        return RefusalJson(reading);
     const LogResult& log = *reading.Log;
     const Combination combination = CombinationOf(log.Input);
     const BusConditions bus = WindowBus(log.Input);
@@ -157,7 +169,7 @@ std::string Calculated(const PageFields& fields) {
 std::string Recommended(const PageFields& fields) {
     const PageReading reading = Read(fields);
     if (!reading.Log)
-        return JsonObject().String("refusal", reading.Refusal).Text();
+        return RefusalJson(reading);
     const LogResult& log = *reading.Log;
     JsonObject details = DetailsJson(RecommendationForLog(log, fields.DecimalSeparator));
     JsonObject json;
@@ -176,7 +188,7 @@ std::string Recommended(const PageFields& fields) {
 std::string Decoded(const char* word, const PageFields& fields) {
     const PageReading reading = Read(fields);
     if (!reading.Log)
-        return JsonObject().String("refusal", reading.Refusal).Text();
+        return RefusalJson(reading);
     const std::optional<IntegerText> scanned = ScanInteger(word);
     if (!scanned || scanned->Negative || scanned->Magnitude > 0xFFFFFFFFU)
         return JsonObject()

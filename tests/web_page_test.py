@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""The page in a real browser, served from 127.0.0.1 and opened from a file: typed into as a user
+would, it shows what at91canbr prints for the same inputs, line for line.
+
+Usage: web_page_test.py SITE_DIR AT91CANBR
+"""
+import functools
+import http.server
+import pathlib
+import subprocess
+import sys
+import threading
+import unittest
+import urllib.parse
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+SITE = pathlib.Path(sys.argv[1]).resolve()
+TOOL = sys.argv[2]
+START = {'dist': '20', 'baud': '500', 'mck': '47923200'}  # the window's start values
+
+
+def tool(*args):
+    """The tool's standard output, and its remarks without the tool's name, one line each."""
+    done = subprocess.run([TOOL, *args], capture_output=True, text=True, check=False)
+    remarks = [line.removeprefix('at91canbr: ') for line in done.stderr.splitlines()]
+    return done.stdout.splitlines(), remarks
+
+
+def inputs(dist, baud, mck):
+    return ['--dist', dist, '--baud', baud, '--mck', mck]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Page:
+    """One browser tab on the page, with what a user sees and does there."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def open(self, base, query=''):
+        self.driver.get(base + ('?' + query if query else ''))
+        self.wait_for(lambda: self.driver.execute_script('return document.documentElement.dataset.firstResultMs'))
+
+    def wait_for(self, condition):
+        try:
+            return WebDriverWait(self.driver, 10).until(lambda _: condition())
+        except TimeoutException as timeout:
+            raise AssertionError(f'the page did not get there: {self.driver.get_log("browser")}') from timeout
+
+    def element(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def text(self, id_):
+        return self.driver.execute_script('return document.getElementById(arguments[0]).textContent', id_)
+
+    def lines(self, id_):
+        return self.text(id_).splitlines()
+
+    def type_into(self, id_, text):
+        field = self.element(id_)
+        field.send_keys(Keys.CONTROL, 'a')
+        field.send_keys(Keys.DELETE)
+        field.send_keys(text)
+
+    def type_inputs(self, dist, baud, mck):
+        for id_, text in (('dist', dist), ('baud', baud), ('mck', mck)):
+            self.type_into(id_, text)
+
+    def press_return(self, id_='mck'):
+        self.element(id_).send_keys(Keys.RETURN)  # the page answers within the key's handling
+
+    def findings(self):
+        return [item.text for item in self.element('findings').find_elements(By.TAG_NAME, 'li')]
+
+    def query(self):
+        return dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(self.driver.current_url).query))
+
+
+class PageTest:
+    """The cases, run once on the served page and once on the page opened from its file."""
+
+    base = ''
+
+    @classmethod
+    def setUpClass(cls):
+        options = webdriver.ChromeOptions()
+        for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--window-size=1280,1000',
+                         '--lang=en-US'):
+            options.add_argument(argument)
+        cls.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        cls.page = Page(cls.driver)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.page.open(self.base)
+
+    def test_typed_inputs_show_what_the_tool_prints(self):
+        cases = [  # (dist, baud, mck) as typed, and what the tool is given for them
+            ('20', '500', '48000000', ('20', '500', '48000000')),
+            ('100', '125', '4294967295', ('100', '125', '4294967295')),  # a clock near 2^32
+            ('5', '1000', '4294967295', ('5', '1000', '4294967295')),  # no good result
+            ('20', '500.5', '48000000', ('20', '200', '48000000')),  # not a whole number: the default
+        ]
+        for dist, baud, mck, given in cases:
+            with self.subTest(dist=dist, baud=baud, mck=mck):
+                self.page.type_inputs(dist, baud, mck)
+                self.page.press_return()
+                out, remarks = tool(*inputs(*given))
+                self.assertEqual(self.page.lines('log'), out)
+                if out[-1].startswith('CAN_BR'):
+                    self.assertEqual(self.page.findings(), remarks)
+                self.assertEqual(self.page.lines('table'), tool('table', *inputs(*given))[0])
+                self.assertEqual(self.page.query(), {'dist': dist, 'baud': baud, 'mck': mck})
+
+    def test_the_start_values_and_the_defaulted_field(self):
+        self.assertEqual(self.page.lines('log'), tool(*inputs(*START.values()))[0])
+        self.assertEqual(self.page.text('heading'), '8 quanta, the automatic choice')
+        self.page.type_into('baud', '500.5')
+        self.page.press_return()
+        self.page.wait_for(lambda: self.page.text('notices'))
+        self.assertEqual(self.page.text('notices'), 'Baud, kbit/s: "500.5" is not a whole number; computed with 200.')
+
+    def test_a_bit_rate_of_zero_shows_the_error_box_text(self):
+        self.page.type_into('baud', '0')
+        self.page.press_return()
+        self.page.wait_for(lambda: self.page.element('refusal').is_displayed())
+        self.assertEqual(self.page.text('refusal'), 'Floating point division by zero.')
+        self.assertEqual(self.page.text('log'), '')
+        self.assertFalse(self.page.element('details').is_displayed())
+
+    def test_a_clock_beyond_32_bits_is_refused_and_its_field_taken_back(self):
+        self.page.type_into('mck', '4294967296')
+        self.page.press_return()
+        self.page.wait_for(lambda: self.page.element('refusal').is_displayed())
+        self.assertEqual(self.page.text('refusal'), 'Main clock, Hz: 4294967296 is outside 0..4294967295.')
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute('id'), 'mck')
+
+    def test_the_slider_takes_arrow_keys_as_the_window_does(self):
+        slider = self.page.element('quants')
+        slider.send_keys(Keys.ARROW_RIGHT)
+        slider.send_keys(Keys.ARROW_RIGHT)
+        self.page.wait_for(lambda: self.page.query().get('quants') == '10')
+        self.assertEqual(self.page.lines('log'), tool('manual', '--quants', '10', *inputs(*START.values()))[0])
+        self.assertEqual(self.page.text('heading'), '10 quanta, from the slider')
+        self.assertEqual(self.page.text('quants-shown'), '10 quanta per bit')
+
+    def test_the_address_opens_the_page_on_its_result(self):
+        word = '0x00053156'
+        self.page.open(self.base, f'mck=8000000&baud=50&dist=1000&quants=16&word={word}')
+        given = inputs('1000', '50', '8000000')
+        self.assertEqual(self.page.element('mck').get_attribute('value'), '8000000')
+        self.assertEqual(self.page.element('quants').get_attribute('value'), '16')
+        self.assertEqual(self.page.lines('log'), tool('manual', '--quants', '16', *given)[0])
+        self.assertEqual(self.page.lines('decoded'), tool('decode', word, *given)[0])
+        self.assertEqual(self.page.query(), {'dist': '1000', 'baud': '50', 'mck': '8000000', 'quants': '16',
+                                             'word': word})
+        # Auto Calculate leaves the slider's count out of the address.
+        self.page.element('calculate').click()
+        self.page.wait_for(lambda: 'quants' not in self.page.query())
+        self.assertEqual(self.page.lines('log'), tool(*given)[0])
+
+    def test_recommend_shows_the_expert_choice_and_its_alternatives(self):
+        self.page.open(self.base, 'mck=48000000&baud=500&dist=20')
+        self.page.element('recommend').click()
+        self.page.wait_for(lambda: self.page.text('alternatives'))
+        given = inputs('20', '500', '48000000')
+        alternatives = tool('recommend', '--count', '3', *given)[0]
+        self.assertEqual(self.page.lines('alternatives'), alternatives)
+        best = alternatives[1].removeprefix('CAN_BR: ')  # under "Rank 1:"
+        self.assertEqual(self.page.text('heading'), f'16 quanta, recommended: {best}')
+
+    def test_the_picture_is_the_tools_svg_with_four_segments(self):
+        svg = self.page.element('picture').find_element(By.TAG_NAME, 'svg')
+        labels = [text.text for text in svg.find_elements(By.TAG_NAME, 'text')]
+        for segment in ('SYNC', 'PROP', 'PHASE1', 'PHASE2'):
+            self.assertIn(segment, labels)
+        drawn = self.driver.execute_script('return new XMLSerializer().serializeToString(arguments[0])', svg)
+        expected = tool('manual', '--quants', '8', *inputs(*START.values()), '--format', 'svg')[0]
+        self.assertIn(expected[2], drawn)  # its title, as the tool writes it
+
+    def test_copy_puts_the_word_and_the_define_on_the_clipboard(self):
+        self.page.element('copy-word').click()
+        self.page.wait_for(lambda: self.page.text('copied'))
+        self.assertEqual(self.page.text('copied'), 'Copied 0x000B2112.')
+        # Pasted where a user would paste it: into the decode field.
+        self.page.element('decode-part').find_element(By.TAG_NAME, 'summary').click()
+        self.page.element('word').click()
+        self.page.element('word').send_keys(Keys.CONTROL, 'v')
+        self.assertEqual(self.page.element('word').get_attribute('value'), '0x000B2112')
+        self.page.element('copy-define').click()
+        self.page.wait_for(lambda: self.page.text('copied') == 'Copied the #define.')
+        self.page.type_into('word', '')
+        self.page.element('word').send_keys(Keys.CONTROL, 'v')
+        define = tool(*inputs(*START.values()), '--format', 'c')[0]
+        self.assertIn(define[-1].split(' /*')[0], self.page.element('word').get_attribute('value'))
+
+
+class ServedPage(PageTest, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handler = functools.partial(QuietHandler, directory=str(SITE))
+        cls.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.base = f'http://127.0.0.1:{cls.server.server_address[1]}/index.html'
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.shutdown()
+
+
+class PageFromAFile(PageTest, unittest.TestCase):
+    base = (SITE / 'index.html').as_uri()
+
+
+if __name__ == '__main__':
+    unittest.main(argv=sys.argv[:1], verbosity=2)
