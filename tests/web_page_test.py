@@ -208,6 +208,22 @@ class PageTest:
         self.assertIn(define[-1].split(' /*')[0], self.page.element('word').get_attribute('value'))
 
 
+    def test_a_phones_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
+        for width, scale in ((390, 3), (640, 2)):  # a phone; a 1280-pixel window at 200 %
+            with self.subTest(width=width, scale=scale):
+                self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                    'width': width, 'height': 800, 'deviceScaleFactor': scale, 'mobile': width < 600})
+                try:
+                    self.page.open(self.base, 'mck=48000000&baud=500&dist=20')
+                    for part in ('alternatives-part', 'table-part', 'decode-part'):
+                        self.page.element(part).find_element(By.TAG_NAME, 'summary').click()
+                    self.page.element('recommend').click()
+                    self.assertEqual(self.driver.execute_script(
+                        'return document.documentElement.scrollWidth - document.documentElement.clientWidth'), 0)
+                finally:
+                    self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+
 class ServedPage(PageTest, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
