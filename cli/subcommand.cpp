@@ -50,11 +50,19 @@ void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& comman
         option->Add(self, run);
 }
 
-void AddToolLevelOptions(CLI::App& tool, Invocation& run) {
+bool Mentions(CommandWords words, std::string_view name) {
+    return std::any_of(words.begin(), words.end(), [name](std::string_view word) {
+        return word == name ||
+               (word.size() > name.size() && word.rfind(name, 0) == 0 && word[name.size()] == '=');
+    });
+}
+
+void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all) {
     std::vector<const OwnedOption*> added;
     for (const Subcommand* command : Listed)
         for (const OwnedOption* option : command->Options)
-            if (std::find(added.begin(), added.end(), option) == added.end()) {
+            if (std::find(added.begin(), added.end(), option) == added.end() &&
+                (all || Mentions(words, option->Name))) {
                 added.push_back(option);
                 CLI::Option* copy = option->Add(tool, run);
                 copy->group("");

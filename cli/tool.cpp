@@ -167,18 +167,17 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-// "; did you mean --mck?" for the first unexpected word near an option or a subcommand.
+// "; did you mean --mck?" for the first unexpected word near an option or a subcommand: of the
+// tool's options and every subcommand's, whether set up for this run or not.
 std::string Suggestion(std::string_view message, const CLI::App& tool) {
     std::vector<std::string> options, commands;
-    auto addOptions = [&options](const CLI::App& app) {
-        for (const CLI::Option* option : app.get_options())
-            for (const std::string& name : option->get_lnames())
-                options.push_back("--" + name);
-    };
-    addOptions(tool);
-    for (const CLI::App* command : tool.get_subcommands({})) {
-        commands.push_back(command->get_name());
-        addOptions(*command);
+    for (const CLI::Option* option : tool.get_options())
+        for (const std::string& name : option->get_lnames())
+            options.push_back("--" + name);
+    for (const Subcommand* command : AllSubcommands()) {
+        commands.emplace_back(command->Name);
+        for (const OwnedOption* option : command->Options)
+            options.emplace_back(option->Name);
     }
     std::string_view words = message.substr(std::min(message.size(), message.find(": ") + 2));
     while (!words.empty()) {
@@ -202,22 +201,25 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     tool.get_formatter()->column_width(28);
     tool.set_version_flag("--version", std::string("at91canbr ") + AT91_VERSION);
     tool.require_subcommand(0, 1);
+    // Setting up options and subcommands is most of what a run costs: only what the command line
+    // can use is set up. The completion scripts are written from every definition, and the help
+    // lists every subcommand.
+    const CommandWords words(argv + std::min(argc, 1), argv + argc);
+    const bool everyCommand = Mentions(words, "--completion");
+    const bool listed = everyCommand || Mentions(words, "--help") || Mentions(words, "-h");
     AddSharedOptions(tool, run);
-    AddToolLevelOptions(tool, run);
+    AddToolLevelOptions(tool, run, words, everyCommand);
     // The packages' shell completion, written at build time from these very definitions.
     std::string completion;
     tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish", "zsh"}))->group("");
-    // Every subcommand is known, but only one named on the command line gets its options: setting
-    // up options is most of what a run costs, and the others are never parsed.
-    const std::span<const char* const> words(argv + std::min(argc, 1), argv + argc);
-    const bool everyCommand =
-        std::find(words.begin(), words.end(), std::string_view("--completion")) != words.end();
     for (const Subcommand* command : AllSubcommands()) {
+        const bool named = Mentions(words, command->Name);
+        if (!named && !listed)
+            continue;
         CLI::App* self = tool.add_subcommand(command->Name, command->Description);
         self->fallthrough();
         self->footer("Run at91canbr --help for the number syntax, ranges, formats, checks and exit\nstatus.");
-        if (everyCommand ||
-            std::find(words.begin(), words.end(), std::string_view(command->Name)) != words.end())
+        if (named || everyCommand)
             command->SetUp(*self, run);
     }
     // Without a subcommand the tool is the window's Auto Calculate.
