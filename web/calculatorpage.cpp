@@ -32,9 +32,11 @@ struct PageFields {
     char32_t DecimalSeparator;
 };
 
-// The fields read as the window reads them: the log's result, or the error box's text.
+// The fields read as the window reads them: the log's result and the tool's for the same input
+// and action, or the error box's text.
 struct PageReading {
     std::optional<LogResult> Log;
+    std::optional<CalculatedResult> Calculated;
     std::string Refusal;
     std::optional<InputField> Refused{}; // the field that cannot hold its integer
 };
@@ -55,43 +57,38 @@ PageFields FieldsOf(const char* dist, const char* baud, const char* mck, int qua
     return {{dist, baud, mck}, SplitLabels(labels), quants, *decimalSeparator == ',' ? U',' : U'.'};
 }
 
+Combination CombinationOf(const CanBitInput& input) {
+    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
+}
+
 PageReading Read(const PageFields& fields) {
     const auto [dist, baud, mck] = fields.Typed;
     const InputReading reading = ReadCanBitInput(dist, baud, mck);
     if (reading.OutOfRange) {
         const auto field = static_cast<std::size_t>(*reading.OutOfRange);
-        return {std::nullopt,
+        return {std::nullopt, std::nullopt,
                 ErrorBoxText(OutOfRangeNotice(fields.Labels[field], fields.Typed[field],
                                               InputFieldMax(*reading.OutOfRange))),
                 reading.OutOfRange};
     }
     LogResult log{reading.Input, std::nullopt, std::nullopt, "", {}};
+    if (fields.Quants != 0)
+        log.Quants = static_cast<std::uint8_t>(fields.Quants);
     for (std::size_t field = 0; field < 3; ++field)
         if (reading.Defaulted[field])
             log.Notices.push_back(UnreadFieldNotice(fields.Labels[field], fields.Typed[field],
                                                     InputFieldDefault(static_cast<InputField>(field))));
     try {
-        CanBitTiming timing{};
-        if (fields.Quants == 0) {
-            if (CalcAuto(&log.Input, &timing))
-                log.Timing = timing;
-            else
-                log.FailureLine = NoGoodResultText;
-        } else {
-            log.Quants = static_cast<std::uint8_t>(fields.Quants);
-            if (const char* broken = CalcManual(&log.Input, &timing, *log.Quants))
-                log.FailureLine = ManualErrorLine(broken);
-            else
-                log.Timing = timing;
-        }
+        const CalculatedResult result =
+            Calculate(CombinationOf(log.Input), log.Quants, WindowBus(log.Input), false);
+        if (result.Message == nullptr)
+            log.Timing = result.Timing;
+        else
+            log.FailureLine = FailureLine(result);
+        return {log, result, ""};
     } catch (const FloatingPointFault& fault) {
-        return {std::nullopt, ErrorBoxText(fault.what())};
+        return {std::nullopt, std::nullopt, ErrorBoxText(fault.what())};
     }
-    return {log, ""};
-}
-
-Combination CombinationOf(const CanBitInput& input) {
-    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
 }
 
 // What one of the tool's writers writes to standard output for `result`; its remarks say what the
@@ -150,19 +147,20 @@ std::string Calculated(const PageFields& fields) {
     if (!reading.Log)
         return RefusalJson(reading);
     const LogResult& log = *reading.Log;
-    const Combination combination = CombinationOf(log.Input);
-    const BusConditions bus = WindowBus(log.Input);
-    // The tool's text and C are those of auto or manual; its picture is manual's, at the count shown.
-    const CalculatedResult result = Calculate(combination, log.Quants, bus, false);
+    const CalculatedResult& result = *reading.Calculated;
     JsonObject details = DetailsJson(DetailsOfLog(log, fields.DecimalSeparator));
     details.String("c", Written<CWriter>(result));
-    if (log.Timing)
-        details.String("svg", Written<SvgWriter>(Calculate(combination, log.Timing->Quants, bus, false)));
+    if (log.Timing) {
+        // The tool draws manual's configuration: the automatic choice is manual's at its count.
+        CalculatedResult drawn = result;
+        drawn.Quants = log.Timing->Quants;
+        details.String("svg", Written<SvgWriter>(drawn));
+    }
     return JsonObject()
         .String("log", LogText(log, fields.DecimalSeparator))
         .Array("notices", Lines(log.Notices))
         .Object("details", details)
-        .String("table", Written<TextWriter>(Tabulate(combination, bus, false)))
+        .String("table", Written<TextWriter>(Tabulate(result.Input, WindowBus(log.Input), false)))
         .Text();
 }
 
