@@ -1,6 +1,7 @@
 // The details window beside the calculator, driven through the calculator's real controls.
 #include "main/detailswindow.h"
 #include "main/tform1.h"
+#include "tests/calculatorcontrols.h"
 
 #include "main/bitpicture.h"
 
@@ -47,16 +48,10 @@ int Lightness(QRgb pixel) { return QColor(pixel).lightness(); }
 
 } // namespace
 
-class DetailsWindowTest : public QObject {
+class DetailsWindowTest : public QObject, private CalculatorControls {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TForm1> Form;
-    QLineEdit* EditBaud = nullptr;
-    QPushButton* BitBtnCalc = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
-    QSlider* TrackBarQ = nullptr;
-
     DetailsWindow* Details() const { return Form->Details(); }
     template <typename Child> Child* Part(const char* name) const {
         return Details()->findChild<Child*>(name);
@@ -64,30 +59,10 @@ class DetailsWindowTest : public QObject {
     QStringList Findings() const { return Items(Part<QListWidget>("Findings")); }
     QString Summary() const { return Part<QLabel>("Summary")->text(); }
 
-    void ClickCalculate() { QTest::mouseClick(BitBtnCalc, Qt::LeftButton); }
-
-    void SlideTo(int position) {
-        TrackBarQ->setFocus();
-        while (TrackBarQ->value() < position)
-            QTest::keyClick(TrackBarQ, Qt::Key_Right);
-        while (TrackBarQ->value() > position)
-            QTest::keyClick(TrackBarQ, Qt::Key_Left);
-    }
-
   private slots:
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        EditBaud = Form->findChild<QLineEdit*>("EditBaud");
-        BitBtnCalc = Form->findChild<QPushButton*>("BitBtnCalc");
-        MemoLog = Form->findChild<QPlainTextEdit*>("MemoLog");
-        TrackBarQ = Form->findChild<QSlider*>("TrackBarQ");
-        QVERIFY(EditBaud && BitBtnCalc && MemoLog && TrackBarQ);
-    }
+    void init() { QVERIFY(OpenCalculator()); }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { CloseCalculator(); }
 
     void opensWithTheFirstResultBesideTheCalculatorAndLeavesItTheKeyboard() {
         QVERIFY(Details() == nullptr); // nothing of it exists before the first result

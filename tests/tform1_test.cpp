@@ -1,5 +1,6 @@
 // The calculator window, driven through its real controls.
 #include "main/tform1.h"
+#include "tests/calculatorcontrols.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,53 +62,13 @@ QPoint HandleCentre(QSlider* slider) {
 
 } // namespace
 
-class TForm1Test : public QObject {
+class TForm1Test : public QObject, private CalculatorControls {
     Q_OBJECT
 
-  private:
-    std::unique_ptr<TForm1> Form;
-    QLineEdit* EditDist = nullptr;
-    QLineEdit* EditBaud = nullptr;
-    QLineEdit* EditMck = nullptr;
-    QPushButton* BitBtnCalc = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
-    QSlider* TrackBarQ = nullptr;
-
-    QString Log() const { return MemoLog->toPlainText(); }
-
-    void TypeInto(QLineEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    void ClickCalculate() { QTest::mouseClick(BitBtnCalc, Qt::LeftButton); }
-
-    void SlideTo(int position) {
-        TrackBarQ->setFocus();
-        while (TrackBarQ->value() < position)
-            QTest::keyClick(TrackBarQ, Qt::Key_Right);
-        while (TrackBarQ->value() > position)
-            QTest::keyClick(TrackBarQ, Qt::Key_Left);
-    }
-
   private slots:
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        EditDist = Form->findChild<QLineEdit*>("EditDist");
-        EditBaud = Form->findChild<QLineEdit*>("EditBaud");
-        EditMck = Form->findChild<QLineEdit*>("EditMck");
-        BitBtnCalc = Form->findChild<QPushButton*>("BitBtnCalc");
-        MemoLog = Form->findChild<QPlainTextEdit*>("MemoLog");
-        TrackBarQ = Form->findChild<QSlider*>("TrackBarQ");
-        QVERIFY(EditDist && EditBaud && EditMck && BitBtnCalc && MemoLog && TrackBarQ);
-    }
+    void init() { QVERIFY(OpenCalculator()); }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { CloseCalculator(); }
 
     void startsWithTheDesignedStateAndComputesNothing() {
         QCOMPARE(Form->windowTitle(), QStringLiteral("AT91 CAN calculator"));
