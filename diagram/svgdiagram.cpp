@@ -45,6 +45,35 @@ std::string Text(double x, double y, const char* anchor, const TextStyle& style,
 }
 
 // Breaks a sentence at spaces into lines of at most CaptionColumns characters.
+// A segment of a bar, its name and length in its tooltip.
+std::string SegmentRect(double x, double y, double width, double height, std::size_t segment,
+                        const std::string& tip) {
+    return SvgElement("rect")
+               .Attribute("class", "segment")
+               .Attribute("x", x)
+               .Attribute("y", y)
+               .Attribute("width", width)
+               .Attribute("height", height)
+               .Attribute("fill", SegmentFill[segment])
+               .Attribute("stroke", "#ffffff")
+               .Attribute("stroke-width", "1")
+               .WithMarkup(SvgElement("title").WithText(tip)) +
+           '\n';
+}
+
+// A vertical line at `x` from `y1` to `y2`; `line` carries its id or class, if any.
+std::string VerticalLine(SvgElement line, double x, double y1, double y2, const char* stroke,
+                         const char* strokeWidth) {
+    return line.Attribute("x1", x)
+               .Attribute("y1", y1)
+               .Attribute("x2", x)
+               .Attribute("y2", y2)
+               .Attribute("stroke", stroke)
+               .Attribute("stroke-width", strokeWidth)
+               .Empty() +
+           '\n';
+}
+
 std::vector<std::string> Wrapped(const std::string& sentence) {
     std::vector<std::string> lines;
     std::string line;
@@ -119,17 +148,7 @@ std::string Segments(const BitDiagram& d, double perQuantum) {
         std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
         if (d.QuantumNs)
             tip += ", " + NanosecondsText(*d.QuantumNs * segment.Quanta);
-        svg += SvgElement("rect")
-                   .Attribute("class", "segment")
-                   .Attribute("x", x)
-                   .Attribute("y", BarTop)
-                   .Attribute("width", width)
-                   .Attribute("height", BarHeight)
-                   .Attribute("fill", SegmentFill[i])
-                   .Attribute("stroke", "#ffffff")
-                   .Attribute("stroke-width", "1")
-                   .WithMarkup(SvgElement("title").WithText(tip)) +
-               '\n';
+        svg += SegmentRect(x, BarTop, width, BarHeight, i, tip);
         svg += Text(x + width / 2, BarTop - 6, "middle", Small, segment.Name);
         svg += Text(x + width / 2, BarTop + BarHeight / 2 + 4, "middle", OnSegment,
                     std::to_string(segment.Quanta) + " tq");
@@ -138,30 +157,15 @@ std::string Segments(const BitDiagram& d, double perQuantum) {
     svg += group.Close() + '\n';
     // The quanta within the segments.
     for (unsigned q = 1; q < d.Quanta; ++q)
-        svg += SvgElement("line")
-                   .Attribute("x1", Left + perQuantum * q)
-                   .Attribute("y1", BarTop + BarHeight - 6)
-                   .Attribute("x2", Left + perQuantum * q)
-                   .Attribute("y2", BarTop + BarHeight)
-                   .Attribute("stroke", "#ffffff")
-                   .Attribute("stroke-width", "1")
-                   .Empty() +
-               '\n';
+        svg += VerticalLine(SvgElement("line"), Left + perQuantum * q, BarTop + BarHeight - 6,
+                            BarTop + BarHeight, "#ffffff", "1");
     return svg;
 }
 
 std::string SamplePoint(const BitDiagram& d, double perQuantum) {
     const double x = Left + perQuantum * d.QuantaBeforeSample;
-    return SvgElement("line")
-               .Attribute("id", "sample-point")
-               .Attribute("x1", x)
-               .Attribute("y1", BarTop - 4)
-               .Attribute("x2", x)
-               .Attribute("y2", BarTop + BarHeight + 14)
-               .Attribute("stroke", SampleInk)
-               .Attribute("stroke-width", "2")
-               .Empty() +
-           '\n' +
+    return VerticalLine(SvgElement("line").Attribute("id", "sample-point"), x, BarTop - 4,
+                        BarTop + BarHeight + 14, SampleInk, "2") +
            Text(x, BarTop + BarHeight + 28, x > Width - 160 ? "end" : "middle", SampleLabel, d.SampleLabel);
 }
 
@@ -231,32 +235,14 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
         svg += group.Open() + '\n';
         for (std::size_t i = 0; i < d.Segments.size(); ++i) {
             const double segmentWidth = perQuantum * d.Segments[i].Quanta;
-            svg +=
-                SvgElement("rect")
-                    .Attribute("class", "segment")
-                    .Attribute("x", x)
-                    .Attribute("y", top)
-                    .Attribute("width", segmentWidth)
-                    .Attribute("height", BarHeightOfRow)
-                    .Attribute("fill", SegmentFill[i])
-                    .Attribute("stroke", "#ffffff")
-                    .Attribute("stroke-width", "1")
-                    .WithMarkup(SvgElement("title").WithText(std::string(d.Segments[i].Name) + ": " +
-                                                             std::to_string(d.Segments[i].Quanta) + " tq")) +
-                '\n';
+            svg += SegmentRect(x, top, segmentWidth, BarHeightOfRow, i,
+                               std::string(d.Segments[i].Name) + ": " + std::to_string(d.Segments[i].Quanta) +
+                                   " tq");
             x += segmentWidth;
         }
         const double sampleX = left + perQuantum * d.QuantaBeforeSample;
-        svg += SvgElement("line")
-                   .Attribute("class", "sample-point")
-                   .Attribute("x1", sampleX)
-                   .Attribute("y1", top - 3)
-                   .Attribute("x2", sampleX)
-                   .Attribute("y2", top + BarHeightOfRow + 3)
-                   .Attribute("stroke", SampleInk)
-                   .Attribute("stroke-width", "2")
-                   .Empty() +
-               '\n';
+        svg += VerticalLine(SvgElement("line").Attribute("class", "sample-point"), sampleX, top - 3,
+                            top + BarHeightOfRow + 3, SampleInk, "2");
         svg += sampleX > Width - 140
                    ? Text(sampleX - 4, top + BarHeightOfRow + 14, "end", Small, d.SampleLabel)
                    : Text(sampleX + 4, top + BarHeightOfRow + 14, "start", Small, d.SampleLabel);
