@@ -1,7 +1,7 @@
 // auto and manual: the window's two modes for every combination.
 #include "cli/calculatecommand.h"
 
-#include "cli/resultloop.h"
+#include "cli/resultsink.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 
@@ -15,13 +15,13 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, command.Name);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(format, ResultWriterSettings(run, several, several), run.Io);
-    ResultLoop loop(*writer, run.Io.Out);
+    const auto writer = WriterForRun(format, run, several, several);
+    ResultSink sink(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
-        loop.Take(CombinationName(combination), first,
+        sink.Take(CombinationName(combination), first,
                   Calculate(combination, quants, run.CheckedBus(combination), run.Strict));
     });
-    return loop.Finish();
+    return sink.Finish();
 }
 
 constexpr OutputFormat AutoFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,

@@ -1,6 +1,6 @@
 #include "cli/completion.h"
 
-#include "cli/outputformat.h"
+#include "writers/outputformat.h"
 
 #include <vector>
 

@@ -1,19 +1,16 @@
 // decode: a CAN_BR word's fields, what they mean and the rules they break; or the timing each
 // Linux CAN interface runs with, read from `ip -details -json link show`.
-#include "cli/iplinkreader.h"
 #include "cli/numberoptions.h"
-#include "cli/quotedtext.h"
-#include "cli/resultloop.h"
+#include "cli/resultsink.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "readers/iplinkreader.h"
+#include "readers/wholefile.h"
+#include "text/quotedtext.h"
 #include "timing/kernellimits.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -30,12 +27,7 @@ std::optional<std::uint32_t> SingleValue(const NumberList& list, const char* nam
 std::string ReadAll(const std::string& file) {
     if (file == "-")
         return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream)
-        throw UsageError("--from-ip: cannot read '" + QuotedText(file) + "': " + std::strerror(errno));
-    return text.str();
+    return ReadWholeFile(file);
 }
 
 int RunDecode(Invocation& run) {
@@ -51,14 +43,14 @@ int RunDecode(Invocation& run) {
     if (run.FromIp) {
         if (!run.Lists.Mcks.Empty())
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
-        const std::vector<IpLink> links = ReadIpLinks(ReadAll(*run.FromIp));
+        const std::vector<IpLink> links = ReadIpLinks(ReadAll(*run.FromIp), "--from-ip");
         const bool several = links.size() > 1;
-        const auto writer = MakeWriter(format, ResultWriterSettings(run, several, several), run.Io);
-        ResultLoop loop(*writer, run.Io.Out);
+        const auto writer = WriterForRun(format, run, several, several);
+        ResultSink sink(*writer, run.Io.Out);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const IpLink& link = links[i];
             DecodeResult result =
-                Decoded(Judge(link.Word, run.CheckedBus(link.Clock, bitRate, length)), run.Strict);
+                Decode(Judge(link.Word, run.CheckedBus(link.Clock, bitRate, length)), run.Strict);
             result.Source = link.Name;
             if (!bitRate)
                 result.Remarks.push_back("note: rate checks skipped: " + link.Name +
@@ -70,9 +62,9 @@ int RunDecode(Invocation& run) {
                 result.Remarks.push_back("warning: " + link.Name + " is driven by " +
                                          QuotedText(link.Driver) +
                                          ": the limits checked are the AT91 controller's");
-            loop.Take(link.Name, i == 0, result);
+            sink.Take(link.Name, i == 0, result);
         }
-        return loop.Finish();
+        return sink.Finish();
     }
 
     if (forLinux && run.Lists.Mcks.Empty())
@@ -81,11 +73,11 @@ int RunDecode(Invocation& run) {
                          "the quantum in ns");
     BusConditions bus = run.CheckedBus(std::nullopt, bitRate, length);
     const bool severalClocks = run.Lists.Mcks.Several();
-    const auto writer = MakeWriter(format, ResultWriterSettings(run, severalClocks, severalClocks), run.Io);
-    ResultLoop loop(*writer, run.Io.Out);
+    const auto writer = WriterForRun(format, run, severalClocks, severalClocks);
+    ResultSink sink(*writer, run.Io.Out);
     auto decode = [&](bool first) {
-        loop.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first,
-                  Decoded(Judge(*run.Word, bus), run.Strict));
+        sink.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first,
+                  Decode(Judge(*run.Word, bus), run.Strict));
     };
     if (run.Lists.Mcks.Empty()) {
         decode(true);
@@ -97,7 +89,7 @@ int RunDecode(Invocation& run) {
             first = false;
         });
     }
-    return loop.Finish();
+    return sink.Finish();
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg,

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/combinations.h"
-#include "cli/outputformat.h"
-#include "cli/streams.h"
 #include "timing/bittimingproperties.h"
+#include "writers/outputformat.h"
+#include "writers/streams.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // at91canbr: the AT91 CAN bit-timing calculator on the command line.
-#include "cli/outputstream.h"
 #include "cli/tool.h"
+#include "writers/outputstream.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "cli/numberlist.h"
 
-#include "cli/quotedtext.h"
 #include "text/integertext.h"
+#include "text/quotedtext.h"
 
 #include <algorithm>
 #include <iterator>

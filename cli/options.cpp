@@ -1,9 +1,9 @@
 #include "cli/options.h"
 
 #include "cli/numberoptions.h"
-#include "cli/quotedtext.h"
 #include "cli/usageerror.h"
 #include "text/inputtexts.h"
+#include "text/quotedtext.h"
 
 #include <algorithm>
 #include <cctype>

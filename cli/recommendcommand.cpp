@@ -1,5 +1,5 @@
 // recommend: the configuration a CAN expert would choose, from the whole register.
-#include "cli/resultloop.h"
+#include "cli/resultsink.h"
 #include "cli/subcommand.h"
 #include "timing/samplepointtarget.h"
 
@@ -11,17 +11,16 @@ int RunRecommend(Invocation& run) {
     const OutputFormat format = StartRun(run, RecommendCommand);
     StartValuesWhereMissing(run.Lists);
     const bool several = run.Lists.Several();
-    const auto writer =
-        MakeWriter(format, ResultWriterSettings(run, several, several || run.Count > 1), run.Io);
-    ResultLoop loop(*writer, run.Io.Out);
+    const auto writer = WriterForRun(format, run, several, several || run.Count > 1);
+    ResultSink sink(*writer, run.Io.Out);
     std::vector<Candidate> best(run.Count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         const RecommendRequest request{
             run.CheckedBus(combination),
             run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants};
-        loop.Take(CombinationName(combination), first, RecommendFor(combination, request, best));
+        sink.Take(CombinationName(combination), first, RecommendFor(combination, request, best));
     });
-    return loop.Finish();
+    return sink.Finish();
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,

@@ -88,10 +88,16 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
     return format;
 }
 
-WriterSettings ResultWriterSettings(const Invocation& run, bool several, bool severalPictures) {
-    return {.Lists = &run.Lists,
-            .Several = several,
-            .SeveralPictures = severalPictures,
-            .Folder = run.Output,
-            .Interface = run.Interface};
+std::unique_ptr<ResultWriter> WriterForRun(OutputFormat format, const Invocation& run, bool several,
+                                           bool severalPictures) {
+    if (format == OutputFormat::Svg && severalPictures && !run.Output)
+        throw UsageError("several pictures need --output DIR, one file each");
+    return MakeWriter(format,
+                      {.Varying = run.Lists.Varying(),
+                       .Several = several,
+                       .Folder = run.Output,
+                       .TableDiagrams = run.Diagram,
+                       .TableWide = run.Wide,
+                       .Interface = run.Interface},
+                      run.Io);
 }

@@ -4,11 +4,12 @@
 
 #include "cli/invocation.h"
 #include "cli/options.h"
-#include "cli/outputformat.h"
-#include "cli/resultwriter.h"
+#include "writers/outputformat.h"
+#include "writers/resultwriter.h"
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -46,5 +47,8 @@ void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bo
 // returns the format to write.
 OutputFormat StartRun(const Invocation& run, const Subcommand& command);
 
-// The settings of a command whose results are words: the run's lists, --output and --interface.
-WriterSettings ResultWriterSettings(const Invocation& run, bool several, bool severalPictures);
+// The writer of `format` for the run's results: the lists that vary, --output, --interface and
+// table's --diagram and --wide. `several` heads each result; several pictures need --output, or
+// it throws UsageError.
+std::unique_ptr<ResultWriter> WriterForRun(OutputFormat format, const Invocation& run, bool several,
+                                           bool severalPictures);

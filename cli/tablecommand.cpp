@@ -1,5 +1,5 @@
 // table: every quanta count side by side, the automatic choice marked.
-#include "cli/resultloop.h"
+#include "cli/resultsink.h"
 #include "cli/subcommand.h"
 
 namespace {
@@ -9,16 +9,13 @@ int RunTable(Invocation& run) {
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, TableCommand.Name);
     const bool several = run.Lists.Several();
-    const auto writer = MakeWriter(
-        format,
-        {.Lists = &run.Lists, .Several = several, .TableDiagrams = run.Diagram, .TableWide = run.Wide},
-        run.Io);
-    ResultLoop loop(*writer, run.Io.Out);
+    const auto writer = WriterForRun(format, run, several, false);
+    ResultSink sink(*writer, run.Io.Out);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
-        loop.Take(CombinationName(combination), first,
+        sink.Take(CombinationName(combination), first,
                   Tabulate(combination, run.CheckedBus(combination), run.Strict));
     });
-    return loop.Finish();
+    return sink.Finish();
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json};

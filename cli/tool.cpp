@@ -4,12 +4,13 @@
 #include "cli/completion.h"
 #include "cli/invocation.h"
 #include "cli/numberranges.h"
-#include "cli/outputstream.h"
-#include "cli/quotedtext.h"
-#include "cli/remark.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "readers/inputerror.h"
+#include "text/quotedtext.h"
 #include "timing/timingchecks.h"
+#include "writers/outputstream.h"
+#include "writers/remark.h"
 
 #include <CLI/CLI.hpp>
 
@@ -247,6 +248,12 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     return run.Status;
 }
 
+// A usage error, or a file that the tool cannot take: said on stderr, exit status 2.
+int Refused(Streams streams, const std::exception& error) {
+    streams.Err << Remark(error.what()) << '\n';
+    return 2;
+}
+
 } // namespace
 
 int RunTool(int argc, const char* const* argv, Streams streams) {
@@ -257,8 +264,9 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
         streams.Out.flush();
         CheckWritten(streams.Out);
     } catch (const UsageError& error) {
-        streams.Err << Remark(error.what()) << '\n';
-        status = 2;
+        status = Refused(streams, error);
+    } catch (const InputError& error) {
+        status = Refused(streams, error);
     } catch (const OutputFailure& failure) {
         streams.Err << Remark("cannot write output: " +
                               (failure.Reason.empty() ? WriteFailureReason(streams.Out) : failure.Reason))

@@ -2,8 +2,8 @@
 // its summary and the picture of its bit, the expert's choice on request, copy and save.
 #pragma once
 
+#include "results/logdetails.h"
 #include "timing/judgedtiming.h"
-#include "timing/logdetails.h"
 #include "ui_detailswindow.h"
 
 #include <QString>

@@ -4,8 +4,8 @@
 #include "ui_tform1.h"
 
 #include "calc/canbittiming.h"
+#include "results/logdetails.h"
 #include "text/inputtexts.h"
-#include "timing/logdetails.h"
 
 #include <QString>
 #include <QWidget>

@@ -471,9 +471,9 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     EXPECT_EQ(malformed.ExitStatus, 2);
     EXPECT_EQ(malformed.Out, "");
     EXPECT_EQ(malformed.Err, "at91canbr: --from-ip: not valid JSON at byte 92\n");
+    // Worded as a bus file that cannot be read is.
     EXPECT_EQ(Tool({"decode", "--from-ip", Fixture("missing.json")}).Err,
-              "at91canbr: --from-ip: cannot read '" + Fixture("missing.json") +
-                  "': No such file or directory\n");
+              "at91canbr: " + Fixture("missing.json") + ": cannot read it: No such file or directory\n");
 }
 
 TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {

@@ -1,9 +1,9 @@
 // The command-line tool's own text pieces: number lists, quoting, JSON, tables and sentences.
-#include "cli/json.h"
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
-#include "cli/quotedtext.h"
-#include "cli/texttable.h"
+#include "text/quotedtext.h"
+#include "writers/json.h"
+#include "writers/texttable.h"
 
 #include "tests/casename.h"
 

@@ -2,17 +2,17 @@
 // slider's count, 0 for Auto Calculate) and answers in JSON: what the window's log and error box
 // show, the details beside them, and the command-line tool's own text, C and SVG for the same
 // configuration, written by the tool's own writers.
-#include "cli/cwriter.h"
-#include "cli/json.h"
-#include "cli/results.h"
-#include "cli/svgwriter.h"
-#include "cli/textwriter.h"
+#include "results/logdetails.h"
+#include "results/results.h"
 #include "text/errorboxtext.h"
 #include "text/inputnotice.h"
 #include "text/inputtexts.h"
 #include "text/integertext.h"
 #include "text/report.h"
-#include "timing/logdetails.h"
+#include "writers/cwriter.h"
+#include "writers/json.h"
+#include "writers/svgwriter.h"
+#include "writers/textwriter.h"
 
 #include <array>
 #include <sstream>
@@ -81,7 +81,7 @@ PageReading Read(const PageFields& fields) {
     try {
         const CalculatedResult result =
             Calculate(CombinationOf(log.Input), log.Quants, WindowBus(log.Input), false);
-        if (result.Message == nullptr)
+        if (result.Failure == nullptr)
             log.Timing = result.Timing;
         else
             log.FailureLine = FailureLine(result);
@@ -94,10 +94,9 @@ PageReading Read(const PageFields& fields) {
 // What one of the tool's writers writes to standard output for `result`; its remarks say what the
 // page's details say already.
 template <typename Writer, typename Result> std::string Written(const Result& result) {
-    static const Combinations single; // one combination: the C names carry no clock or length
     std::ostringstream out;
     std::ostringstream remarks;
-    Writer writer({.Lists = &single}, {out, remarks});
+    Writer writer({}, {out, remarks}); // one combination: the C names carry no clock or length
     writer.Write(result);
     return out.str();
 }
@@ -176,7 +175,7 @@ std::string Recommended(const PageFields& fields) {
         const Combination combination = CombinationOf(log.Input);
         const RecommendResult alternatives = RecommendFor(combination, *request, best);
         RecommendResult first = alternatives;
-        first.Best = first.Best.first(std::min<std::size_t>(first.Best.size(), 1));
+        first.Ranked = first.Ranked.first(std::min<std::size_t>(first.Ranked.size(), 1));
         details.String("c", Written<CWriter>(first)).String("svg", Written<SvgWriter>(first));
         json.String("text", Written<TextWriter>(alternatives));
     }
@@ -200,7 +199,7 @@ std::string Decoded(const char* word, const PageFields& fields) {
                             input.Dist};
     return JsonObject()
         .String("text", Written<TextWriter>(
-                            ::Decoded(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false)))
+                            ::Decode(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false)))
         .Text();
 }
 

@@ -1,4 +1,4 @@
-#include "cli/cwriter.h"
+#include "writers/cwriter.h"
 
 #include "text/quantitytext.h"
 #include "text/report.h"
@@ -24,9 +24,9 @@ void WriteNoDefine(std::ostream& out, const std::string& name, const std::string
 } // namespace
 
 void CWriter::Write(const CalculatedResult& result) {
-    const std::string name = DefineName(result.Input, *Settings.Lists);
+    const std::string name = DefineName(result.Input, Settings.Varying);
     const std::string setting = CombinationSetting(result.Input);
-    if (result.Message != nullptr) {
+    if (result.Failure != nullptr) {
         WriteNoDefine(Io.Out, name, FailureLine(result), setting);
         return;
     }
@@ -37,15 +37,16 @@ void CWriter::Write(const CalculatedResult& result) {
 }
 
 void CWriter::Write(const RecommendResult& result) {
-    const std::string name = DefineName(result.Input, *Settings.Lists);
+    const std::string name = DefineName(result.Input, Settings.Varying);
     const std::string setting = CombinationSetting(result.Input);
-    if (result.Best.empty()) {
+    if (result.Ranked.empty()) {
         WriteNoDefine(Io.Out, name, "no configuration passes every check", setting);
         return;
     }
-    for (std::size_t i = 0; i < result.Best.size(); ++i) {
-        const BitTimingProperties& p = result.Best[i].Judged.Properties;
-        WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Best[i].Judged, setting,
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+        const BitTimingProperties& p = result.Ranked[i].Judged.Properties;
+        WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Ranked[i].Judged,
+                    setting,
                     "tolerance ± " + PercentText(p.Tolerance, 2) + " per node, bit-rate error " +
                         PercentText(*p.BitRateError, 2));
     }

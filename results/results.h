@@ -5,7 +5,7 @@
 
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
-#include "cli/combinations.h"
+#include "results/combination.h"
 #include "timing/busjudgement.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
@@ -22,7 +22,7 @@ struct CalculatedResult {
     Combination Input;
     std::optional<std::uint8_t> Quants; // manual's count; empty for the automatic choice
     CanBitTiming Timing;
-    const char* Message; // what the window's log shows instead of a report, or nullptr
+    const char* Failure; // the window's failure text, shown instead of a report, or nullptr
     JudgedTiming Judged; // of Timing.CanBr, when there is no message
     // Where the window's split cannot place manual's count: what recommend finds for it.
     std::optional<Candidate> Recommended;
@@ -33,14 +33,14 @@ struct CalculatedResult {
 struct TableRow {
     std::uint8_t Quants;
     CanBitTiming Timing;
-    const char* Message; // the limit the count breaks, nullptr when it is valid
-    JudgedTiming Judged; // when it is valid
+    const char* BrokenLimit; // the limit the count breaks, nullptr when it is valid
+    JudgedTiming Judged;     // when it is valid
 };
 
 struct TableResult {
     Combination Input;
     std::array<TableRow, At91Limits.MaxQuanta - At91Limits.MinQuanta + 1> Rows;
-    std::optional<std::uint8_t> Best; // the automatic choice
+    std::optional<std::uint8_t> AutomaticQuants; // the automatic choice
     bool Failed;
 };
 
@@ -48,7 +48,7 @@ struct TableResult {
 struct RecommendResult {
     Combination Input;
     RecommendRequest Request;
-    std::span<const Candidate> Best;    // empty when nothing qualifies
+    std::span<const Candidate> Ranked;  // the best, in rank order; empty when nothing qualifies
     std::optional<Candidate> Closest;   // when nothing qualifies
     std::string Blocked;                // then the rule that blocks, as a sentence
     std::optional<Candidate> Automatic; // the window's answer, judged the same way
@@ -89,4 +89,8 @@ RecommendResult RecommendFor(const Combination& combination, const RecommendRequ
                              std::span<Candidate> best);
 
 // One word judged: it fails with an error, and with `strict` with any finding short of a note.
-DecodeResult Decoded(const JudgedTiming& judged, bool strict);
+DecodeResult Decode(const JudgedTiming& judged, bool strict);
+
+// A bus judged whole, `bus` kept by the result: it fails when the bus does not work or a node has
+// an error, and with `strict` a warning.
+NetworkResult JudgeNetwork(const BusDescription& bus, bool strict);

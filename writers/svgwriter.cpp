@@ -1,13 +1,12 @@
-#include "cli/svgwriter.h"
+#include "writers/svgwriter.h"
 
-#include "cli/outputstream.h"
-#include "cli/quotedtext.h"
-#include "cli/remark.h"
-#include "cli/usageerror.h"
 #include "diagram/bitdiagram.h"
 #include "diagram/svgdiagram.h"
 #include "text/quantitytext.h"
+#include "text/quotedtext.h"
 #include "text/report.h"
+#include "writers/outputstream.h"
+#include "writers/remark.h"
 
 #include <algorithm>
 
@@ -16,13 +15,11 @@
 #include <fstream>
 #include <vector>
 
-SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams) : Folder(settings.Folder), Io(streams) {
-    if (settings.SeveralPictures && !Folder)
-        throw UsageError("several pictures need --output DIR, one file each");
-}
+SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams)
+    : Folder(settings.Folder), Io(streams) {}
 
 void SvgWriter::Write(const CalculatedResult& result) {
-    if (result.Message != nullptr) {
+    if (result.Failure != nullptr) {
         Io.Err << Remark(CombinationName(result.Input) + ": " + FailureLine(result)) << '\n';
         return;
     }
@@ -42,11 +39,11 @@ void SvgWriter::Write(const RecommendResult& result) {
                     CombinationSetting(result.Input) + ": no configuration passes every check",
                 result.Closest->Judged);
     }
-    for (std::size_t i = 0; i < result.Best.size(); ++i)
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i)
         Picture(PictureName(result.Input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
-                "Recommended CAN_BR " + CanBrText(result.Best[i].Judged.Word) + " at " +
+                "Recommended CAN_BR " + CanBrText(result.Ranked[i].Judged.Word) + " at " +
                     CombinationSetting(result.Input),
-                result.Best[i].Judged);
+                result.Ranked[i].Judged);
 }
 
 void SvgWriter::Write(const DecodeResult& result) {

@@ -1,7 +1,7 @@
 // Results as a person reads them: the window's report, the table, the described configuration.
 #pragma once
 
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
 class TextWriter : public ResultWriter {
   public:

@@ -1,10 +1,10 @@
 // One writer per output format over the results of every subcommand.
 #pragma once
 
-#include "cli/combinations.h"
-#include "cli/outputformat.h"
-#include "cli/results.h"
-#include "cli/streams.h"
+#include "results/combination.h"
+#include "results/results.h"
+#include "writers/outputformat.h"
+#include "writers/streams.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,15 +29,13 @@ class ResultWriter {
 
 // What a writer needs to know of the whole run.
 struct WriterSettings {
-    const Combinations* Lists = nullptr;           // the C names tell the combinations apart
+    VaryingInputs Varying{};                       // the C names tell the combinations apart
     bool Several = false;                          // more than one result: text heads each
-    bool SeveralPictures = false;                  // SVG then needs Folder
     std::optional<std::filesystem::path> Folder{}; // --output: one SVG file each there
     bool TableDiagrams = false;                    // table --diagram
     bool TableWide = false;                        // table --wide: every column
     std::string Interface = "can0";                // ip and networkd: the Linux interface
 };
 
-// Throws UsageError when the settings ask for what the format cannot do.
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,
                                          Streams streams);

@@ -1,7 +1,7 @@
 // Results as C: one #define per configuration, ready to paste into firmware.
 #pragma once
 
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
 class CWriter : public ResultWriter {
   public:

@@ -1,10 +1,10 @@
-#include "cli/results.h"
+#include "results/results.h"
 
 #include "text/report.h"
 #include "timing/samplepointtarget.h"
 
 std::string FailureLine(const CalculatedResult& result) {
-    return result.Quants ? ManualErrorLine(result.Message) : std::string(result.Message);
+    return result.Quants ? ManualErrorLine(result.Failure) : std::string(result.Failure);
 }
 
 namespace {
@@ -28,6 +28,16 @@ std::optional<Candidate> AutomaticChoice(const Combination& combination, const R
     return Evaluate(timing.CanBr, request);
 }
 
+bool AnyNodeFinding(const BusJudgement& judged, Severity level) {
+    for (const NodeJudgement& node : judged.Nodes)
+        if (node.Judged && node.Judged->Checks.Count(level) > 0)
+            return true;
+    for (const BusFinding& finding : judged.Findings)
+        if (finding.Level == level)
+            return true;
+    return false;
+}
+
 } // namespace
 
 CalculatedResult Calculate(const Combination& combination, std::optional<std::uint8_t> quants,
@@ -35,14 +45,14 @@ CalculatedResult Calculate(const Combination& combination, std::optional<std::ui
     const CanBitInput input = WindowInput(combination);
     CalculatedResult result{combination, quants, {}, nullptr, {}, std::nullopt, false};
     if (quants)
-        result.Message = CalcManual(&input, &result.Timing, *quants);
+        result.Failure = CalcManual(&input, &result.Timing, *quants);
     else if (!CalcAuto(&input, &result.Timing))
-        result.Message = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
-    if (result.Message == nullptr)
+        result.Failure = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
+    if (result.Failure == nullptr)
         result.Judged = Judge(result.Timing.CanBr, checked);
     else if (quants)
         result.Recommended = RecommendedFor(checked, *quants);
-    result.Failed = result.Message != nullptr || (strict && !Usable(result.Judged.Checks));
+    result.Failed = result.Failure != nullptr || (strict && !Usable(result.Judged.Checks));
     return result;
 }
 
@@ -53,16 +63,17 @@ TableResult Tabulate(const Combination& combination, const BusConditions& checke
     for (std::uint8_t quants = At91Limits.MinQuanta; quants <= At91Limits.MaxQuanta; ++quants) {
         TableRow& row = table.Rows[quants - At91Limits.MinQuanta];
         row.Quants = quants;
-        row.Message = CalcManual(&input, &row.Timing, quants);
-        if (row.Message == nullptr)
+        row.BrokenLimit = CalcManual(&input, &row.Timing, quants);
+        if (row.BrokenLimit == nullptr)
             row.Judged = Judge(row.Timing.CanBr, checked);
     }
     CanBitTiming chosen{};
     if (CalcAuto(&input, &chosen))
-        table.Best = chosen.Quants;
+        table.AutomaticQuants = chosen.Quants;
     // Strictness judges the automatic choice: nearly every table has some row with an error.
     table.Failed =
-        !table.Best || (strict && !Usable(table.Rows[*table.Best - At91Limits.MinQuanta].Judged.Checks));
+        !table.AutomaticQuants ||
+        (strict && !Usable(table.Rows[*table.AutomaticQuants - At91Limits.MinQuanta].Judged.Checks));
     return table;
 }
 
@@ -79,6 +90,13 @@ RecommendResult RecommendFor(const Combination& combination, const RecommendRequ
     return result;
 }
 
-DecodeResult Decoded(const JudgedTiming& judged, bool strict) {
+NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
+    const BusJudgement judged = JudgeBus(bus);
+    const bool failed = !judged.Works || AnyNodeFinding(judged, Severity::Error) ||
+                        (strict && AnyNodeFinding(judged, Severity::Warning));
+    return {&bus, judged, failed};
+}
+
+DecodeResult Decode(const JudgedTiming& judged, bool strict) {
     return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
 }

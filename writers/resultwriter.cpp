@@ -1,10 +1,10 @@
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
-#include "cli/cwriter.h"
-#include "cli/jsonwriter.h"
-#include "cli/linuxwriter.h"
-#include "cli/svgwriter.h"
-#include "cli/textwriter.h"
+#include "writers/cwriter.h"
+#include "writers/jsonwriter.h"
+#include "writers/linuxwriter.h"
+#include "writers/svgwriter.h"
+#include "writers/textwriter.h"
 
 #include <stdexcept>
 

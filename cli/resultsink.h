@@ -1,16 +1,16 @@
-// The one walk over a run's results: each block's heading, the result handed to the writer, the
-// exit status, and the check that the output took it.
+// Where a run's results go, one at a time: each block's heading, the result handed to the
+// writer, the exit status they add up to, and the check that the output took each.
 #pragma once
 
-#include "cli/outputstream.h"
-#include "cli/resultwriter.h"
+#include "writers/outputstream.h"
+#include "writers/resultwriter.h"
 
 #include <ostream>
 #include <string>
 
-class ResultLoop {
+class ResultSink {
   public:
-    ResultLoop(ResultWriter& writer, std::ostream& out) : Writer(writer), Out(out) {}
+    ResultSink(ResultWriter& writer, std::ostream& out) : Writer(writer), Out(out) {}
 
     // `name` heads the result among several; a failed output ends the run at once.
     template <typename Result> void Take(const std::string& name, bool first, const Result& result) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-// `name` is the file's name, for the messages. Throws UsageError "FILE:LINE:COLUMN: what is
+// `name` is the file's name, for the messages. Throws InputError "FILE:LINE:COLUMN: what is
 // wrong and what is expected" for a missing or unknown key, a wrong type, a value out of range, a
 // node that is neither kind or both, two nodes of one name, or none.
 BusDescription ReadBusDescription(std::string_view text, const std::string& name);
 
-// The same for a file; one that cannot be read is a UsageError with its name and the reason.
+// The same for a file; one that cannot be read is an InputError with its name and the reason.
 BusDescription ReadBusFile(const std::string& path);

@@ -15,6 +15,7 @@ struct IpLink {
     std::string Driver;           // bittiming_const.name, empty when absent
 };
 
-// Every link, in order. Throws UsageError naming the link, or the byte where the JSON breaks, when
-// a link is not CAN, lacks a field or holds one the AT91 register cannot.
-std::vector<IpLink> ReadIpLinks(std::string_view json);
+// Every link, in order; `name` is the input's, for the messages. Throws InputError naming the link,
+// or the byte where the JSON breaks, when a link is not CAN, lacks a field or holds one the AT91
+// register cannot.
+std::vector<IpLink> ReadIpLinks(std::string_view json, const std::string& name);

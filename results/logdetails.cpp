@@ -1,4 +1,4 @@
-#include "timing/logdetails.h"
+#include "results/logdetails.h"
 
 #include "text/report.h"
 #include "text/timingsummary.h"

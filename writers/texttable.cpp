@@ -1,4 +1,4 @@
-#include "cli/texttable.h"
+#include "writers/texttable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/outputformat.h"
+#include "writers/outputformat.h"
 
 std::string OutputFormatName(OutputFormat format) {
     for (const auto& [name, value] : OutputFormatNames)

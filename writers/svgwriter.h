@@ -1,7 +1,7 @@
 // Results as SVG pictures of the bit: one to standard output, or one file each in a folder.
 #pragma once
 
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,7 +9,8 @@
 
 class SvgWriter : public ResultWriter {
   public:
-    // Without a folder, standard output takes a single picture: several is a UsageError.
+    // Without a folder, standard output takes the pictures one after another: a front end that
+    // has several asks for a folder.
     SvgWriter(const WriterSettings& settings, Streams streams);
 
     void Write(const CalculatedResult& result) override;

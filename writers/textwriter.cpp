@@ -1,13 +1,13 @@
-#include "cli/textwriter.h"
+#include "writers/textwriter.h"
 
-#include "cli/remark.h"
-#include "cli/texttable.h"
 #include "diagram/bitdiagram.h"
 #include "diagram/textdiagram.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/comparison.h"
+#include "writers/remark.h"
+#include "writers/texttable.h"
 
 #include <algorithm>
 #include <string>
@@ -104,9 +104,9 @@ std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
 // The automatic choice stays marked whatever it breaks: it is the window's answer. Any other
 // valid row says how bad its worst finding is; notes leave it "ok".
 std::string Status(const TableRow& row, const TableResult& table) {
-    if (row.Message != nullptr)
-        return row.Message;
-    if (table.Best == row.Quants)
+    if (row.BrokenLimit != nullptr)
+        return row.BrokenLimit;
+    if (table.AutomaticQuants == row.Quants)
         return "best";
     if (row.Judged.Checks.Count(Severity::Error) > 0)
         return "error";
@@ -184,7 +184,7 @@ std::string TableText(const TableResult& table, bool wide) {
             if (!wide && column.WideOnly)
                 continue;
             // A count the window's split cannot place has its number and its limit, nothing else.
-            const bool shown = row.Message == nullptr || column.Cell == Columns[0].Cell ||
+            const bool shown = row.BrokenLimit == nullptr || column.Cell == Columns[0].Cell ||
                                std::string_view(column.Heading) == "Status";
             const TableColumn& cell = !wide && &column == &std::end(Columns)[-1] ? NarrowChecks : column;
             line.push_back(shown ? cell.Cell(row, table) : "");
@@ -210,7 +210,7 @@ std::string TableText(const TableResult& table, bool wide) {
 std::string TableDiagrams(const TableResult& table) {
     std::string text;
     for (const TableRow& row : table.Rows)
-        if (row.Message == nullptr)
+        if (row.BrokenLimit == nullptr)
             text += "\nQuants " + std::to_string(row.Quants) + ":\n" +
                     TextDiagram(DiagramOf(row.Judged.Properties));
     return text;
@@ -228,7 +228,7 @@ void TextWriter::Heading(const std::string& name, bool first) {
 // Exactly what the window's log shows for the same input and action; the findings go to stderr.
 void TextWriter::Write(const CalculatedResult& result) {
     const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
-    if (result.Message != nullptr) {
+    if (result.Failure != nullptr) {
         Io.Out << FailureLine(result) << '\n';
         if (result.Recommended) {
             const BitTimingProperties& p = result.Recommended->Judged.Properties;
@@ -258,11 +258,11 @@ void TextWriter::Write(const RecommendResult& result) {
         WriteDescribed(result.Closest->Judged, Io.Out);
         return;
     }
-    for (std::size_t i = 0; i < result.Best.size(); ++i) {
-        if (result.Best.size() > 1)
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+        if (result.Ranked.size() > 1)
             Io.Out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
-        WriteDescribed(result.Best[i].Judged, Io.Out); // notes only
-        Io.Out << Comparison(result.Best[i], result) << '\n';
+        WriteDescribed(result.Ranked[i].Judged, Io.Out); // notes only
+        Io.Out << Comparison(result.Ranked[i], result) << '\n';
     }
 }
 
@@ -291,10 +291,11 @@ void TextWriter::Write(const NetworkResult& result) {
            << bus.Nodes[judged.Weakest].Name << ".\n";
     if (std::any_of(judged.Nodes.begin(), judged.Nodes.end(),
                     [](const NodeJudgement& n) { return n.Chosen; }))
-        Io.Out << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget,\n"
-                  "with the highest bus tolerance the other nodes allow, then as recommend ranks, with the\n"
-                  "sample point nearest "
-               << FixedText(judged.TargetSamplePointPermille / 10.0, 1) << " %.\n";
+        Io.Out
+            << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget,\n"
+               "with the highest bus tolerance the other nodes allow, then as recommend ranks, with the\n"
+               "sample point nearest "
+            << FixedText(judged.TargetSamplePointPermille / 10.0, 1) << " %.\n";
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Judged)
             for (const Rule rule : judged.Nodes[i].Judged->Checks) {

@@ -3,7 +3,7 @@
 // stderr, so that the output can be pasted or piped as it is.
 #pragma once
 
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
 #include <string>
 

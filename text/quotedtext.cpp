@@ -1,4 +1,4 @@
-#include "cli/quotedtext.h"
+#include "text/quotedtext.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "cli/json.h"
+#include "writers/json.h"
 
 #include <charconv>
 #include <cstdio>

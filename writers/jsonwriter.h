@@ -2,7 +2,7 @@
 // else.
 #pragma once
 
-#include "cli/resultwriter.h"
+#include "writers/resultwriter.h"
 
 class JsonWriter : public ResultWriter {
   public:

@@ -1,4 +1,4 @@
-#include "cli/outputstream.h"
+#include "writers/outputstream.h"
 
 #include <cerrno>
 #include <cstring>

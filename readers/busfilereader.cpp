@@ -1,7 +1,8 @@
-#include "cli/busfilereader.h"
+#include "readers/busfilereader.h"
 
-#include "cli/quotedtext.h"
-#include "cli/usageerror.h"
+#include "readers/inputerror.h"
+#include "readers/wholefile.h"
+#include "text/quotedtext.h"
 #include "timing/bittimingproperties.h"
 
 #define TOML_HEADER_ONLY 1
@@ -9,13 +10,9 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -25,8 +22,7 @@ class Reader {
     explicit Reader(std::string name) : Name(std::move(name)) {}
 
     [[noreturn]] void Refuse(const toml::source_region& where, const std::string& what) const {
-        throw UsageError(QuotedText(Name) + ":" + std::to_string(where.begin.line) + ":" +
-                         std::to_string(where.begin.column) + ": " + what);
+        throw InputError(Name, where.begin.line, where.begin.column, what);
     }
 
     // Only the keys the format knows.
@@ -158,9 +154,8 @@ std::optional<std::pair<std::size_t, std::size_t>> FirstBeyondAscii(std::string_
 BusDescription ReadBusDescription(std::string_view text, const std::string& name) {
     const Reader reader(name);
     if (const auto where = FirstBeyondAscii(text))
-        throw UsageError(QuotedText(name) + ":" + std::to_string(where->first) + ":" +
-                         std::to_string(where->second) +
-                         ": a character beyond ASCII; a bus file is ASCII, names and comments too");
+        throw InputError(name, where->first, where->second,
+                         "a character beyond ASCII; a bus file is ASCII, names and comments too");
     toml::table root;
     try {
         root = toml::parse(text, name);
@@ -170,11 +165,4 @@ BusDescription ReadBusDescription(std::string_view text, const std::string& name
     return reader.Bus(root);
 }
 
-BusDescription ReadBusFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream)
-        throw UsageError(QuotedText(path) + ": cannot read it: " + std::strerror(errno));
-    return ReadBusDescription(text.str(), path);
-}
+BusDescription ReadBusFile(const std::string& path) { return ReadBusDescription(ReadWholeFile(path), path); }

@@ -1,7 +1,7 @@
-#include "cli/jsonwriter.h"
+#include "writers/jsonwriter.h"
 
-#include "cli/json.h"
 #include "text/report.h"
+#include "writers/json.h"
 
 namespace {
 
@@ -63,14 +63,14 @@ JsonObject TimingJson(const JudgedTiming& judged) {
 
 void JsonWriter::Write(const CalculatedResult& result) {
     JsonObject json = InputJson(result.Input);
-    json.Boolean("ok", result.Message == nullptr);
-    if (result.Message == nullptr) {
+    json.Boolean("ok", result.Failure == nullptr);
+    if (result.Failure == nullptr) {
         AddTiming(json, result.Judged);
         AddQuantumError(json, result.Timing.Error);
     } else {
         json.OptionalInteger("quants",
                              result.Quants ? std::optional<std::int64_t>(*result.Quants) : std::nullopt);
-        json.String("message", result.Message);
+        json.String("message", result.Failure);
     }
     Io.Out << json.Text() << '\n';
 }
@@ -79,28 +79,29 @@ void JsonWriter::Write(const TableResult& result) {
     JsonArray rows;
     for (const TableRow& row : result.Rows) {
         JsonObject json;
-        json.Boolean("ok", row.Message == nullptr);
-        if (row.Message == nullptr) {
+        json.Boolean("ok", row.BrokenLimit == nullptr);
+        if (row.BrokenLimit == nullptr) {
             AddTiming(json, row.Judged);
             AddQuantumError(json, row.Timing.Error);
         } else {
-            json.Integer("quants", row.Quants).String("message", row.Message);
+            json.Integer("quants", row.Quants).String("message", row.BrokenLimit);
         }
         rows.Object(json);
     }
     JsonObject json = InputJson(result.Input);
-    json.OptionalInteger("best", result.Best ? std::optional<std::int64_t>(*result.Best) : std::nullopt);
+    json.OptionalInteger("best", result.AutomaticQuants ? std::optional<std::int64_t>(*result.AutomaticQuants)
+                                                        : std::nullopt);
     json.Array("rows", rows);
     Io.Out << json.Text() << '\n';
 }
 
 void JsonWriter::Write(const RecommendResult& result) {
     JsonObject json = InputJson(result.Input);
-    json.Boolean("ok", !result.Best.empty())
+    json.Boolean("ok", !result.Ranked.empty())
         .Double("target_sample_point", result.Request.SamplePointPermille / 1000.0)
         .Integer("node_delay_ns", result.Request.Bus.NodeDelayNs);
     JsonArray recommendations;
-    for (const Candidate& candidate : result.Best)
+    for (const Candidate& candidate : result.Ranked)
         recommendations.Object(TimingJson(candidate.Judged));
     json.Array("recommendations", recommendations);
     if (result.Closest)

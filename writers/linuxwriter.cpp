@@ -1,9 +1,9 @@
-#include "cli/linuxwriter.h"
+#include "writers/linuxwriter.h"
 
-#include "cli/remark.h"
 #include "text/fixedtext.h"
 #include "text/report.h"
 #include "timing/kernellimits.h"
+#include "writers/remark.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ void LinuxWriter::Heading(const std::string&, bool first) {
 
 void LinuxWriter::Write(const CalculatedResult& result) {
     const std::string setting = CombinationSetting(result.Input);
-    if (result.Message != nullptr) {
+    if (result.Failure != nullptr) {
         Io.Out << "# " << FailureLine(result) << " (" << setting << ")\n";
         return;
     }
@@ -35,16 +35,16 @@ void LinuxWriter::Write(const CalculatedResult& result) {
 
 void LinuxWriter::Write(const RecommendResult& result) {
     const std::string setting = CombinationSetting(result.Input);
-    if (result.Best.empty()) {
+    if (result.Ranked.empty()) {
         Io.Out << "# no configuration passes every check (" << setting << ")\n";
         Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
         return;
     }
-    for (std::size_t i = 0; i < result.Best.size(); ++i) {
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         if (i > 0)
             Io.Out << '\n';
-        Configuration(result.Best[i].Judged,
-                      setting + (result.Best.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
+        Configuration(result.Ranked[i].Judged,
+                      setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
                       Settings.Several ? CombinationName(result.Input) + ": " : "");
     }
 }

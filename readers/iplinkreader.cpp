@@ -1,0 +1,116 @@
+#include "readers/iplinkreader.h"
+
+#include "calc/at91limits.h"
+#include "calc/canbrregister.h"
+#include "readers/inputerror.h"
+#include "text/quotedtext.h"
+#include "timing/kernellimits.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The links of one input; `name` is the input's, for the messages.
+class LinkReader {
+  public:
+    explicit LinkReader(std::string name) : Name(std::move(name)) {}
+
+    [[noreturn]] void Refuse(const std::string& what) const { throw InputError(Name, what); }
+
+    const Json& Member(const Json& object, const char* key, const std::string& where) const {
+        if (!object.is_object() || !object.contains(key))
+            Refuse(where + " has no " + key);
+        return object.at(key);
+    }
+
+    // A whole number in [min, max], as JSON numbers or, in newer iproute2, strings of them.
+    std::uint64_t Count(const Json& object, const char* key, std::uint64_t min, std::uint64_t max,
+                        const std::string& where) const {
+        const Json& value = Member(object, key, where);
+        if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0))
+            Refuse(where + ": " + key + " is not a whole number");
+        const auto number = value.get<std::uint64_t>();
+        if (number < min || number > max)
+            Refuse(where + ": " + key + " (=" + std::to_string(number) + ") must be in [" +
+                   std::to_string(min) + "..." + std::to_string(max) + "] for the AT91 register");
+        return number;
+    }
+
+    IpLink Link(const Json& link, std::size_t index) const {
+        std::string where = "link " + std::to_string(index + 1);
+        if (link.is_object() && link.contains("ifname") && link.at("ifname").is_string())
+            where = "link '" + QuotedText(link.at("ifname").get<std::string>()) + "'";
+        const Json& info = link.is_object() && link.contains("linkinfo") ? link.at("linkinfo") : Json();
+        if (!info.is_object() || !info.contains("info_kind") || info.at("info_kind") != "can")
+            Refuse(where + " is not a CAN link");
+        const Json& data = Member(info, "info_data", where);
+        const Json& timing = Member(data, "bittiming", where + "'s info_data");
+        const std::string timingWhere = where + "'s bittiming";
+        IpLink read;
+        read.Name = link.contains("ifname") && link.at("ifname").is_string()
+                        ? link.at("ifname").get<std::string>()
+                        : "";
+        read.Clock = static_cast<std::uint32_t>(
+            Count(data, "clock", 1, std::numeric_limits<std::uint32_t>::max(), where));
+        read.ReachedBitRate = static_cast<std::uint32_t>(
+            Count(timing, "bitrate", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere));
+        // Older iproute2 prints no brp: the kernel derived it from tq.
+        const std::uint64_t brp =
+            timing.contains("brp")
+                ? Count(timing, "brp", 1, At91Limits.MaxCyclesPerQuantum, timingWhere)
+                : KernelPrescaler(read.Clock, Count(timing, "tq", 1,
+                                                    std::numeric_limits<std::uint32_t>::max(), timingWhere));
+        if (brp < 1 || brp > At91Limits.MaxCyclesPerQuantum)
+            Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside [1..." +
+                   std::to_string(At91Limits.MaxCyclesPerQuantum) + "] for the AT91 register");
+        const CanBrFields fields{
+            static_cast<std::uint8_t>(brp - 1),
+            static_cast<std::uint8_t>(Count(timing, "prop_seg", 1, At91Limits.MaxPropQuanta, timingWhere) -
+                                      1),
+            static_cast<std::uint8_t>(
+                Count(timing, "phase_seg1", 1, At91Limits.MaxPhase1Quanta, timingWhere) - 1),
+            static_cast<std::uint8_t>(
+                Count(timing, "phase_seg2", 1, At91Limits.MaxPhase2Quanta, timingWhere) - 1),
+            static_cast<std::uint8_t>(Count(timing, "sjw", 1, At91Limits.MaxSjwQuanta, timingWhere) - 1),
+            data.contains("ctrlmode") && data.at("ctrlmode").is_array() &&
+                std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(), "TRIPLE-SAMPLING") !=
+                    data.at("ctrlmode").end()};
+        read.Word = PackCanBr(fields);
+        if (data.contains("bittiming_const") && data.at("bittiming_const").is_object() &&
+            data.at("bittiming_const").contains("name") && data.at("bittiming_const").at("name").is_string())
+            read.Driver = data.at("bittiming_const").at("name").get<std::string>();
+        return read;
+    }
+
+  private:
+    std::string Name;
+};
+
+} // namespace
+
+std::vector<IpLink> ReadIpLinks(std::string_view text, const std::string& name) {
+    const LinkReader reader(name);
+    Json links;
+    try {
+        links = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        reader.Refuse("not valid JSON at byte " + std::to_string(error.byte));
+    } catch (const Json::exception&) {
+        reader.Refuse(
+            "not valid JSON: a number beyond what JSON readers hold"); // out_of_range, the only other
+    }
+    if (!links.is_array())
+        reader.Refuse("expected the array of links that `ip -details -json link show` prints");
+    std::vector<IpLink> read;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        read.push_back(reader.Link(links[i], i));
+    if (read.empty())
+        reader.Refuse("no link in the input");
+    return read;
+}

@@ -1,0 +1,43 @@
+#include "results/combination.h"
+
+#include "text/quantitytext.h"
+
+namespace {
+
+// "500KBPS" for whole kbit/s, "83333BPS" otherwise, in the case given.
+std::string RateName(std::uint32_t bitRate, bool upper) {
+    const bool whole = bitRate % BitsPerKilobit == 0;
+    return std::to_string(whole ? bitRate / BitsPerKilobit : bitRate) +
+           (whole ? (upper ? "KBPS" : "kbps") : (upper ? "BPS" : "bps"));
+}
+
+} // namespace
+
+CanBitInput WindowInput(const Combination& combination) {
+    return {combination.Dist, static_cast<std::uint16_t>(combination.BitRate / BitsPerKilobit),
+            combination.Mck};
+}
+
+std::string CombinationName(const Combination& combination) {
+    return "mck=" + std::to_string(combination.Mck) + " baud=" + KilobitsText(combination.BitRate) +
+           " dist=" + std::to_string(combination.Dist);
+}
+
+std::string CombinationSetting(const Combination& combination) {
+    return std::to_string(combination.Mck) + " Hz, " + KilobitsText(combination.BitRate) + " kbit/s, " +
+           std::to_string(combination.Dist) + " m";
+}
+
+std::string DefineName(const Combination& combination, VaryingInputs varying) {
+    std::string name = "CAN_BR_" + RateName(combination.BitRate, true);
+    if (varying.Clock)
+        name += "_" + std::to_string(combination.Mck) + "HZ";
+    if (varying.Length)
+        name += "_" + std::to_string(combination.Dist) + "M";
+    return name;
+}
+
+std::string PictureName(const Combination& combination) {
+    return "can_br_" + std::to_string(combination.Mck) + "hz_" + RateName(combination.BitRate, false) + "_" +
+           std::to_string(combination.Dist) + "m";
+}
