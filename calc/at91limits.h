@@ -20,19 +20,19 @@ struct BitTimingLimits {
 };
 
 constexpr BitTimingLimits At91Limits{
-    8,
-    25,
-    1,
-    1,
-    PropField.Max() + 1,
-    1,
-    Phase1Field.Max() + 1,
-    2,
-    Phase2Field.Max() + 1,
-    2,
-    SjwField.Max() + 1,
-    2,
-    BrpField.Max() + 1,
+    .MinQuanta = 8,
+    .MaxQuanta = 25,
+    .SyncQuanta = 1,
+    .MinPropQuanta = 1,
+    .MaxPropQuanta = PropField.Max() + 1,
+    .MinPhase1Quanta = 1,
+    .MaxPhase1Quanta = Phase1Field.Max() + 1,
+    .MinPhase2Quanta = 2,
+    .MaxPhase2Quanta = Phase2Field.Max() + 1,
+    .InformationProcessingQuanta = 2,
+    .MaxSjwQuanta = SjwField.Max() + 1,
+    .MinCyclesPerQuantum = 2,
+    .MaxCyclesPerQuantum = BrpField.Max() + 1,
 };
 
 // The quanta of a bit: synchronisation, propagation and the two phase segments.

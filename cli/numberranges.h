@@ -10,22 +10,24 @@
 
 struct NumberRange {
     const char* TypeName; // what --help calls a value: "HZ"
-    std::uint32_t Min, Max;
+    std::uint32_t Min;
+    std::uint32_t Max;
     unsigned Decimals = 0;    // the value may have this many decimals; Min and Max are scaled by 10^Decimals
     bool Hexadecimal = false; // shown in hexadecimal, as firmware writes it
 };
 
 namespace Ranges {
-constexpr NumberRange Clock{"HZ", 1, 4294967295U};
-constexpr NumberRange BitRate{"KBITS", 1, 65535000, 3}; // in bit/s: 83.333 kbit/s is 83333
-constexpr NumberRange Length{"M", 0, 65535};
-constexpr NumberRange Quanta{"N", At91Limits.MinQuanta, At91Limits.MaxQuanta};
-constexpr NumberRange NodeDelay{"NS", 0, 10000};
-constexpr NumberRange CableDelay{"NS_PER_M", 0, 1000, 1};
-constexpr NumberRange OscillatorPpm{"PPM", 0, 100000};
-constexpr NumberRange SamplePoint{"PCT", 500, 950, 1};
-constexpr NumberRange Count{"COUNT", 1, 100};
-constexpr NumberRange Word{"WORD", 0, 4294967295U, 0, true};
+constexpr NumberRange Clock{.TypeName = "HZ", .Min = 1, .Max = 4294967295U};
+// In bit/s: 83.333 kbit/s is 83333.
+constexpr NumberRange BitRate{.TypeName = "KBITS", .Min = 1, .Max = 65535000, .Decimals = 3};
+constexpr NumberRange Length{.TypeName = "M", .Min = 0, .Max = 65535};
+constexpr NumberRange Quanta{.TypeName = "N", .Min = At91Limits.MinQuanta, .Max = At91Limits.MaxQuanta};
+constexpr NumberRange NodeDelay{.TypeName = "NS", .Min = 0, .Max = 10000};
+constexpr NumberRange CableDelay{.TypeName = "NS_PER_M", .Min = 0, .Max = 1000, .Decimals = 1};
+constexpr NumberRange OscillatorPpm{.TypeName = "PPM", .Min = 0, .Max = 100000};
+constexpr NumberRange SamplePoint{.TypeName = "PCT", .Min = 500, .Max = 950, .Decimals = 1};
+constexpr NumberRange Count{.TypeName = "COUNT", .Min = 1, .Max = 100};
+constexpr NumberRange Word{.TypeName = "WORD", .Min = 0, .Max = 4294967295U, .Hexadecimal = true};
 } // namespace Ranges
 
 // In the order the help footer lists them.

@@ -24,10 +24,13 @@ BitDiagram DiagramOf(const BitTimingProperties& t) {
     if (t.QuantumNs && t.RoundTripNs && t.PropSegmentNs) {
         const double spare = *t.PropSegmentNs - *t.RoundTripNs;
         const bool covered = spare >= 0;
-        d.RoundTrip = DiagramRoundTrip{*t.RoundTripNs, *t.Bus.Dist, covered, NanosecondsText(*t.RoundTripNs),
-                                       "propagation segment " + NanosecondsText(*t.PropSegmentNs) + ": " +
-                                           (covered ? "covered, " + NanosecondsText(spare) + " to spare"
-                                                    : NanosecondsText(-spare) + " short")};
+        const std::string roundTrip = NanosecondsText(*t.RoundTripNs);
+        const std::string verdict = "propagation segment " + NanosecondsText(*t.PropSegmentNs) + ": " +
+                                    (covered ? "covered, " + NanosecondsText(spare) + " to spare"
+                                             : NanosecondsText(-spare) + " short");
+        d.RoundTrip = DiagramRoundTrip{*t.RoundTripNs, covered, roundTrip, verdict,
+                                       "round trip " + roundTrip + " on " + std::to_string(*t.Bus.Dist) +
+                                           " m; " + verdict};
     }
     return d;
 }

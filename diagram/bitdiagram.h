@@ -20,10 +20,10 @@ struct DiagramSegment {
 // The round trip against the propagation segment, with a clock and a length.
 struct DiagramRoundTrip {
     double Ns;
-    std::uint16_t Dist;
     bool Covered;
     std::string RoundTripText; // "1260.0 ns"
     std::string Verdict;       // "propagation segment 640.0 ns: 620.0 ns short"
+    std::string Caption;       // "round trip 1260.0 ns on 100 m; propagation segment ..."
 };
 
 struct BitDiagram {

@@ -1,8 +1,10 @@
 #include "diagram/svgdiagram.h"
 
+#include "diagram/diagramcolours.h"
 #include "diagram/svgelement.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
+#include "text/timingphrases.h"
 
 #include <algorithm>
 
@@ -19,10 +21,18 @@ constexpr double CaptionTop = 194;
 constexpr double LineHeight = 16;
 constexpr std::size_t CaptionColumns = 110; // a caption line of 11 px text fits the width
 
-// One colour a segment, chosen to stay apart for the colour-blind; white text reads on all four.
-constexpr const char* SegmentFill[] = {"#6b6b6b", "#3b6ea5", "#3f8f3a", "#c8661d"};
 constexpr const char* Ink = "#222222";
 constexpr const char* SampleInk = "#c0142c";
+constexpr const char* CoveredRoundTripInk = "#7a9cc6";
+
+// "#6b6b6b"
+std::string ColourText(std::uint32_t rgb) {
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += Digits[(rgb >> shift) & 0xF];
+    return text;
+}
 
 struct TextStyle {
     const char* Size;
@@ -54,7 +64,7 @@ std::string SegmentRect(double x, double y, double width, double height, std::si
                .Attribute("y", y)
                .Attribute("width", width)
                .Attribute("height", height)
-               .Attribute("fill", SegmentFill[segment])
+               .Attribute("fill", ColourText(SegmentFill[segment]))
                .Attribute("stroke", "#ffffff")
                .Attribute("stroke-width", "1")
                .WithMarkup(SvgElement("title").WithText(tip)) +
@@ -100,7 +110,7 @@ std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) 
         for (const std::string& line : Wrapped(caption))
             lines.push_back(line);
     if (lines.empty())
-        lines.push_back("No findings: every bit-timing rule holds.");
+        lines.emplace_back(NoFindingsText);
     return lines;
 }
 
@@ -179,12 +189,9 @@ std::string RoundTrip(const BitDiagram& d, const DiagramRoundTrip& trip, double 
                .Attribute("y", TripTop)
                .Attribute("width", width)
                .Attribute("height", TripHeight)
-               .Attribute("fill", trip.Covered ? "#7a9cc6" : "#d9534f")
+               .Attribute("fill", trip.Covered ? CoveredRoundTripInk : ColourText(ShortRoundTripFill))
                .Empty() +
-           '\n' +
-           Text(start, TripTop + TripHeight + 14, "start", Small,
-                "round trip " + trip.RoundTripText + " on " + std::to_string(trip.Dist) + " m; " +
-                    trip.Verdict);
+           '\n' + Text(start, TripTop + TripHeight + 14, "start", Small, trip.Caption);
 }
 
 std::string Captions(const std::vector<std::string>& lines) {
@@ -257,7 +264,7 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
                .Attribute("y", tripTop)
                .Attribute("width", tripWidth)
                .Attribute("height", TripHeight)
-               .Attribute("fill", "#7a9cc6")
+               .Attribute("fill", CoveredRoundTripInk)
                .Empty() +
            '\n';
     svg += Text(start, tripTop + TripHeight + 14, "start", Small,

@@ -1,20 +1,12 @@
 #include "main/bitpicture.h"
 
+#include "diagram/diagramcolours.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-
-namespace {
-
-// The SVG's fills, chosen to stay apart for the colour-blind; white text reads on all four, on a
-// light palette and a dark one.
-const QColor SegmentFill[] = {QColor(0x6b, 0x6b, 0x6b), QColor(0x3b, 0x6e, 0xa5), QColor(0x3f, 0x8f, 0x3a),
-                              QColor(0xc8, 0x66, 0x1d)};
-const QColor ShortFill(0xd9, 0x53, 0x4f);
-
-} // namespace
 
 BitPicture::BitPicture(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -62,7 +54,7 @@ void BitPicture::Paint(QPainter& painter, const QRectF& area) const {
     for (std::size_t i = 0; i < d.Segments.size(); ++i) {
         const DiagramSegment& segment = d.Segments[i];
         const QRectF box(x, barTop, perQuantum * segment.Quanta, barHeight);
-        painter.fillRect(box, SegmentFill[i]);
+        painter.fillRect(box, QColor(QRgb{SegmentFill[i]}));
         painter.setPen(QPen(colours.color(QPalette::Window), 1));
         painter.drawRect(box);
         painter.setPen(colours.color(QPalette::WindowText));
@@ -95,13 +87,10 @@ void BitPicture::Paint(QPainter& painter, const QRectF& area) const {
         const qreal start = left + perQuantum;
         const qreal tripWidth = std::min(d.RoundTrip->Ns / *d.QuantumNs * perQuantum, left + width - start);
         painter.fillRect(QRectF(start, tripTop, tripWidth, line * 0.6),
-                         d.RoundTrip->Covered ? colours.color(QPalette::Highlight) : ShortFill);
+                         d.RoundTrip->Covered ? colours.color(QPalette::Highlight)
+                                              : QColor(QRgb{ShortRoundTripFill}));
         painter.setPen(colours.color(QPalette::WindowText));
-        const QString caption = QStringLiteral("round trip %1 on %2 m; %3")
-                                    .arg(QString::fromStdString(d.RoundTrip->RoundTripText))
-                                    .arg(d.RoundTrip->Dist)
-                                    .arg(QString::fromStdString(d.RoundTrip->Verdict));
         painter.drawText(QRectF(left, tripTop + line * 0.7, width, line * 2),
-                         Qt::AlignLeft | Qt::TextWordWrap, caption);
+                         Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(d.RoundTrip->Caption));
     }
 }

@@ -1,10 +1,11 @@
 #include "main/detailswindow.h"
 
 #include "diagram/bitdiagram.h"
-#include "diagram/svgdiagram.h"
 #include "main/applicationerror.h"
+#include "results/combination.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "writers/svgwriter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,13 +101,7 @@ bool DetailsWindow::SavePicture(const QString& path) {
     if (written && path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         written = Picture->Rendered(2).save(&file, "PNG");
     } else if (written) {
-        std::vector<std::string> captions;
-        for (const Rule rule : Judged->Checks)
-            captions.push_back(FindingLine(rule, Judged->Properties));
-        const std::string title =
-            "CAN_BR " + CanBrText(Judged->Word) + " at " + std::to_string(Shown.Input.Mck) + " Hz, " +
-            std::to_string(Shown.Input.Baud) + " kbit/s, " + std::to_string(Shown.Input.Dist) + " m";
-        const std::string svg = SvgDiagram(DiagramOf(Judged->Properties), title, captions);
+        const std::string svg = PictureSvg(PictureTitle(*Judged, CombinationOf(Shown.Input)), *Judged);
         written = file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
     }
     if (written && file.commit())

@@ -18,6 +18,10 @@ CanBitInput WindowInput(const Combination& combination) {
             combination.Mck};
 }
 
+Combination CombinationOf(const CanBitInput& input) {
+    return {input.Mck, std::uint32_t{input.Baud} * BitsPerKilobit, input.Dist};
+}
+
 std::string CombinationName(const Combination& combination) {
     return "mck=" + std::to_string(combination.Mck) + " baud=" + KilobitsText(combination.BitRate) +
            " dist=" + std::to_string(combination.Dist);

@@ -25,6 +25,9 @@ struct VaryingInputs {
 // The combination as the window's input record; its bit rate is a whole number of kbit/s.
 CanBitInput WindowInput(const Combination& combination);
 
+// The window's input record as a combination.
+Combination CombinationOf(const CanBitInput& input);
+
 // "mck=47923200 baud=500 dist=20", "baud=83.333": names one combination among several.
 std::string CombinationName(const Combination& combination);
 

@@ -1,6 +1,9 @@
 #include "results/logdetails.h"
 
+#include "results/combination.h"
+
 #include "text/report.h"
+#include "text/timingphrases.h"
 #include "text/timingsummary.h"
 #include "timing/comparison.h"
 #include "timing/samplepointtarget.h"
@@ -13,7 +16,7 @@ LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t deci
     for (const Rule rule : judged.Checks)
         details.Findings.push_back({InfoOf(rule).Level, FindingLine(rule, judged.Properties)});
     if (judged.Checks.Empty())
-        details.Findings.push_back({Severity::Note, "No findings: every bit-timing rule holds."});
+        details.Findings.push_back({Severity::Note, std::string(NoFindingsText)});
     return details;
 }
 
@@ -28,7 +31,8 @@ LogDetails Blocked(const LogResult& result, const std::string& failure, const st
 } // namespace
 
 BusConditions WindowBus(const CanBitInput& input) {
-    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
+    const Combination combination = CombinationOf(input);
+    return {combination.Mck, combination.BitRate, combination.Dist};
 }
 
 std::optional<RecommendRequest> RequestForLog(const CanBitInput& input) {

@@ -2,6 +2,7 @@
 
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
+#include "text/timingphrases.h"
 
 std::string SummaryHeading(unsigned quanta, SummaryOrigin origin) {
     const std::string count = std::to_string(quanta) + " quanta, ";
@@ -26,17 +27,13 @@ std::vector<std::string> SummaryLines(const SummaryFacts& f, char32_t separator)
                     std::to_string(*f.NominalBitRate) + " bit/s";
         lines.push_back(rate);
     }
-    std::string tolerance = "Tolerance: ± " + PercentText(f.Tolerance, 2, separator) + " per node";
-    if (f.OscillatorBudgetPpm) {
-        const std::int64_t ppm = *f.OscillatorBudgetPpm;
-        tolerance += ppm < 0 ? "; the bit-rate error alone is beyond it"
-                             : "; the bit-rate error leaves ± " +
-                                   PercentText(static_cast<double>(ppm) / 1e6, 2, separator) + ", " +
-                                   std::to_string(ppm) + " ppm, for the oscillator";
-    }
+    std::string tolerance = "Tolerance: " + ToleranceText(f.Tolerance, separator);
+    if (f.OscillatorBudgetPpm)
+        tolerance += *f.OscillatorBudgetPpm < 0
+                         ? "; the bit-rate error alone is beyond it"
+                         : "; " + OscillatorLeftText(*f.OscillatorBudgetPpm, separator);
     lines.push_back(tolerance);
-    const std::string delays = std::to_string(f.NodeDelayNs) + " ns loop delay per node, " +
-                               FixedText(f.CableDelayTenthsNsPerM / 10.0, 1, separator) + " ns/m";
+    const std::string delays = DelaysText(f.NodeDelayNs, f.CableDelayTenthsNsPerM, ", ", separator);
     if (f.PropSegmentNs && f.RoundTripNs)
         lines.push_back("Propagation segment: " + NanosecondsText(*f.PropSegmentNs, separator) +
                         " against a " + NanosecondsText(*f.RoundTripNs, separator) + " round trip on " +

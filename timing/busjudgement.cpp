@@ -3,6 +3,7 @@
 #include "calc/at91limits.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
+#include "text/timingphrases.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -171,7 +172,6 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
 }
 
 std::string Percent(double fraction) { return PercentText(fraction, 2); }
-std::string Tolerance(const Fraction& tolerance) { return "± " + Percent(tolerance.Value()) + " per node"; }
 
 } // namespace
 
@@ -290,8 +290,8 @@ BusJudgement JudgeBus(const BusDescription& bus) {
                  node.Name + ": its bit-rate error of " + Percent(std::abs(n.RateError)) +
                      " and its oscillator's " + std::to_string(node.OscillatorPpm) + " ppm (" +
                      Percent(node.OscillatorPpm / 1e6) + ") take more than the bus tolerance of " +
-                     Tolerance(judged.BusTolerance) + ", set by " + bus.Nodes[judged.Weakest].Name +
-                     " (CAN 2.0 / ISO 11898-1)."});
+                     ToleranceText(judged.BusTolerance.Value()) + ", set by " +
+                     bus.Nodes[judged.Weakest].Name + " (CAN 2.0 / ISO 11898-1)."});
         }
         if (!n.CoversRoundTrip) {
             judged.Works = false;
@@ -332,5 +332,6 @@ std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
     if (!judged.Works)
         return "The bus does not work at " + std::to_string(bus.LengthM) + " m: see the errors above.";
     return "The bus works up to " + std::to_string(judged.LongestBusM) +
-           " m: " + Tolerance(judged.BusTolerance) + ", set by " + bus.Nodes[judged.Weakest].Name + ".";
+           " m: " + ToleranceText(judged.BusTolerance.Value()) + ", set by " +
+           bus.Nodes[judged.Weakest].Name + ".";
 }

@@ -1,12 +1,7 @@
 #include "timing/comparison.h"
 
 #include "text/quantitytext.h"
-
-namespace {
-
-std::string ToleranceText(double tolerance) { return "± " + PercentText(tolerance, 2) + " per node"; }
-
-} // namespace
+#include "text/timingphrases.h"
 
 std::string FindingsInShort(const Findings& findings) {
     std::string text;

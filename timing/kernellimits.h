@@ -19,7 +19,14 @@ struct KernelBitTimingLimits {
 };
 
 // drivers/net/can/at91_can.c.
-constexpr KernelBitTimingLimits At91CanDriver{"at91_can", 4, 16, 2, 8, 4, 2, 128};
+constexpr KernelBitTimingLimits At91CanDriver{.Name = "at91_can",
+                                              .Tseg1Min = 4,
+                                              .Tseg1Max = 16,
+                                              .Tseg2Min = 2,
+                                              .Tseg2Max = 8,
+                                              .SjwMax = 4,
+                                              .BrpMin = 2,
+                                              .BrpMax = 128};
 
 // One sentence for each limit of the driver, or of recent kernels, that the configuration breaks.
 std::vector<std::string> KernelLimitFindings(const BitTimingProperties& timing);

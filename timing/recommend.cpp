@@ -4,6 +4,7 @@
 #include "calc/canbrregister.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
+#include "text/timingphrases.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,9 +294,8 @@ std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate
         longest && *longest < roundTripNs)
         return "At " + std::to_string(*bus.Dist) + " m, " + KilobitsText(*bus.BitRate) +
                " kbit/s needs a propagation segment of " + NanosecondsText(roundTripNs) + " (" +
-               std::to_string(bus.NodeDelayNs) + " ns loop delay per node, " +
-               FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) +
-               " ns/m); the longest this clock allows with PS1 and PS2 in range and every other rule kept "
+               DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) +
+               "); the longest this clock allows with PS1 and PS2 in range and every other rule kept "
                "is " +
                NanosecondsText(*longest) + ".";
     std::string broken;

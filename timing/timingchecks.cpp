@@ -4,6 +4,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "text/timingphrases.h"
 #include "timing/ratebudget.h"
 #include "timing/samplepointtarget.h"
 
@@ -21,8 +22,6 @@ std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 
 unsigned LargestSjw(const Properties& t) {
     return std::min({At91Limits.MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta});
 }
-
-std::string ToleranceText(const Properties& t) { return "± " + PercentText(t.Tolerance, 2) + " per node"; }
 
 std::string RateFacts(const Properties& t) {
     return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
@@ -43,9 +42,8 @@ bool BeyondTwiceTheTolerance(const Properties& t) {
 // The strongest of rate, oscillator and rate-margin is the one reported.
 bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate; }
 
-std::string DelaysText(const BusConditions& bus) {
-    return std::to_string(bus.NodeDelayNs) + " ns loop delay per node and " +
-           FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
+std::string DelaysOf(const BusConditions& bus) {
+    return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, " and ");
 }
 
 std::string LongestBus(const Properties& t) {
@@ -130,7 +128,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "11898-1)"},
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than twice the " + ToleranceText(t) +
+         return RateFacts(t) + ", more than twice the " + ToleranceText(t.Tolerance) +
                 " oscillator tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
                 "11898-1).";
      }},
@@ -148,7 +146,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " and the oscillator's " + std::to_string(*t.Bus.OscillatorPpm) + " ppm (" +
                 PercentText(oscillator, 2) + ") add up to " +
                 PercentText(std::abs(*t.BitRateError) + oscillator, 2) + ", more than the " +
-                ToleranceText(t) + " oscillator tolerance (CAN 2.0 / ISO 11898-1).";
+                ToleranceText(t.Tolerance) + " oscillator tolerance (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
@@ -159,7 +157,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), 0);
      },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than the " + ToleranceText(t) +
+         return RateFacts(t) + ", more than the " + ToleranceText(t.Tolerance) +
                 " oscillator tolerance: this node has no budget left for its oscillator (CAN 2.0 / ISO "
                 "11898-1).";
      }},
@@ -181,7 +179,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysText(t.Bus) + "; " + LongestBus(t) +
+                " m with " + DelaysOf(t.Bus) + "; " + LongestBus(t) +
                 " (AT91 datasheet, after the Bosch bit-timing rule).";
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.

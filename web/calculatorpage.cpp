@@ -57,10 +57,6 @@ PageFields FieldsOf(const char* dist, const char* baud, const char* mck, int qua
     return {{dist, baud, mck}, SplitLabels(labels), quants, *decimalSeparator == ',' ? U',' : U'.'};
 }
 
-Combination CombinationOf(const CanBitInput& input) {
-    return {input.Mck, std::uint32_t{input.Baud} * 1000, input.Dist};
-}
-
 PageReading Read(const PageFields& fields) {
     const auto [dist, baud, mck] = fields.Typed;
     const InputReading reading = ReadCanBitInput(dist, baud, mck);

@@ -2,6 +2,7 @@
 
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "text/timingphrases.h"
 
 #include <cctype>
 
@@ -40,14 +41,14 @@ void CWriter::Write(const RecommendResult& result) {
     const std::string name = DefineName(result.Input, Settings.Varying);
     const std::string setting = CombinationSetting(result.Input);
     if (result.Ranked.empty()) {
-        WriteNoDefine(Io.Out, name, "no configuration passes every check", setting);
+        WriteNoDefine(Io.Out, name, std::string(NothingQualifiesText), setting);
         return;
     }
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         const BitTimingProperties& p = result.Ranked[i].Judged.Properties;
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Ranked[i].Judged,
                     setting,
-                    "tolerance ± " + PercentText(p.Tolerance, 2) + " per node, bit-rate error " +
+                    "tolerance " + ToleranceText(p.Tolerance) + ", bit-rate error " +
                         PercentText(*p.BitRateError, 2));
     }
 }
@@ -72,7 +73,7 @@ void CWriter::Write(const NetworkResult& result) {
             continue;
         }
         WriteDefine(Io.Out, name, *n.Judged, setting,
-                    std::string(n.Chosen ? "chosen" : "given") + ", tolerance ± " +
-                        PercentText(n.Tolerance.Value(), 2) + " per node");
+                    std::string(n.Chosen ? "chosen" : "given") + ", tolerance " +
+                        ToleranceText(n.Tolerance.Value()));
     }
 }

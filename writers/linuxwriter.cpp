@@ -2,6 +2,7 @@
 
 #include "text/fixedtext.h"
 #include "text/report.h"
+#include "text/timingphrases.h"
 #include "timing/kernellimits.h"
 #include "writers/remark.h"
 
@@ -36,7 +37,7 @@ void LinuxWriter::Write(const CalculatedResult& result) {
 void LinuxWriter::Write(const RecommendResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Ranked.empty()) {
-        Io.Out << "# no configuration passes every check (" << setting << ")\n";
+        Io.Out << "# " << NothingQualifiesText << " (" << setting << ")\n";
         Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
         return;
     }

@@ -5,6 +5,7 @@
 #include "text/quantitytext.h"
 #include "text/quotedtext.h"
 #include "text/report.h"
+#include "text/timingphrases.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
 
@@ -15,6 +16,17 @@
 #include <fstream>
 #include <vector>
 
+std::string PictureTitle(const JudgedTiming& judged, const Combination& combination, std::string_view kind) {
+    return std::string(kind) + "CAN_BR " + CanBrText(judged.Word) + " at " + CombinationSetting(combination);
+}
+
+std::string PictureSvg(const std::string& title, const JudgedTiming& judged) {
+    std::vector<std::string> captions;
+    for (const Rule rule : judged.Checks)
+        captions.push_back(FindingLine(rule, judged.Properties));
+    return SvgDiagram(DiagramOf(judged.Properties), title, captions);
+}
+
 SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams)
     : Folder(settings.Folder), Io(streams) {}
 
@@ -24,26 +36,23 @@ void SvgWriter::Write(const CalculatedResult& result) {
         return;
     }
     Picture(PictureName(result.Input) + "_" + std::to_string(*result.Quants) + "q",
-            "CAN_BR " + CanBrText(result.Judged.Word) + " at " + CombinationSetting(result.Input),
-            result.Judged);
+            PictureTitle(result.Judged, result.Input), result.Judged);
 }
 
 void SvgWriter::Write(const RecommendResult& result) {
     // When nothing qualifies, the closest is drawn with what it breaks, as the text shows it.
     if (result.Closest) {
-        Io.Err << Remark(CombinationName(result.Input) + ": no configuration passes every check. " +
+        Io.Err << Remark(CombinationName(result.Input) + ": " + std::string(NothingQualifiesText) + ". " +
                          result.Blocked)
                << '\n';
         Picture(PictureName(result.Input) + "_closest",
-                "Closest CAN_BR " + CanBrText(result.Closest->Judged.Word) + " at " +
-                    CombinationSetting(result.Input) + ": no configuration passes every check",
+                PictureTitle(result.Closest->Judged, result.Input, "Closest ") + ": " +
+                    std::string(NothingQualifiesText),
                 result.Closest->Judged);
     }
     for (std::size_t i = 0; i < result.Ranked.size(); ++i)
         Picture(PictureName(result.Input) + (i > 0 ? "_rank" + std::to_string(i + 1) : ""),
-                "Recommended CAN_BR " + CanBrText(result.Ranked[i].Judged.Word) + " at " +
-                    CombinationSetting(result.Input),
-                result.Ranked[i].Judged);
+                PictureTitle(result.Ranked[i].Judged, result.Input, "Recommended "), result.Ranked[i].Judged);
 }
 
 void SvgWriter::Write(const DecodeResult& result) {
@@ -83,10 +92,7 @@ void SvgWriter::Write(const NetworkResult& result) {
 }
 
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {
-    std::vector<std::string> captions;
-    for (const Rule rule : judged.Checks)
-        captions.push_back(FindingLine(rule, judged.Properties));
-    const std::string svg = SvgDiagram(DiagramOf(judged.Properties), title, captions);
+    const std::string svg = PictureSvg(title, judged);
     if (!Folder) {
         Io.Out << svg;
         CheckWritten(Io.Out);

@@ -6,6 +6,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// "CAN_BR 0x000B2112 at 47923200 Hz, 500 kbit/s, 20 m", after `kind` ("Recommended ") if any.
+std::string PictureTitle(const JudgedTiming& judged, const Combination& combination,
+                         std::string_view kind = "");
+
+// The picture of one configuration as an SVG document under `title`, its findings as the caption.
+std::string PictureSvg(const std::string& title, const JudgedTiming& judged);
 
 class SvgWriter : public ResultWriter {
   public:

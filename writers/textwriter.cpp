@@ -5,6 +5,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
+#include "text/timingphrases.h"
 #include "timing/comparison.h"
 #include "writers/remark.h"
 #include "writers/texttable.h"
@@ -24,16 +25,12 @@ std::string Quanta(unsigned field) {
     return std::to_string(field) + " (" + Count(field + 1, "quantum", "quanta") + ")";
 }
 
-std::string ToleranceText(double tolerance) { return "± " + PercentText(tolerance, 2) + " per node"; }
-
 // What the bit-rate error leaves of the tolerance for the oscillator, and what the node's own
 // oscillator is said to take of it.
 std::string BudgetText(const BitTimingProperties& t) {
     const std::int64_t ppm = *t.OscillatorBudgetPpm;
-    std::string text = ppm < 0
-                           ? "none: the bit-rate error alone is beyond the tolerance"
-                           : "the bit-rate error leaves ± " + PercentText(static_cast<double>(ppm) / 1e6, 2) +
-                                 ", " + std::to_string(ppm) + " ppm, for the oscillator";
+    std::string text =
+        ppm < 0 ? "none: the bit-rate error alone is beyond the tolerance" : OscillatorLeftText(ppm);
     if (t.Bus.OscillatorPpm)
         text += "; the oscillator is stated at " + std::to_string(*t.Bus.OscillatorPpm) + " ppm";
     return text;
@@ -71,8 +68,7 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
             out << "covers " << *t.MaxDistM << " m of cable at these delays";
         else
             out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns";
-        out << " (" << bus.NodeDelayNs << " ns loop delay per node, "
-            << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m)\n";
+        out << " (" << DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) << ")\n";
     }
     if (t.RoundTripNs)
         out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
@@ -254,7 +250,7 @@ void TextWriter::Write(const TableResult& result) {
 
 void TextWriter::Write(const RecommendResult& result) {
     if (result.Closest) {
-        Io.Out << "No configuration passes every check. " << result.Blocked << " The closest:\n";
+        Io.Out << SentenceStart(NothingQualifiesText) << ". " << result.Blocked << " The closest:\n";
         WriteDescribed(result.Closest->Judged, Io.Out);
         return;
     }
@@ -286,9 +282,9 @@ void TextWriter::Write(const NetworkResult& result) {
     }
     Io.Out << AlignedTable(cells);
     Io.Out << "Bus: " << KilobitsText(bus.BitRate) << " kbit/s, " << bus.LengthM << " m of "
-           << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m cable; tolerance ± "
-           << PercentText(judged.BusTolerance.Value(), 2) << " per node, set by "
-           << bus.Nodes[judged.Weakest].Name << ".\n";
+           << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m cable; tolerance "
+           << ToleranceText(judged.BusTolerance.Value()) << ", set by " << bus.Nodes[judged.Weakest].Name
+           << ".\n";
     if (std::any_of(judged.Nodes.begin(), judged.Nodes.end(),
                     [](const NodeJudgement& n) { return n.Chosen; }))
         Io.Out
