@@ -7,7 +7,9 @@
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 #include "readers/inputerror.h"
+#include "text/fixedtext.h"
 #include "text/quotedtext.h"
+#include "timing/kernellimits.h"
 #include "timing/timingchecks.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
@@ -30,17 +32,26 @@ range A..B:STEP (--baud 10..1000:10,125); a repeated option adds to the list.
 Every combination is computed, clock outermost, then bit rate, then length.
 auto, manual and table compute as the window does, in whole kbit/s.)";
 
-constexpr const char* FooterFormats = R"(
+// The delays the checks assume unless told otherwise, the AT91 datasheet's example.
+std::string FooterDelays() {
+    const std::string node = std::to_string(DefaultNodeDelayNs) + " ns";
+    const std::string cable = FixedText(DefaultCableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
+    return "\n\nDelays: the checks assume a loop delay of " + node +
+           " per node (transmitter plus\n"
+           "receiver, and isolator if any) and " +
+           cable +
+           " of cable, the AT91 datasheet's\n"
+           "example, unless --node-delay and --cable-delay say otherwise. auto, manual and\n"
+           "table compute PROPAG with the window's " +
+           node + " and " + cable +
+           " whatever the options\n"
+           "say; only the checks use them. ISO 11898-2 transceivers take up to 255 ns, and\n"
+           "CiA DS 102's length table assumes 5 ns/m with 210 to 450 ns.\n\n"
+           "Formats:\n";
+}
 
-Delays: the checks assume a loop delay of 80 ns per node (transmitter plus
-receiver, and isolator if any) and 5.5 ns/m of cable, the AT91 datasheet's
-example, unless --node-delay and --cable-delay say otherwise. auto, manual and
-table compute PROPAG with the window's 80 ns and 5.5 ns/m whatever the options
-say; only the checks use them. ISO 11898-2 transceivers take up to 255 ns, and
-CiA DS 102's length table assumes 5 ns/m with 210 to 450 ns.
-
-Formats:
-  text  auto and manual: the calculator window's report, line for line, with
+constexpr const char* FooterFormats =
+    R"(  text  auto and manual: the calculator window's report, line for line, with
         the checks on stderr as "at91canbr: warning: ..."; with several
         combinations each block is headed "# mck=... baud=... dist=..."
   json  JSON Lines, one object per combination: mck, baud, dist, ok, and
@@ -65,8 +76,20 @@ Formats:
         [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
         PhaseBufferSegment2=, SyncJumpWidth= (TripleSampling=yes with SMP)
   ip and networkd write the findings, and the limits of the kernel's at91_can
-  driver (tseg1 4..16, tseg2 2..8, sjw 1..4, brp 2..128; kernels from 6.3 on:
-  sjw within both phase segments), to stderr.
+)";
+
+// The limits of the kernel's driver, as the driver's record holds them.
+std::string FooterKernelLimits() {
+    const KernelBitTimingLimits& d = At91CanDriver;
+    const auto range = [](unsigned min, unsigned max) {
+        return std::to_string(min) + ".." + std::to_string(max);
+    };
+    return "  driver (tseg1 " + range(d.Tseg1Min, d.Tseg1Max) + ", tseg2 " + range(d.Tseg2Min, d.Tseg2Max) +
+           ", sjw 1.." + std::to_string(d.SjwMax) + ", brp " + range(d.BrpMin, d.BrpMax) +
+           "; kernels from 6.3 on:\n";
+}
+
+constexpr const char* FooterAfterKernelLimits = R"(  sjw within both phase segments), to stderr.
 network FILE judges a bus of several nodes described in TOML (see the manual
 page and docs/bus.toml): every node's round trip, the bus tolerance of its
 weakest node, and a timing chosen for each AT91 node without a can_br.
@@ -147,8 +170,8 @@ std::string ChecksParagraph(std::size_t columns) {
 constexpr std::size_t HelpColumns = 80;
 
 std::string Footer() {
-    return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterFormats +
-           ChecksParagraph(HelpColumns) + FooterRest;
+    return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterDelays() + FooterFormats +
+           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + FooterRest;
 }
 
 // The edits that turn one word into the other.

@@ -2,6 +2,7 @@
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
 #include "text/quotedtext.h"
+#include "timing/timingchecks.h"
 #include "writers/json.h"
 #include "writers/texttable.h"
 
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -83,16 +87,87 @@ INSTANTIATE_TEST_SUITE_P(
                             "--baud: '500\\x1b[31mRED' is not a number with at most three decimals"}),
     CaseName());
 
+std::string FileText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 TEST(NumberRanges, TheManualPageStatesEveryRangeTheToolChecks) {
-    std::ifstream file(AT91CANBR_MANUAL_PAGE);
-    std::stringstream page;
-    page << file.rdbuf();
+    std::stringstream page(FileText(AT91CANBR_MANUAL_PAGE));
     ASSERT_FALSE(page.str().empty());
     for (const NumberRange* range : AllRanges()) {
         std::string text = RangeText(*range);
         text.replace(text.find(".."), 2, " to ");
         EXPECT_NE(page.str().find(text), std::string::npos) << range->TypeName << " " << text;
     }
+}
+
+using RuleRow = std::tuple<std::string, std::string, std::string>; // id, severity, summary
+
+std::vector<RuleRow> CodeRules() {
+    std::vector<RuleRow> rows;
+    for (std::size_t i = 0; i < RuleCount; ++i) {
+        const RuleInfo info = InfoOf(static_cast<Rule>(i));
+        rows.emplace_back(info.Id, SeverityName(info.Level), info.Summary);
+    }
+    return rows;
+}
+
+// Its CHECKS table, a row "id<TAB>severity<TAB>T{", the summary on the next line, then "T}".
+TEST(RuleTable, TheManualPageListsEveryRuleInOrderAsTheToolDoes) {
+    const std::vector<std::string> lines = Lines(FileText(AT91CANBR_MANUAL_PAGE));
+    std::vector<RuleRow> rows;
+    bool inChecks = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == ".SH CHECKS")
+            inChecks = true;
+        else if (inChecks && lines[i] == ".TE")
+            break;
+        const std::size_t tab = lines[i].find('\t');
+        if (!inChecks || tab == std::string::npos || i + 1 == lines.size())
+            continue;
+        const std::size_t secondTab = lines[i].find('\t', tab + 1);
+        std::string summary = lines[i + 1];
+        for (std::size_t at; (at = summary.find("\\-")) != std::string::npos;)
+            summary.erase(at, 1);
+        rows.emplace_back(lines[i].substr(0, tab), lines[i].substr(tab + 1, secondTab - tab - 1), summary);
+    }
+    EXPECT_EQ(rows, CodeRules());
+}
+
+// Its table of checks: rows "| `id`, `id` | severity | ... |", every rule in one of them.
+TEST(RuleTable, TheReadmeNamesEveryRuleWithItsSeverity) {
+    std::map<std::string, std::string> named;
+    bool inTable = false;
+    for (const std::string& line : Lines(FileText(AT91_README))) {
+        if (line == "| id | severity | rule |")
+            inTable = true;
+        else if (inTable && line.rfind('|', 0) != 0)
+            break;
+        if (!inTable || line.rfind("| `", 0) != 0)
+            continue;
+        const std::size_t idsEnd = line.find(" | ", 2);
+        const std::size_t levelEnd = line.find(" | ", idsEnd + 3);
+        const std::string level = line.substr(idsEnd + 3, levelEnd - idsEnd - 3);
+        const std::string ids = line.substr(2, idsEnd - 2);
+        for (std::size_t at = ids.find('`'); at != std::string::npos;
+             at = ids.find('`', ids.find('`', at + 1) + 1))
+            named[ids.substr(at + 1, ids.find('`', at + 1) - at - 1)] = level;
+    }
+    std::map<std::string, std::string> expected;
+    for (const auto& [id, level, summary] : CodeRules())
+        expected[id] = level;
+    EXPECT_EQ(named, expected);
 }
 
 TEST(ParseDecimal, AtMostTheDecimalsOfTheRange) {

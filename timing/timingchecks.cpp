@@ -72,14 +72,20 @@ bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 
 // Each rule once: its id and severity, when a configuration breaks it, and what it says then.
 // A rule whose inputs are unknown (no clock, no nominal rate, no length) is not broken.
 struct RuleDefinition {
+    Rule Id;
     RuleInfo Info;
+    // When a configuration breaks it: from its fields alone where that is enough (every note
+    // rule, so that the search can rank by the notes before it judges), else from all it knows.
+    bool (*BrokenByFields)(const CanBrFields&);
     bool (*Broken)(const Properties&);
     std::string (*Sentence)(const Properties&);
 };
 
 constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // AT91 datasheet: the bit time is 8 to 25 quanta.
-    {{"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet)"},
+    {Rule::Quanta,
+     {"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet)"},
+     nullptr,
      [](const Properties& t) { return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta; },
      [](const Properties& t) {
          return "The bit has " + Quanta(t.Quanta) + "; the controller takes " +
@@ -87,15 +93,19 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " (AT91 datasheet).";
      }},
     // AT91 datasheet: BRP 0 is not allowed; a quantum is at least 2 main-clock cycles.
-    {{"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
+    {Rule::Brp,
+     {"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
+     nullptr,
      [](const Properties& t) { return t.Fields.Brp + 1U < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
      }},
     // CAN 2.0 / ISO 11898-1: phase segment 2 is at least the information processing time.
-    {{"phase2", Severity::Error,
+    {Rule::Phase2,
+     {"phase2", Severity::Error,
       "PHASE2 0: phase segment 2 under the 2-quanta information processing time (ISO 11898-1)"},
+     nullptr,
      [](const Properties& t) { return t.Phase2Quanta < At91Limits.MinPhase2Quanta; },
      [](const Properties&) -> std::string {
          return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the " +
@@ -105,8 +115,10 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // AT91 datasheet, CAN bit timing configuration: phase segment 2 "may not be more than the
     // length of Phase Segment 1". Its own worked example gives it one quantum more when the
     // remainder is odd, and the window follows that example: a warning, not an error.
-    {{"phase2-max", Severity::Warning,
+    {Rule::Phase2Max,
+     {"phase2-max", Severity::Warning,
       "phase segment 2 longer than phase segment 1 (AT91 datasheet; its own example does it)"},
+     nullptr,
      [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta; },
      [](const Properties& t) {
          return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is longer than phase segment 1 of " +
@@ -115,7 +127,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 "although the datasheet's own worked example gives it one quantum more.";
      }},
     // AT91 datasheet: reserved bits are written as 0.
-    {{"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
+    {Rule::Reserved,
+     {"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
+     nullptr,
      [](const Properties& t) { return t.ReservedBits != 0; },
      [](const Properties& t) {
          return "Reserved bits " + CanBrText(t.ReservedBits) +
@@ -123,9 +137,11 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
     // the band; a node off the nominal rate by more than that cannot talk to one that is on it.
-    {{"rate", Severity::Error,
+    {Rule::Rate,
+     {"rate", Severity::Error,
       "|bit-rate error| > 2 x tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
       "11898-1)"},
+     nullptr,
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
          return RateFacts(t) + ", more than twice the " + ToleranceText(t.Tolerance) +
@@ -134,8 +150,10 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
     // CAN 2.0 / ISO 11898-1: the node's own bit-rate error and its oscillator's deviation together
     // must stay within the tolerance.
-    {{"oscillator", Severity::Error,
+    {Rule::Oscillator,
+     {"oscillator", Severity::Error,
       "with --osc-ppm: |bit-rate error| + oscillator > tolerance (CAN 2.0 / ISO 11898-1)"},
+     nullptr,
      [](const Properties& t) {
          return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
                 BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), *t.Bus.OscillatorPpm);
@@ -150,8 +168,10 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
-    {{"rate-margin", Severity::Warning,
+    {Rule::RateMargin,
+     {"rate-margin", Severity::Warning,
       "without --osc-ppm: |bit-rate error| > tolerance, no budget left for the oscillator"},
+     nullptr,
      [](const Properties& t) {
          return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
                 BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), 0);
@@ -161,7 +181,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " oscillator tolerance: this node has no budget left for its oscillator (CAN 2.0 / ISO "
                 "11898-1).";
      }},
-    {{"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
+    {Rule::Sjw,
+     {"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
+     nullptr,
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
          return "SJW is " + Quanta(t.SjwQuanta) + ", more than min(" +
@@ -171,7 +193,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
     // AT91 datasheet, after Bosch's bit-timing configuration rule: the propagation segment covers
     // the signal's round trip, twice the cable and the loop delay of the nodes.
-    {{"prop", Severity::Warning, "propagation segment shorter than the round trip (AT91 datasheet, Bosch)"},
+    {Rule::Prop,
+     {"prop", Severity::Warning, "propagation segment shorter than the round trip (AT91 datasheet, Bosch)"},
+     nullptr,
      [](const Properties& t) {
          return t.PropSegmentNs && t.RoundTripNs && *t.PropSegmentNs < *t.RoundTripNs;
      },
@@ -183,24 +207,46 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " (AT91 datasheet, after the Bosch bit-timing rule).";
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
-    {{"sample-point", Severity::Note,
+    {Rule::SamplePoint,
+     {"sample-point", Severity::Note,
       "sample point outside 75..90 %, at every rate (CiA DS 102 targets inside it)"},
-     [](const Properties& t) { return SamplePointOutsideBand(t.Fields); },
+     SamplePointOutsideBand,
+     nullptr,
      [](const Properties& t) {
          return "The sample point at " + PercentText(t.SamplePoint, 1) + " is outside " +
                 std::to_string(MinSamplePointPercent) + " to " + std::to_string(MaxSamplePointPercent) +
                 " %; " + SamplePointTarget(t) + ".";
      }},
     // AT91 datasheet: "SMP Sampling mode is automatically disabled if BRP = 0".
-    {{"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
-     [](const Properties& t) { return SmpIgnored(t.Fields); },
+    {Rule::SmpIgnored,
+     {"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
+     SmpIgnored,
+     nullptr,
      [](const Properties&) -> std::string {
          return "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
                 "automatically disabled if BRP = 0\" (AT91 datasheet).";
      }},
 }};
 
+// Each row carries its rule, in the enum's order, and says how it is broken; every note reads the
+// fields alone.
+constexpr bool RowsInRuleOrder() {
+    for (std::size_t i = 0; i < Rules.size(); ++i) {
+        const RuleDefinition& row = Rules[i];
+        if (static_cast<std::size_t>(row.Id) != i ||
+            (row.BrokenByFields == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr ||
+            (row.Info.Level == Severity::Note && row.BrokenByFields == nullptr))
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInRuleOrder(), "the rule table holds one complete row per Rule, in the enum's order");
+
 const RuleDefinition& DefinitionOf(Rule rule) { return Rules[static_cast<std::size_t>(rule)]; }
+
+bool BrokenBy(const RuleDefinition& row, const Properties& t) {
+    return row.BrokenByFields ? row.BrokenByFields(t.Fields) : row.Broken(t);
+}
 
 } // namespace
 
@@ -227,13 +273,17 @@ std::size_t Findings::Count(Severity level) const {
 
 Findings CheckTiming(const BitTimingProperties& timing) {
     Findings findings;
-    for (std::size_t i = 0; i < RuleCount; ++i)
-        if (Rules[i].Broken(timing))
-            findings.Add(static_cast<Rule>(i));
+    for (const RuleDefinition& row : Rules)
+        if (BrokenBy(row, timing))
+            findings.Add(row.Id);
     return findings;
 }
 
-bool HasNote(const CanBrFields& fields) { return SamplePointOutsideBand(fields) || SmpIgnored(fields); }
+bool HasNote(const CanBrFields& fields) {
+    return std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
+        return row.Info.Level == Severity::Note && row.BrokenByFields(fields);
+    });
+}
 
 bool Usable(const Findings& findings) {
     return findings.Count(Severity::Error) == 0 && findings.Count(Severity::Warning) == 0;

@@ -23,9 +23,9 @@ enum class Rule {
     Sjw,         // SJW beyond min(4, PS1, PS2)
     Prop,        // propagation segment shorter than the round trip
     SamplePoint, // sample point outside 75..90 %
-    SmpIgnored,  // SMP set where BRP 0 disables it
+    SmpIgnored,  // SMP set where BRP 0 disables it; the last
 };
-constexpr std::size_t RuleCount = 12;
+constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::SmpIgnored) + 1;
 
 struct RuleInfo {
     std::string_view Id; // stable: scripts match it
