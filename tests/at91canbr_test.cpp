@@ -1,6 +1,7 @@
 // The command-line tool, run as a user runs it.
 #include "tests/casename.h"
 #include "tests/runprocess.h"
+#include "tests/textlines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ namespace {
 
 ProcessResult Tool(const std::vector<std::string>& arguments) {
     return RunProcess(AT91CANBR_PATH, arguments);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 const char* const WorkedExampleReport = "Brp: 11\nProp: 1\nPhase1: 1\nPhase2: 2\nSjw: 2\n"

@@ -1,12 +1,11 @@
-// The command-line tool's own text pieces: number lists, quoting, JSON, tables and sentences.
+// The command line's own pieces: number lists and their ranges, and the manual and README held to
+// the tool's ranges and rules.
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
-#include "text/quotedtext.h"
 #include "timing/timingchecks.h"
-#include "writers/json.h"
-#include "writers/texttable.h"
 
 #include "tests/casename.h"
+#include "tests/textlines.h"
 
 #include <gtest/gtest.h>
 
@@ -86,21 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadList{"EscapeSequence", "500\x1b[31mRED",
                             "--baud: '500\\x1b[31mRED' is not a number with at most three decimals"}),
     CaseName());
-
-std::string FileText(const char* path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(NumberRanges, TheManualPageStatesEveryRangeTheToolChecks) {
     std::stringstream page(FileText(AT91CANBR_MANUAL_PAGE));
@@ -191,40 +175,6 @@ TEST(ParseDecimal, AtMostTheDecimalsOfTheRange) {
     } catch (const UsageError& error) {
         EXPECT_STREQ(error.what(), "--baud: '83.3333' is not a number with at most three decimals");
     }
-}
-
-TEST(QuotedText, EscapesWhatATerminalWouldObeyAndCutsLongValues) {
-    EXPECT_EQ(QuotedText("plain 500"), "plain 500");
-    EXPECT_EQ(QuotedText("a\x1b[31m\t\x7f\\"), "a\\x1b[31m\\x09\\x7f\\\\");
-    EXPECT_EQ(QuotedText("caf\xc3\xa9"), "caf\xc3\xa9"); // valid UTF-8 stays
-    EXPECT_EQ(QuotedText("\xc3("), "\\xc3(");            // a lead byte without its follower
-    EXPECT_EQ(QuotedText("\xc2\x9b"
-                         "2J"),
-              "\\xc2\\x9b2J");                                // C1 control character CSI
-    EXPECT_EQ(QuotedText("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a UTF-16 surrogate
-    EXPECT_EQ(QuotedText(std::string(61, '7')), std::string(60, '7') + "...");
-    EXPECT_EQ(QuotedText(std::string(60, '7')), std::string(60, '7'));
-    EXPECT_EQ(EscapedText(std::string(70, '7') + "\n"), std::string(70, '7') + "\\x0a");
-}
-
-TEST(JsonObject, EscapesStringsAndWritesShortestNumbers) {
-    JsonObject json;
-    json.String("text", "a\"b\\c\n")
-        .Float("float", 0.1F)
-        .Double("double", 0.1)
-        .OptionalInteger("none", std::nullopt)
-        .Array("list", JsonArray().Object(JsonObject().Integer("n", 1)).Object(JsonObject()))
-        .Array("empty", JsonArray());
-    EXPECT_EQ(
-        json.Text(),
-        R"({"text":"a\"b\\c\u000a","float":0.1,"double":0.1,"none":null,"list":[{"n":1},{}],"empty":[]})");
-}
-
-TEST(AlignedTable, RightAlignsAllButTheLastColumn) {
-    EXPECT_EQ(AlignedTable({{"N", "Value", "Status"}, {"10", "1", "ok"}, {"8", "", "Phase2>7"}}),
-              " N  Value  Status\n"
-              "10      1  ok\n"
-              " 8         Phase2>7\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // well formed for its format.
 #include "cli/numberlist.h"
 #include "cli/tool.h"
+#include "tests/textlines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,14 +43,6 @@ class BoundedBuffer : public std::streambuf {
         return taken;
     }
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The format the tool was asked for, read as CLI11 reads it: the last --format wins.
 std::string FormatAskedFor(const std::vector<std::string>& arguments) {
