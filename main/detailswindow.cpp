@@ -49,6 +49,10 @@ DetailsWindow::DetailsWindow(QWidget* calculator) : QWidget(calculator, Qt::Wind
     QFont bold = Heading->font();
     bold.setBold(true);
     Heading->setFont(bold);
+    // A field that was not read as typed is a warning, above the findings.
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    NoticeIcon->setPixmap(style()->standardIcon(IconOf(Severity::Warning)).pixmap(iconSize, iconSize));
+    NoticeRow->hide();
     connect(RecommendButton, &QPushButton::clicked, this, &DetailsWindow::RecommendClick);
     connect(CopyButton, &QPushButton::clicked, this, &DetailsWindow::CopyClick);
     connect(SaveButton, &QPushButton::clicked, this, &DetailsWindow::SaveClick);
@@ -58,7 +62,8 @@ void DetailsWindow::ShowLogResult(const LogResult& result, char32_t decimalSepar
     Shown = result;
     DecimalSeparator = decimalSeparator;
     Notice->setText(Joined(result.Notices));
-    Notice->setVisible(!result.Notices.empty());
+    NoticeRow->setVisible(!result.Notices.empty());
+    RecommendButton->setEnabled(true);
     ShowDetails(DetailsOfLog(result, decimalSeparator));
     if (!isVisible()) {
         QWidget* calculator = parentWidget();
@@ -73,14 +78,23 @@ void DetailsWindow::ShowLogResult(const LogResult& result, char32_t decimalSepar
     }
 }
 
+void DetailsWindow::ShowFailure(const std::string& errorBoxText) {
+    NoticeRow->hide();
+    // There are no inputs to recommend for until the next result.
+    RecommendButton->setEnabled(false);
+    ShowDetails(FailedDetails(errorBoxText));
+}
+
 void DetailsWindow::RecommendClick() {
     if (RequestForLog(Shown.Input))
         ShowDetails(RecommendationForLog(Shown, DecimalSeparator));
 }
 
 void DetailsWindow::CopyClick() {
-    if (Judged)
-        QGuiApplication::clipboard()->setText(ShownWord());
+    if (!Judged)
+        return;
+    QGuiApplication::clipboard()->setText(ShownWord());
+    Copied->setText(QStringLiteral("Copied %1.").arg(ShownWord()));
 }
 
 void DetailsWindow::SaveClick() {
@@ -127,6 +141,7 @@ void DetailsWindow::ShowDetails(const LogDetails& details) {
     Findings->setCurrentItem(nullptr);
     CopyButton->setEnabled(Judged.has_value());
     SaveButton->setEnabled(Judged.has_value());
+    Copied->clear();
 }
 
 void DetailsWindow::AddFinding(Severity level, const QString& text) {

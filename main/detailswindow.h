@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 class DetailsWindow : public QWidget, private Ui::DetailsWindow {
     Q_OBJECT
@@ -20,6 +21,9 @@ class DetailsWindow : public QWidget, private Ui::DetailsWindow {
 
     // Follows the log: judges its configuration, or says what blocks its failure.
     void ShowLogResult(const LogResult& result, char32_t decimalSeparator);
+
+    // The fields were refused or the calculation failed: `errorBoxText` in place of a result.
+    void ShowFailure(const std::string& errorBoxText);
 
     void RecommendClick();
     void CopyClick();

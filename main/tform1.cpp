@@ -3,7 +3,8 @@
 #include "main/applicationerror.h"
 #include "main/detailswindow.h"
 #include "text/decimalseparator.h"
-#include "text/inputnotice.h"
+#include "text/errorboxtext.h"
+#include "text/fieldsreading.h"
 #include "text/report.h"
 
 #include <QEvent>
@@ -14,8 +15,10 @@
 #include <QMenu>
 #include <QShortcut>
 
+#include <array>
+#include <exception>
+#include <string>
 #include <string_view>
-#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -107,7 +110,7 @@ void TForm1::TrackBarQChange() {
         MemoLog->appendPlainText(Line);
     }
     FollowInDetails({input, quants, message == nullptr ? std::optional(timing) : std::nullopt,
-                     message == nullptr ? "" : ManualErrorLine(message), UnreadNotices});
+                     message == nullptr ? "" : message, UnreadNotices});
 }
 
 void TForm1::ShowDetailsClick() {
@@ -125,21 +128,19 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::ReadInput(CanBitInput& input) {
-    const InputReading reading =
-        ReadCanBitInput(Utf16(EditDist->text()), Utf16(EditBaud->text()), Utf16(EditMck->text()));
-    if (reading.OutOfRange) {
-        RefuseField(*reading.OutOfRange);
+    const std::array<std::string, 3> texts{EditDist->text().toStdString(), EditBaud->text().toStdString(),
+                                           EditMck->text().toStdString()};
+    const std::array<std::string, 3> labels{FieldName(InputField::Dist).toStdString(),
+                                            FieldName(InputField::Baud).toStdString(),
+                                            FieldName(InputField::Mck).toStdString()};
+    const FieldsReading reading =
+        ReadFields({{texts[0], texts[1], texts[2]}, {labels[0], labels[1], labels[2]}});
+    if (!reading.Input) {
+        RefuseField(*reading.Refused, reading.Refusal);
         return false;
     }
-    input = reading.Input;
-    UnreadNotices.clear();
-    const std::pair<InputField, const QLineEdit*> fields[] = {
-        {InputField::Dist, EditDist}, {InputField::Baud, EditBaud}, {InputField::Mck, EditMck}};
-    for (const auto& [field, edit] : fields)
-        if (reading.Defaulted[static_cast<std::size_t>(field)])
-            UnreadNotices.push_back(UnreadFieldNotice(FieldName(field).toStdString(),
-                                                      edit->text().toStdString(),
-                                                      static_cast<std::uint16_t>(InputFieldDefault(field))));
+    input = *reading.Input;
+    UnreadNotices = reading.Notices;
     return true;
 }
 
@@ -167,16 +168,20 @@ void TForm1::MemoLogContextMenu(const QPoint& position) {
     delete menu;
 }
 
-void TForm1::RefuseField(InputField field) {
+void TForm1::RefuseField(InputField field, const std::string& refusal) {
     QLineEdit* const edits[] = {EditDist, EditBaud, EditMck};
     QLineEdit* edit = edits[static_cast<int>(field)];
-    const QString name = FieldName(field);
     // Nothing stale may stand next to the refused text.
     MemoLog->clear();
-    ShowApplicationError(QString::fromStdString(
-        OutOfRangeNotice(name.toStdString(), edit->text().toStdString(), InputFieldMax(field))));
+    ShowFailureInDetails(refusal);
+    ShowApplicationError(QString::fromStdString(refusal));
     edit->setFocus();
     edit->selectAll();
+}
+
+void TForm1::ShowFailureInDetails(const std::string& message) {
+    if (DetailsPane != nullptr)
+        DetailsPane->ShowFailure(ErrorBoxText(message));
 }
 
 void TForm1::ShowQuantsToolTip(int quants) {
@@ -191,7 +196,15 @@ void TForm1::ShowResult(const CanBitTiming& timing) {
 }
 
 template <typename Handler> void TForm1::Dispatch(Handler handler) {
-    ReportingFaults([this, handler] { (this->*handler)(); });
+    ReportingFaults([this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception& fault) {
+            // The calculation failed: the details must not go on showing the last result.
+            ShowFailureInDetails(fault.what());
+            throw;
+        }
+    });
 }
 
 void TForm1::ReadDecimalSeparator() {

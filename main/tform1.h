@@ -40,7 +40,10 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     bool ReadInput(CanBitInput& input);
     void ShowResult(const CanBitTiming& timing);
     template <typename Handler> void Dispatch(Handler handler);
-    void RefuseField(InputField field);
+    // The error box for a field whose integer it cannot hold, `refusal` its message.
+    void RefuseField(InputField field, const std::string& refusal);
+    // A refusal or a failed calculation, with the error box's message, in the details if open.
+    void ShowFailureInDetails(const std::string& message);
     QString FieldName(InputField field) const;
     void FollowInDetails(LogResult result);
     void MemoLogContextMenu(const QPoint& position);

@@ -8,6 +8,8 @@
 #include "timing/comparison.h"
 #include "timing/samplepointtarget.h"
 
+#include <utility>
+
 namespace {
 
 LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t decimalSeparator) {
@@ -51,11 +53,10 @@ LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
                       decimalSeparator);
     }
     const std::string what =
-        result.Quants
-            ? result.FailureLine + ": the window's split of " + std::to_string(*result.Quants) +
-                  " quanta breaks this limit of the controller."
-            : result.FailureLine + ": no quanta count from 8 to 25 fits the window's split within the "
-                                   "controller's limits.";
+        result.Quants ? result.Failure + ": the window's split of " + std::to_string(*result.Quants) +
+                            " quanta breaks this limit of the controller."
+                      : result.Failure + ": no quanta count from 8 to 25 fits the window's split within the "
+                                         "controller's limits.";
     const std::optional<RecommendRequest> request = RequestForLog(result.Input);
     if (!request)
         return Blocked(result, what, "Without a main clock there is no timing to recommend.");
@@ -66,6 +67,8 @@ LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
                            std::to_string(best[0].Judged.Properties.Quanta) + " quanta.");
     return Blocked(result, what, WhyNothingQualifies(*request, ClosestCandidate(*request)));
 }
+
+LogDetails FailedDetails(std::string errorBoxText) { return {std::move(errorBoxText), {}, {}, std::nullopt}; }
 
 LogDetails RecommendationForLog(const LogResult& result, char32_t decimalSeparator) {
     const std::optional<RecommendRequest> request = RequestForLog(result.Input);

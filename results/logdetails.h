@@ -15,7 +15,7 @@ struct LogResult {
     CanBitInput Input;
     std::optional<std::uint8_t> Quants; // the slider's count; empty for Auto Calculate
     std::optional<CanBitTiming> Timing; // empty when the log shows a failure
-    std::string FailureLine;            // then "No good result", or "Error: " and the limit
+    std::string Failure;                // then "No good result", or the limit broken: "Phase1>7"
     std::vector<std::string> Notices;   // a field computed with its default, one sentence each
 };
 
@@ -39,6 +39,10 @@ std::optional<RecommendRequest> RequestForLog(const CanBitInput& input);
 
 // The log's configuration judged, or what blocks its failure and what recommend finds instead.
 LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator);
+
+// What stands in the details when the fields are refused or the calculation fails: the error
+// box's text as the heading, and no configuration.
+LogDetails FailedDetails(std::string errorBoxText);
 
 // The best configuration for the log's inputs, and how it differs from the log's; or, when
 // nothing qualifies or there is no clock or bit rate, what blocks.

@@ -17,13 +17,14 @@ ProcessResult Tool(const std::vector<std::string>& arguments) {
 const char* const WorkedExampleReport = "Brp: 11\nProp: 1\nPhase1: 1\nPhase2: 2\nSjw: 2\n"
                                         "Error, %: -0.16\nQuants: 8\nCAN_BR: 0x000B2112\n";
 
-// The window's default answer breaks the AT91 datasheet twice: PHASE2 over PHASE1 and SJW over PHASE1.
+// The window's default answer breaks the AT91 datasheet twice: SJW over PHASE1 and PHASE2 over PHASE1,
+// the error first.
 const char* const WorkedExampleFindings =
+    "at91canbr: error: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 and the "
+    "AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).\n"
     "at91canbr: warning: phase2-max: Phase segment 2 of 3 quanta is longer than phase segment 1 of 2 quanta; "
     "it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), although the "
     "datasheet's own worked example gives it one quantum more.\n"
-    "at91canbr: error: sjw: SJW is 3 quanta, more than min(4, PS1 2, PS2 3) = 2 quanta (CAN 2.0 and the "
-    "AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).\n"
     "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it "
     "at 87.5 % for 500 kbit/s.\n";
 
@@ -87,8 +88,8 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
          {R"("can_br":"0x000B2112")", R"("error":0,)", R"("error_percent":"0.00")", R"("sample_point":0.625)",
           R"("tq_ns":250,)", R"("bitrate":500000,)", R"("bitrate_error":0,)",
           R"("oscillator_budget_ppm":9900,)", R"("round_trip_ns":380,)", R"("prop_segment_ns":500,)",
-          R"("max_dist_m":30,)", R"("checks":[{"id":"phase2-max","severity":"warning",)",
-          R"({"id":"sjw","severity":"error","message":"SJW is 3 quanta)"})
+          R"("max_dist_m":30,)", R"("checks":[{"id":"sjw","severity":"error","message":"SJW is 3 quanta)",
+          R"({"id":"phase2-max","severity":"warning",)"})
         EXPECT_NE(lines[0].find(member), std::string::npos) << member << " in " << lines[0];
     EXPECT_EQ(lines[1],
               R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,"message":"No good result"})");
@@ -106,8 +107,8 @@ TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     const ProcessResult one = Tool({"--format", "c", "--mck", "48000000"});
     const std::vector<std::string> defines = Lines(one.Out);
     ASSERT_EQ(defines.size(), 4U);
-    EXPECT_EQ(defines[0].rfind("/* warning: phase2-max: Phase segment 2 of 3 quanta", 0), 0U);
-    EXPECT_EQ(defines[1].rfind("/* error: sjw: SJW is 3 quanta", 0), 0U);
+    EXPECT_EQ(defines[0].rfind("/* error: sjw: SJW is 3 quanta", 0), 0U);
+    EXPECT_EQ(defines[1].rfind("/* warning: phase2-max: Phase segment 2 of 3 quanta", 0), 0U);
     EXPECT_EQ(defines[2].rfind("/* note: sample-point: ", 0), 0U);
     EXPECT_EQ(defines[3], "#define CAN_BR_500KBPS 0x000B2112u /* 48000000 Hz, 500 kbit/s, 20 m: 8 quanta, "
                           "sample point 62.5 %, error 0.00 % */");
@@ -134,7 +135,7 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     ASSERT_EQ(lines.size(), 1U + 18U);
     EXPECT_EQ(StatusAndChecks(lines[0], lines[0]), "Status  Checks");
     // 8, 12 and 16 tie; 8 is chosen. Within 80 columns a note shows where nothing worse does.
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  phase2-max,sjw");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  sjw,phase2-max");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max,prop");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "ok  sample-point");
     // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.
@@ -148,7 +149,7 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     EXPECT_EQ(wide[0],
               "Quants  Brp  Prop  Phase1  Phase2  Sjw      CAN_BR  Tq err %  Rate err %  Sample %   tq ns  "
               "Bit rate  Tol %    Status  Checks");
-    EXPECT_EQ(wide[1].substr(wide[1].rfind("best")), "best  phase2-max,sjw,sample-point");
+    EXPECT_EQ(wide[1].substr(wide[1].rfind("best")), "best  sjw,phase2-max,sample-point");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[16]), "Phase2>7");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[18]), "Phase1>7");
     EXPECT_NE(lines[1].find("0x000B2112"), std::string::npos);
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{
             "FiveQuanta", "0x00010001", 1, {"error: quanta", "warning: phase2-max", "note: sample-point"}},
         // The SJW rule is a "shall" of CAN 2.0, ISO 11898-1 and the AT91 datasheet: an error.
-        WordCase{"SjwFourWithPhase1One", "0x00013301", 1, {"warning: phase2-max", "error: sjw"}},
+        WordCase{"SjwFourWithPhase1One", "0x00013301", 1, {"error: sjw", "warning: phase2-max"}},
         WordCase{
             "SixQuantaAndSjwFour", "0x00053011", 1, {"error: quanta", "error: sjw", "note: sample-point"}},
         WordCase{"ReservedBrpZeroPhase2Zero",
@@ -267,9 +268,11 @@ TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
     EXPECT_NE(result.Out.find("Bit-rate error: 0.00 %"), std::string::npos);
     EXPECT_NE(result.Out.find("Sample point: 87.5 %"), std::string::npos);
     EXPECT_EQ(result.Out.substr(0, result.Out.find("Against")).find("warning"), std::string::npos);
-    EXPECT_EQ(lines[lines.size() - 4], "Against the automatic choice 0x000B2112 (8 quanta), which breaks: "
-                                       "phase2-max (warning), sjw (error), sample-point (note):");
-    EXPECT_EQ(lines[lines.size() - 3], "  sample point 87.5 % instead of 62.5 %");
+    // Only what differs: both rates are exact.
+    EXPECT_EQ(lines[lines.size() - 3], "Against the automatic choice 0x000B2112 (8 quanta), which breaks: "
+                                       "sjw (error), phase2-max (warning), sample-point (note):");
+    EXPECT_EQ(lines[lines.size() - 2], "  sample point 87.5 % instead of 62.5 %");
+    EXPECT_EQ(lines[lines.size() - 1], "  tolerance ± 0.49 % per node instead of ± 0.99 % per node");
     EXPECT_EQ(result.Err, "");
 }
 

@@ -79,8 +79,9 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         ClickCalculate();
         const QStringList findings = Findings();
         QCOMPARE(findings.size(), 3);
-        QVERIFY(findings[0].startsWith(QStringLiteral("warning: phase2-max: Phase segment 2 of 3 quanta")));
-        QVERIFY(findings[1].startsWith(QStringLiteral("error: sjw: SJW is 3 quanta")));
+        // The error first, then the warning, then the note.
+        QVERIFY(findings[0].startsWith(QStringLiteral("error: sjw: SJW is 3 quanta")));
+        QVERIFY(findings[1].startsWith(QStringLiteral("warning: phase2-max: Phase segment 2 of 3 quanta")));
         QVERIFY(findings[2].startsWith(QStringLiteral("note: sample-point: The sample point at 62.5 %")));
         QCOMPARE(Part<QLabel>("Heading")->text(), QStringLiteral("8 quanta, the automatic choice"));
         QVERIFY2(Summary().contains(QStringLiteral("Sample point: 62.5 %")), qPrintable(Summary()));
@@ -90,6 +91,7 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QVERIFY(Summary().contains(QStringLiteral("Longest bus covered: 30 m")));
         QVERIFY(Part<BitPicture>("Picture")->Diagram().has_value());
         QVERIFY(!Part<QLabel>("Notice")->isVisibleTo(Details()));
+        QVERIFY(!Part<QLabel>("NoticeIcon")->isVisibleTo(Details()));
         // Each finding reads without colour: its severity is a word, and it has an icon.
         QVERIFY(!Part<QListWidget>("Findings")->item(1)->icon().isNull());
     }
@@ -103,9 +105,8 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QVERIFY(MemoLog->toPlainText() == QStringLiteral("Error: Phase1>7"));
         const QStringList findings = Findings();
         QCOMPARE(findings.size(), 2);
-        QVERIFY2(
-            findings[0].startsWith(QStringLiteral("error: Error: Phase1>7: the window's split of 24 quanta")),
-            qPrintable(findings[0]));
+        QVERIFY2(findings[0].startsWith(QStringLiteral("error: Phase1>7: the window's split of 24 quanta")),
+                 qPrintable(findings[0]));
         QVERIFY2(findings[1].startsWith(QStringLiteral("note: Recommend finds a timing: 0x")),
                  qPrintable(findings[1]));
         QVERIFY(!Part<QPushButton>("CopyButton")->isEnabled());
@@ -118,9 +119,11 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QCOMPARE(Part<QLabel>("Heading")->text(), QStringLiteral("16 quanta, recommended: 0x00051741"));
         QVERIFY2(
             Summary().contains(QStringLiteral("Against the log's 0x000B2112 (8 quanta), which breaks: "
-                                              "phase2-max (warning), sjw (error), sample-point (note):")),
+                                              "sjw (error), phase2-max (warning), sample-point (note):")),
             qPrintable(Summary()));
         QVERIFY(Summary().contains(QStringLiteral("sample point 87.5 % instead of 62.5 %")));
+        // Both at 47.9232 MHz miss by -0.16 %: only the values that differ are compared.
+        QVERIFY2(!Summary().contains(QStringLiteral("bit-rate error -0.16 % instead")), qPrintable(Summary()));
         QCOMPARE(Findings(), QStringList{QStringLiteral("No findings: every bit-timing rule holds.")});
         // The log is untouched; the next result is followed again.
         QVERIFY(MemoLog->toPlainText().endsWith(QStringLiteral("CAN_BR: 0x000B2112")));
@@ -128,28 +131,96 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QCOMPARE(Details()->ShownWord(), QStringLiteral("0x000B2112"));
     }
 
-    void copyPutsTheWordShownOnTheClipboard() {
+    void copyPutsTheWordShownOnTheClipboardAndSaysSo() {
         ClickCalculate();
         QTest::mouseClick(Part<QPushButton>("CopyButton"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x000B2112"));
+        QCOMPARE(Part<QLabel>("Copied")->text(), QStringLiteral("Copied 0x000B2112."));
         QTest::mouseClick(Part<QPushButton>("RecommendButton"), Qt::LeftButton);
+        QCOMPARE(Part<QLabel>("Copied")->text(), QString()); // of the word no longer shown
         QTest::mouseClick(Part<QPushButton>("CopyButton"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x00051741"));
+        QCOMPARE(Part<QLabel>("Copied")->text(), QStringLiteral("Copied 0x00051741."));
     }
 
+    // Each field with its real default: the notice names the value the log was computed with.
+    void aFieldThatIsNotAWholeNumberIsNamedWithTheValueUsed_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("distance") << "EditDist"
+                                  << "20m"
+                                  << "Distance, m: \"20m\" is not a whole number; computed with 10.";
+        QTest::newRow("bit rate") << "EditBaud"
+                                  << "500.5"
+                                  << "Baud, kbit/s: \"500.5\" is not a whole number; computed with 200.";
+        // Beyond 16 bits: a notice must not narrow the default it names.
+        QTest::newRow("clock") << "EditMck"
+                               << "abc"
+                               << "Main clock, Hz: \"abc\" is not a whole number; computed with 47923200.";
+        QTest::newRow("empty clock") << "EditMck"
+                                     << ""
+                                     << "Main clock, Hz: \"\" is not a whole number; computed with 47923200.";
+    }
     void aFieldThatIsNotAWholeNumberIsNamedWithTheValueUsed() {
-        EditBaud->setText(QStringLiteral("500.5"));
-        ClickCalculate();
-        // The log is the specification's report for the default of 200 kbit/s.
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        auto* edit = Form->findChild<QLineEdit*>(field);
+        const QString start = edit->text();
+        TypeInto(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The log is the specification's report for the field's default.
         QVERIFY(MemoLog->toPlainText().startsWith(QStringLiteral("Brp: ")));
-        QVERIFY(MemoLog->toPlainText().contains(QStringLiteral("Quants: ")));
-        auto* notice = Part<QLabel>("Notice");
-        QVERIFY(notice->isVisibleTo(Details()));
-        QCOMPARE(notice->text(),
-                 QStringLiteral("Baud, kbit/s: \"500.5\" is not a whole number; computed with 200."));
-        EditBaud->setText(QStringLiteral("500"));
+        auto* shown = Part<QLabel>("Notice");
+        QVERIFY(shown->isVisibleTo(Details()));
+        QVERIFY(Part<QLabel>("NoticeIcon")->isVisibleTo(Details())); // a warning, with its icon
+        QVERIFY(!Part<QLabel>("NoticeIcon")->pixmap().isNull());
+        QCOMPARE(shown->text(), notice);
+        TypeInto(edit, start);
         ClickCalculate();
-        QVERIFY(!notice->isVisibleTo(Details()));
+        QVERIFY(!shown->isVisibleTo(Details()));
+    }
+
+    // A refused field, or a calculation that fails, leaves nothing of the last result: the error
+    // box's text heads the details, with no configuration to copy or save.
+    void aRefusalOrAFailureClearsTheDetails_data() {
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("refused") << "66036"
+                                 << "Baud, kbit/s: 66036 is outside 0..65535.";
+        QTest::newRow("division by zero") << "0"
+                                          << "Floating point division by zero.";
+    }
+    void aRefusalOrAFailureClearsTheDetails() {
+        QFETCH(QString, baud);
+        QFETCH(QString, heading);
+        ClickCalculate();
+        QTest::mouseClick(Part<QPushButton>("RecommendButton"), Qt::LeftButton);
+        QCOMPARE(Details()->ShownWord(), QStringLiteral("0x00051741"));
+        TypeInto(EditBaud, baud);
+        QString boxText;
+        QTimer::singleShot(0, [&boxText] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            boxText = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QTest::keyClick(EditBaud, Qt::Key_Return);
+        QCOMPARE(boxText, heading);
+        QCOMPARE(Part<QLabel>("Heading")->text(), heading);
+        QCOMPARE(Details()->ShownWord(), QString());
+        QVERIFY(Findings().isEmpty());
+        QVERIFY(!Part<QLabel>("Summary")->isVisibleTo(Details()));
+        QVERIFY(!Part<BitPicture>("Picture")->isVisibleTo(Details()));
+        for (const char* button : {"CopyButton", "SaveButton", "RecommendButton"})
+            QVERIFY2(!Part<QPushButton>(button)->isEnabled(), button);
+        QVERIFY(!Details()->SavePicture(QDir::temp().filePath(QStringLiteral("at91-stale.svg"))));
+        TypeInto(EditBaud, QStringLiteral("500"));
+        ClickCalculate();
+        QCOMPARE(Details()->ShownWord(), QStringLiteral("0x000B2112"));
+        QVERIFY(Part<QPushButton>("RecommendButton")->isEnabled());
     }
 
     void savesSvgAndPngAndAFailedSaveShowsTheErrorBox() {
@@ -213,6 +284,16 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);
             QCOMPARE(accessible->text(QAccessible::Name), expected);
+        }
+        // The labels that carry the content are read out as they stand, no name in their place.
+        EditMck->setText(QStringLiteral("abc"));
+        ClickCalculate();
+        for (const char* name : {"Heading", "Summary", "Notice"}) {
+            auto* label = Part<QLabel>(name);
+            QVERIFY2(!label->text().isEmpty(), name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), label->text());
         }
         for (const char* name : {"Findings", "RecommendButton", "CopyButton", "SaveButton"})
             QVERIFY2(Part<QWidget>(name)->focusPolicy() & Qt::TabFocus, name);

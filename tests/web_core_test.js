@@ -62,9 +62,25 @@ require(coreFile)().then(core => {
     assert.deepStrictEqual(defaulted.notices, ['Distance, m: "x" is not a whole number; computed with 10.']);
     assert.strictEqual(defaulted.details.heading, '16 quanta, from the slider');
     assert.ok(defaulted.details.summary.some(line => /\d,\d/.test(line)), 'the reader\'s decimal separator');
+    // Each field with its real default, the value the log was computed with.
+    const notices = (dist, baud, mck) => JSON.parse(calculate(dist, baud, mck, 0, Labels, '.')).notices;
+    assert.deepStrictEqual(notices('20', '500.5', '48000000'),
+                           ['Baud, kbit/s: "500.5" is not a whole number; computed with 200.']);
+    assert.deepStrictEqual(notices('20', '500', 'abc'),
+                           ['Main clock, Hz: "abc" is not a whole number; computed with 47923200.']);
+    assert.deepStrictEqual(notices('', '500', ''), ['Distance, m: "" is not a whole number; computed with 10.',
+                                                    'Main clock, Hz: "" is not a whole number; computed with 47923200.']);
     const blocked = JSON.parse(calculate('20', '1000', '48000000', 25, Labels, '.')).details;
     assert.strictEqual(blocked.heading, '25 quanta, from the slider: no configuration');
     assert.deepStrictEqual(blocked.findings.map(finding => finding.level), ['error', 'note']);
+    assert.match(blocked.findings[0].text, /^error: [A-Za-z0-9]+[<>=]+\d+: the window's split of 25 quanta/);
+    // A refusal or a failure heads the details in place of any configuration.
+    for (const [baud, text] of [['66036', 'Baud, kbit/s: 66036 is outside 0..65535.'],
+                                ['0', 'Floating point division by zero.']]) {
+        const refused = JSON.parse(calculate('20', baud, '48000000', 0, Labels, '.'));
+        assert.strictEqual(refused.refusal, text);
+        assert.deepStrictEqual(refused.details, { heading: text, findings: [], summary: [] });
+    }
     assert.strictEqual(JSON.parse(decode('0xG', '20', '500', '48000000', Labels)).refusal,
                        'CAN_BR: 0xG is not a register word, 0..0xFFFFFFFF.');
     console.log('web core: all cases agree');

@@ -139,7 +139,11 @@ class PageTest:
         self.page.wait_for(lambda: self.page.element('refusal').is_displayed())
         self.assertEqual(self.page.text('refusal'), 'Floating point division by zero.')
         self.assertEqual(self.page.text('log'), '')
-        self.assertFalse(self.page.element('details').is_displayed())
+        # The details drop the last result: the failure heads them, with nothing to copy.
+        self.assertEqual(self.page.text('heading'), 'Floating point division by zero.')
+        self.assertEqual(self.page.text('findings'), '')
+        self.assertFalse(self.page.element('picture').is_displayed())
+        self.assertFalse(self.page.element('copy-word').is_enabled())
 
     def test_a_clock_beyond_32_bits_is_refused_and_its_field_taken_back(self):
         self.page.type_into('mck', '4294967296')

@@ -13,12 +13,18 @@ std::string FindingsInShort(const Findings& findings) {
 
 std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
                                          const BitTimingProperties& other) {
-    std::vector<std::string> lines = {"sample point " + PercentText(chosen.SamplePoint, 1) + " instead of " +
-                                          PercentText(other.SamplePoint, 1),
-                                      "tolerance " + ToleranceText(chosen.Tolerance) + " instead of " +
-                                          ToleranceText(other.Tolerance)};
+    std::vector<std::string> lines;
+    // Compared as shown: a difference that rounds away is none to the reader.
+    const auto differing = [&lines](const char* what, const std::string& mine, const std::string& theirs) {
+        if (mine != theirs)
+            lines.push_back(what + mine + " instead of " + theirs);
+    };
+    differing("sample point ", PercentText(chosen.SamplePoint, 1), PercentText(other.SamplePoint, 1));
+    differing("tolerance ", ToleranceText(chosen.Tolerance), ToleranceText(other.Tolerance));
     if (chosen.BitRateError && other.BitRateError)
-        lines.push_back("bit-rate error " + PercentText(*chosen.BitRateError, 2) + " instead of " +
-                        PercentText(*other.BitRateError, 2));
+        differing("bit-rate error ", PercentText(*chosen.BitRateError, 2),
+                  PercentText(*other.BitRateError, 2));
+    if (lines.empty())
+        lines.emplace_back("the same sample point, tolerance and bit-rate error");
     return lines;
 }

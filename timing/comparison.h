@@ -11,5 +11,5 @@
 std::string FindingsInShort(const Findings& findings);
 
 // "sample point 87.5 % instead of 62.5 %", then the tolerance and, with a nominal rate, the
-// bit-rate error: `chosen` against `other`.
+// bit-rate error, each only where the two differ as shown: `chosen` against `other`.
 std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen, const BitTimingProperties& other);

@@ -273,9 +273,11 @@ std::size_t Findings::Count(Severity level) const {
 
 Findings CheckTiming(const BitTimingProperties& timing) {
     Findings findings;
-    for (const RuleDefinition& row : Rules)
-        if (BrokenBy(row, timing))
-            findings.Add(row.Id);
+    // The most severe first; within a severity, the table's order.
+    for (const Severity level : {Severity::Error, Severity::Warning, Severity::Note})
+        for (const RuleDefinition& row : Rules)
+            if (row.Info.Level == level && BrokenBy(row, timing))
+                findings.Add(row.Id);
     return findings;
 }
 

@@ -10,7 +10,7 @@
 
 enum class Severity { Error, Warning, Note };
 
-// In the order findings are reported.
+// The rule table's order: findings are reported by severity, and in this order within one.
 enum class Rule {
     Quanta,      // 8 to 25 quanta per bit
     Brp,         // BRP 0
@@ -36,7 +36,8 @@ struct RuleInfo {
 RuleInfo InfoOf(Rule rule);
 std::string_view SeverityName(Severity level); // "error", "warning", "note"
 
-// The rules a configuration breaks, in Rule order; a fixed array, so checking allocates nothing.
+// The rules a configuration breaks, errors first, then warnings, then notes, each in Rule order; a
+// fixed array, so checking allocates nothing.
 class Findings {
   public:
     void Add(Rule rule) { Rules[Size++] = rule; }

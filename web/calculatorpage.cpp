@@ -5,8 +5,7 @@
 #include "results/logdetails.h"
 #include "results/results.h"
 #include "text/errorboxtext.h"
-#include "text/inputnotice.h"
-#include "text/inputtexts.h"
+#include "text/fieldsreading.h"
 #include "text/integertext.h"
 #include "text/report.h"
 #include "writers/cwriter.h"
@@ -58,29 +57,19 @@ PageFields FieldsOf(const char* dist, const char* baud, const char* mck, int qua
 }
 
 PageReading Read(const PageFields& fields) {
-    const auto [dist, baud, mck] = fields.Typed;
-    const InputReading reading = ReadCanBitInput(dist, baud, mck);
-    if (reading.OutOfRange) {
-        const auto field = static_cast<std::size_t>(*reading.OutOfRange);
-        return {std::nullopt, std::nullopt,
-                ErrorBoxText(OutOfRangeNotice(fields.Labels[field], fields.Typed[field],
-                                              InputFieldMax(*reading.OutOfRange))),
-                reading.OutOfRange};
-    }
-    LogResult log{reading.Input, std::nullopt, std::nullopt, "", {}};
+    FieldsReading reading = ReadFields({fields.Typed, fields.Labels});
+    if (!reading.Input)
+        return {std::nullopt, std::nullopt, ErrorBoxText(reading.Refusal), reading.Refused};
+    LogResult log{*reading.Input, std::nullopt, std::nullopt, "", std::move(reading.Notices)};
     if (fields.Quants != 0)
         log.Quants = static_cast<std::uint8_t>(fields.Quants);
-    for (std::size_t field = 0; field < 3; ++field)
-        if (reading.Defaulted[field])
-            log.Notices.push_back(UnreadFieldNotice(fields.Labels[field], fields.Typed[field],
-                                                    InputFieldDefault(static_cast<InputField>(field))));
     try {
         const CalculatedResult result =
             Calculate(CombinationOf(log.Input), log.Quants, WindowBus(log.Input), false);
         if (result.Failure == nullptr)
             log.Timing = result.Timing;
         else
-            log.FailureLine = FailureLine(result);
+            log.Failure = result.Failure;
         return {log, result, ""};
     } catch (const FloatingPointFault& fault) {
         return {std::nullopt, std::nullopt, ErrorBoxText(fault.what())};
@@ -95,15 +84,6 @@ template <typename Writer, typename Result> std::string Written(const Result& re
     Writer writer({}, {out, remarks}); // one combination: the C names carry no clock or length
     writer.Write(result);
     return out.str();
-}
-
-// The error box's text, and the field to correct when there is one.
-std::string RefusalJson(const PageReading& reading) {
-    JsonObject json;
-    json.String("refusal", reading.Refusal);
-    if (reading.Refused)
-        json.Integer("field", static_cast<std::int64_t>(*reading.Refused));
-    return json.Text();
 }
 
 JsonArray Lines(const std::vector<std::string>& lines) {
@@ -127,10 +107,19 @@ JsonObject DetailsJson(const LogDetails& details) {
     return json;
 }
 
+// The error box's text, the field to correct when there is one, and the details that say it.
+std::string RefusalJson(const PageReading& reading) {
+    JsonObject json;
+    json.String("refusal", reading.Refusal);
+    if (reading.Refused)
+        json.Integer("field", static_cast<std::int64_t>(*reading.Refused));
+    return json.Object("details", DetailsJson(FailedDetails(reading.Refusal))).Text();
+}
+
 // The log's text as the window shows it, one line each.
-std::string LogText(const LogResult& log, char32_t decimalSeparator) {
+std::string LogText(const LogResult& log, const CalculatedResult& calculated, char32_t decimalSeparator) {
     if (!log.Timing)
-        return log.FailureLine + "\n";
+        return FailureLine(calculated) + "\n";
     std::string text;
     for (const std::string& line : ReportLines(*log.Timing, decimalSeparator))
         text += line + "\n";
@@ -152,7 +141,7 @@ std::string Calculated(const PageFields& fields) {
         details.String("svg", Written<SvgWriter>(drawn));
     }
     return JsonObject()
-        .String("log", LogText(log, fields.DecimalSeparator))
+        .String("log", LogText(log, result, fields.DecimalSeparator))
         .Array("notices", Lines(log.Notices))
         .Object("details", details)
         .String("table", Written<TextWriter>(Tabulate(result.Input, WindowBus(log.Input), false)))

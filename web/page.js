@@ -76,6 +76,7 @@
         $('log').textContent = '';
         $('notices').replaceChildren();
         $('table').textContent = '';
+        $('alternatives').textContent = '';
         details.hidden = true;
         shown = null;
     }
@@ -108,6 +109,7 @@
         showRefusal($('refusal'), answer.refusal);
         if (answer.refusal) {
             clearResult();
+            showDetails(answer.details);
             if (answer.field !== undefined) {
                 const field = $(Fields[answer.field]);
                 field.focus();
@@ -127,6 +129,7 @@
         showRefusal($('refusal'), answer.refusal);
         if (answer.refusal) {
             clearResult();
+            showDetails(answer.details);
             return;
         }
         showDetails(answer.details);

@@ -82,7 +82,7 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
 std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
     const std::optional<Candidate>& automatic = result.Automatic;
     if (!automatic)
-        return result.Input.BitRate % 1000 == 0
+        return result.Input.BitRate % BitsPerKilobit == 0
                    ? "The automatic mode finds no configuration here."
                    : "The automatic mode computes in whole kbit/s only; it has no answer for " +
                          KilobitsText(result.Input.BitRate) + " kbit/s.";
