@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 const CanBitInput WorkedExample{20, 500, 47923200};
@@ -41,7 +43,7 @@ void BM_CalcManual(benchmark::State& state) {
 BENCHMARK(BM_CalcManual);
 
 void BM_ReadCanBitInput(benchmark::State& state) {
-    const std::u16string dist = u"20", baud = u"500", mck = u"47923200";
+    const std::string dist = "20", baud = "500", mck = "47923200";
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadCanBitInput(dist, baud, mck));
 }

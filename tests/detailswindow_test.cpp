@@ -123,7 +123,8 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
             qPrintable(Summary()));
         QVERIFY(Summary().contains(QStringLiteral("sample point 87.5 % instead of 62.5 %")));
         // Both at 47.9232 MHz miss by -0.16 %: only the values that differ are compared.
-        QVERIFY2(!Summary().contains(QStringLiteral("bit-rate error -0.16 % instead")), qPrintable(Summary()));
+        QVERIFY2(!Summary().contains(QStringLiteral("bit-rate error -0.16 % instead")),
+                 qPrintable(Summary()));
         QCOMPARE(Findings(), QStringList{QStringLiteral("No findings: every bit-timing rule holds.")});
         // The log is untouched; the next result is followed again.
         QVERIFY(MemoLog->toPlainText().endsWith(QStringLiteral("CAN_BR: 0x000B2112")));

@@ -24,19 +24,14 @@ class ReadCanBitInputCase : public testing::TestWithParam<InputCase> {};
 
 TEST_P(ReadCanBitInputCase, TakesTheTypedValueOrTheDefaultOrRefuses) {
     const InputCase& c = GetParam();
-    auto wide = [](const char* ascii) {
-        return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
-    };
-    for (const InputReading& reading :
-         {ReadCanBitInput(std::string_view(c.Dist), std::string_view(c.Baud), std::string_view(c.Mck)),
-          ReadCanBitInput(wide(c.Dist), wide(c.Baud), wide(c.Mck))}) {
-        EXPECT_EQ(reading.OutOfRange, c.OutOfRange);
-        if (c.OutOfRange)
-            continue;
-        EXPECT_EQ(reading.Input.Dist, c.Expected.Dist);
-        EXPECT_EQ(reading.Input.Baud, c.Expected.Baud);
-        EXPECT_EQ(reading.Input.Mck, c.Expected.Mck);
-    }
+    const InputReading reading =
+        ReadCanBitInput(std::string_view(c.Dist), std::string_view(c.Baud), std::string_view(c.Mck));
+    EXPECT_EQ(reading.OutOfRange, c.OutOfRange);
+    if (c.OutOfRange)
+        return;
+    EXPECT_EQ(reading.Input.Dist, c.Expected.Dist);
+    EXPECT_EQ(reading.Input.Baud, c.Expected.Baud);
+    EXPECT_EQ(reading.Input.Mck, c.Expected.Mck);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,8 +19,6 @@ struct ConversionCase {
 
 class ScanIntegerCase : public testing::TestWithParam<ConversionCase> {};
 
-std::u16string Widened(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
 std::optional<std::int64_t> Value(const std::optional<IntegerText>& scanned) {
     if (!scanned)
         return std::nullopt;
@@ -29,12 +27,10 @@ std::optional<std::int64_t> Value(const std::optional<IntegerText>& scanned) {
 }
 
 std::optional<std::int64_t> Value(std::string_view text) { return Value(ScanInteger(text)); }
-std::optional<std::int64_t> Value(std::u16string_view text) { return Value(ScanInteger(text)); }
 
-TEST_P(ScanIntegerCase, ReadsTheSameFromUtf8AndUtf16) {
+TEST_P(ScanIntegerCase, ReadsTheSignedValueOrNothing) {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(Value(std::string_view(c.Text)), c.Expected);
-    EXPECT_EQ(Value(std::u16string_view(Widened(c.Text))), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,11 +74,10 @@ TEST(ScanInteger, AnyNonAsciiCharacterMakesTheTextInvalid) {
     EXPECT_EQ(Value(std::string_view("\xEF\xBC\x94\x32")), Invalid); // full-width four
     EXPECT_EQ(Value(std::string_view("\xC2\xA0"
                                      "42")),
-              Invalid); // no-break space
-    EXPECT_EQ(Value(std::u16string_view(u"\u00A042")), Invalid);
-    EXPECT_EQ(Value(std::u16string_view(u"4\u0662")), Invalid); // Arabic-Indic two
-    // A UTF-16 unit whose low byte is an ASCII digit must not pass as that digit.
-    EXPECT_EQ(Value(std::u16string_view(u"4\u0132")), Invalid);
+              Invalid);                                       // no-break space
+    EXPECT_EQ(Value(std::string_view("4\xD9\xA2")), Invalid); // Arabic-Indic two
+    // A byte of a character beyond ASCII whose low bits are an ASCII digit's must not pass as it.
+    EXPECT_EQ(Value(std::string_view("4\xC4\xB2")), Invalid);
 }
 
 TEST(ScanInteger, EmbeddedNulEndsNothing) {

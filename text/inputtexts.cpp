@@ -7,8 +7,8 @@
 namespace {
 
 // The field's value from its text, or nullopt when the integer does not fit.
-template <typename View>
-std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t fallback, bool& defaulted) {
+std::optional<std::uint32_t> ReadField(std::string_view text, InputField field, std::int32_t fallback,
+                                       bool& defaulted) {
     const std::optional<IntegerText> scanned = ScanInteger(text);
     defaulted = !scanned;
     if (!scanned)
@@ -18,9 +18,9 @@ std::optional<std::uint32_t> ReadField(View text, InputField field, std::int32_t
     return static_cast<std::uint32_t>(scanned->Magnitude);
 }
 
-template <typename View> InputReading ReadTexts(View distText, View baudText, View mckText) {
+InputReading ReadTexts(std::string_view distText, std::string_view baudText, std::string_view mckText) {
     InputReading reading{};
-    auto read = [&reading](View text, InputField field, std::int32_t fallback) -> std::uint32_t {
+    auto read = [&reading](std::string_view text, InputField field, std::int32_t fallback) -> std::uint32_t {
         const std::optional<std::uint32_t> value =
             ReadField(text, field, fallback, reading.Defaulted[static_cast<std::size_t>(field)]);
         if (!value && !reading.OutOfRange)
@@ -62,10 +62,5 @@ std::uint32_t InputFieldMax(InputField field) {
 }
 
 InputReading ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText) {
-    return ReadTexts(distText, baudText, mckText);
-}
-
-InputReading ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
-                             std::u16string_view mckText) {
     return ReadTexts(distText, baudText, mckText);
 }

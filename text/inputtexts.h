@@ -41,5 +41,3 @@ std::int32_t InputFieldDefault(InputField field);
 // value, wider than 32 bits if need be; a negative one other than 0, or one above the field's
 // largest value, is out of range.
 InputReading ReadCanBitInput(std::string_view distText, std::string_view baudText, std::string_view mckText);
-InputReading ReadCanBitInput(std::u16string_view distText, std::u16string_view baudText,
-                             std::u16string_view mckText);

@@ -14,10 +14,14 @@ int DigitValue(char32_t c, bool hexadecimal) {
     return -1;
 }
 
-// Works on code units: a non-ASCII unit of either encoding matches nothing and so fails. Past
-// the end, unitAt gives U'\xFFFF', which matches nothing either.
-template <typename Char> std::optional<IntegerText> ScanUnits(std::basic_string_view<Char> text) {
-    auto unitAt = [&](std::size_t i) { return i < text.size() ? static_cast<char32_t>(text[i]) : U'\xFFFF'; };
+} // namespace
+
+// Works on bytes: every byte of a character beyond ASCII is 0x80 or more, matches nothing and so
+// fails. Past the end, unitAt gives U'\xFFFF', which matches nothing either.
+std::optional<IntegerText> ScanInteger(std::string_view text) {
+    auto unitAt = [&](std::size_t i) {
+        return i < text.size() ? static_cast<char32_t>(static_cast<unsigned char>(text[i])) : U'\xFFFF';
+    };
 
     std::size_t at = 0;
     while (unitAt(at) == U' ')
@@ -46,8 +50,3 @@ template <typename Char> std::optional<IntegerText> ScanUnits(std::basic_string_
     }
     return result;
 }
-
-} // namespace
-
-std::optional<IntegerText> ScanInteger(std::string_view text) { return ScanUnits(text); }
-std::optional<IntegerText> ScanInteger(std::u16string_view text) { return ScanUnits(text); }

@@ -17,6 +17,5 @@ constexpr std::uint64_t MagnitudeCeiling = std::uint64_t{1} << 40;
 
 // Leading spaces (the space character only), an optional sign, then decimal digits or prefixed
 // hexadecimal digits running to the end of the text. Leading zeros are free. Anything else,
-// including any character outside ASCII, gives nullopt. Takes UTF-8 or UTF-16.
+// including any character outside ASCII, gives nullopt. UTF-8.
 std::optional<IntegerText> ScanInteger(std::string_view text);
-std::optional<IntegerText> ScanInteger(std::u16string_view text);

@@ -1,7 +1,7 @@
 // Any three field texts and quanta count through to the log text of either mode.
 //
-// Input: one byte choosing the mode and encoding, one byte of quanta count, then the three
-// texts separated by NUL bytes (UTF-8, or UTF-16 from byte pairs).
+// Input: one byte choosing the mode, one byte of quanta count, then the three texts separated by
+// NUL bytes, UTF-8, as the window and the page hand them on.
 #include "calc/canbittiming.h"
 #include "tests/logforms.h"
 #include "text/inputtexts.h"
@@ -30,14 +30,6 @@ std::vector<std::string> Texts(std::string_view rest) {
     return texts;
 }
 
-std::u16string Utf16(const std::string& bytes) {
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
-    return units;
-}
-
 std::string Joined(const ResultReport& lines) {
     std::string log;
     for (const std::string& line : lines)
@@ -51,12 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const bool manual = (data[0] & 1) != 0;
-    const bool utf16 = (data[0] & 2) != 0;
     const std::uint8_t quants = data[1];
     const std::vector<std::string> texts =
         Texts(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
-    const InputReading reading = utf16 ? ReadCanBitInput(Utf16(texts[0]), Utf16(texts[1]), Utf16(texts[2]))
-                                       : ReadCanBitInput(texts[0], texts[1], texts[2]);
+    const InputReading reading = ReadCanBitInput(texts[0], texts[1], texts[2]);
     if (reading.OutOfRange)
         return 0; // the window refuses to compute with a value nobody typed
     const CanBitInput input = reading.Input;
