@@ -2,7 +2,6 @@
 
 #include "diagram/diagramcolours.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,16 +20,6 @@ void BitPicture::SetDiagram(std::optional<BitDiagram> diagram) {
 QSize BitPicture::sizeHint() const { return {480, 8 * fontMetrics().height()}; }
 
 QSize BitPicture::minimumSizeHint() const { return {240, 8 * fontMetrics().height()}; }
-
-QImage BitPicture::Rendered(qreal scale) const {
-    QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(palette().color(QPalette::Window));
-    QPainter painter(&image);
-    painter.setFont(font());
-    Paint(painter, QRectF(QPointF(0, 0), QSizeF(size())));
-    return image;
-}
 
 void BitPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);

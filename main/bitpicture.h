@@ -21,9 +21,6 @@ class BitPicture : public QWidget {
     void SetDiagram(std::optional<BitDiagram> diagram);
     const std::optional<BitDiagram>& Diagram() const { return Shown; }
 
-    // The picture at `scale` times its size on screen, for a PNG that stays sharp.
-    QImage Rendered(qreal scale) const;
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -8,8 +8,10 @@
 #include "writers/svgwriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QListWidgetItem>
 #include <QSaveFile>
 #include <QStyle>
@@ -24,6 +26,19 @@ QString Joined(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         joined << QString::fromStdString(line);
     return joined.join(u'\n');
+}
+
+// The picture at twice its size, sharp on a screen of any density. Qt's SVG image plug-in is
+// loaded here, on the first save as PNG, not at start.
+QImage RenderedSvg(const QByteArray& svg, QString* failure) {
+    QBuffer source;
+    source.setData(svg);
+    QImageReader reader(&source, "svg");
+    reader.setScaledSize(reader.size() * 2);
+    QImage image = reader.read();
+    if (image.isNull())
+        *failure = reader.errorString();
+    return image;
 }
 
 QStyle::StandardPixmap IconOf(Severity level) {
@@ -110,17 +125,23 @@ void DetailsWindow::SaveClick() {
 bool DetailsWindow::SavePicture(const QString& path) {
     if (!Judged)
         return false;
+    // One picture, whichever the format: the PNG is the SVG document rendered.
+    const std::string svg = PictureSvg(PictureTitle(*Judged, CombinationOf(Shown.Input)), *Judged);
     QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written && path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        written = Picture->Rendered(2).save(&file, "PNG");
-    } else if (written) {
-        const std::string svg = PictureSvg(PictureTitle(*Judged, CombinationOf(Shown.Input)), *Judged);
-        written = file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size());
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly)) {
+        failure = file.errorString();
+    } else if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        const QImage image = RenderedSvg(QByteArray::fromStdString(svg), &failure);
+        if (!image.isNull() && !image.save(&file, "PNG"))
+            failure = file.errorString();
+    } else if (file.write(svg.data(), static_cast<qint64>(svg.size())) != static_cast<qint64>(svg.size())) {
+        failure = file.errorString();
     }
-    if (written && file.commit())
+    if (failure.isEmpty() && file.commit())
         return true;
-    ShowApplicationError(QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+    ShowApplicationError(
+        QStringLiteral("Cannot save %1: %2").arg(path, failure.isEmpty() ? file.errorString() : failure));
     return false;
 }
 

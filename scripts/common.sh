@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 # Build tools and libraries that both the program and its tests need.
-AT91_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev fonts-dejavu-core fonts-liberation2)
+AT91_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libqt6svg6 libgl-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev fonts-dejavu-core fonts-liberation2)
 
 # Installs those of the named packages that are not installed yet, through sudo when not root.
 at91_install_missing() {

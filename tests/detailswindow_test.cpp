@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,12 @@ QPalette DarkPalette() {
 
 int Lightness(QRgb pixel) { return QColor(pixel).lightness(); }
 
+// Whether a shared object whose file name holds `name` is mapped into this process.
+bool Loaded(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 } // namespace
 
 class DetailsWindowTest : public QObject, private CalculatorControls {
@@ -66,7 +73,9 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
 
     void opensWithTheFirstResultBesideTheCalculatorAndLeavesItTheKeyboard() {
         QVERIFY(Details() == nullptr); // nothing of it exists before the first result
+        QVERIFY(!Loaded("libqsvg"));   // nor of the SVG renderer, which only a PNG needs
         ClickCalculate();
+        QVERIFY(!Loaded("libqsvg"));
         QVERIFY(Details() != nullptr);
         QVERIFY(Details()->isVisible());
         QCOMPARE(Details()->windowTitle(), QStringLiteral("AT91 CAN calculator — details"));
@@ -232,7 +241,11 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(svg.readAll().contains("<svg"));
         QVERIFY(Details()->SavePicture(folder.filePath(QStringLiteral("bit.png"))));
-        QVERIFY(QImage(folder.filePath(QStringLiteral("bit.png"))).width() > 0);
+        QVERIFY(Loaded("libqsvg"));
+        // The PNG is the SVG document rendered at twice its size, title and findings included.
+        QImageReader svgSize(folder.filePath(QStringLiteral("bit.svg")), "svg");
+        const QImage png(folder.filePath(QStringLiteral("bit.png")));
+        QCOMPARE(png.size(), svgSize.size() * 2);
 
         QString boxText;
         QTimer::singleShot(0, [&boxText] {
@@ -309,7 +322,7 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
             QApplication::setPalette(dark ? DarkPalette() : light);
             Details()->resize(640, 520);
             QCoreApplication::processEvents();
-            const QImage picture = Part<BitPicture>("Picture")->Rendered(1);
+            const QImage picture = Part<BitPicture>("Picture")->grab().toImage();
             const int ground = Lightness(picture.pixel(2, 2));
             QVERIFY2(dark ? ground < 80 : ground > 150, qPrintable(QString::number(ground)));
             const QString folder = qEnvironmentVariable("AT91_SCREENSHOTS");
