@@ -207,9 +207,10 @@ std::string Captions(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string SvgDiagram(const BitDiagram& d, const std::string& title,
-                       const std::vector<std::string>& captions) {
-    const std::vector<std::string> lines = CaptionLines(captions);
-    const double height = CaptionTop + LineHeight * static_cast<double>(lines.size()) + 8;
+                       const std::optional<std::vector<std::string>>& captions) {
+    const std::vector<std::string> lines = captions ? CaptionLines(*captions) : std::vector<std::string>();
+    const double height =
+        captions ? CaptionTop + LineHeight * static_cast<double>(lines.size()) + 8 : CaptionTop - LineHeight;
     const double perQuantum = BarWidth / d.Quanta;
     std::string svg = Header(d, title, height) + Segments(d, perQuantum) + SamplePoint(d, perQuantum);
     if (d.RoundTrip)

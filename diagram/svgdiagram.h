@@ -4,14 +4,15 @@
 
 #include "diagram/bitdiagram.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// `title` heads the picture; each caption line (a finding, say) is written under it. The
-// background is opaque, so that the picture reads the same in light and dark viewers, and no
-// font or script is fetched from anywhere.
+// `title` heads the picture; each caption line (a finding, say) is written under it, and without
+// captions the picture ends under the round trip. The background is opaque, so that the picture
+// reads the same in light and dark viewers, and no font or script is fetched from anywhere.
 std::string SvgDiagram(const BitDiagram& diagram, const std::string& title,
-                       const std::vector<std::string>& captions);
+                       const std::optional<std::vector<std::string>>& captions);
 
 // One node's bit among those of a bus.
 struct NodeBit {

@@ -16,6 +16,17 @@ function stdoutOf(...args) {
     }
 }
 
+// The page draws the tool's picture without its caption: the findings stand in the list above it.
+// Heights aside, it is the tool's document up to the caption, closed there.
+function assertDrawnWithoutCaption(pageSvg, toolSvg, what) {
+    const toolLines = toolSvg.split('\n');
+    const caption = toolLines.findIndex(line => line.startsWith('<text') && / y="194\.00"/.test(line));
+    assert.ok(caption > 0, what);
+    const heightless = line => line.replace(/height="[0-9.]+"|viewBox="[^"]*"/g, '');
+    assert.deepStrictEqual(pageSvg.split('\n').map(heightless),
+                           [...toolLines.slice(0, caption), '</svg>', ''].map(heightless), what);
+}
+
 require(coreFile)().then(core => {
     const calculate = core.cwrap('at91_calculate', 'string', ['string', 'string', 'string', 'number', 'string', 'string']);
     const recommend = core.cwrap('at91_recommend', 'string', ['string', 'string', 'string', 'number', 'string', 'string']);
@@ -39,7 +50,7 @@ require(coreFile)().then(core => {
         assert.strictEqual(answer.table, stdoutOf('table', ...inputs), what);
         if (answer.details.word) {
             const count = /^Quants: (\d+)$/m.exec(answer.log)[1];
-            assert.strictEqual(answer.details.svg, stdoutOf('manual', '--quants', count, ...inputs, '--format', 'svg'), what);
+            assertDrawnWithoutCaption(answer.details.svg, stdoutOf('manual', '--quants', count, ...inputs, '--format', 'svg'), what);
             assert.strictEqual(JSON.parse(decode(answer.details.word, dist, baud, mck, Labels)).text,
                                stdoutOf('decode', answer.details.word, ...inputs), what);
         } else {
@@ -48,7 +59,7 @@ require(coreFile)().then(core => {
         const recommended = JSON.parse(recommend(dist, baud, mck, quants, Labels, '.'));
         assert.strictEqual(recommended.text, stdoutOf('recommend', '--count', '3', ...inputs), what);
         assert.strictEqual(recommended.details.c, stdoutOf('recommend', ...inputs, '--format', 'c'), what);
-        assert.strictEqual(recommended.details.svg, stdoutOf('recommend', ...inputs, '--format', 'svg'), what);
+        assertDrawnWithoutCaption(recommended.details.svg, stdoutOf('recommend', ...inputs, '--format', 'svg'), what);
     }
 
     // The window's texts where the tool has none: the error box, the defaulted field, a slider count.

@@ -194,6 +194,18 @@ class PageTest:
         drawn = self.driver.execute_script('return new XMLSerializer().serializeToString(arguments[0])', svg)
         expected = tool('manual', '--quants', '8', *inputs(*START.values()), '--format', 'svg')[0]
         self.assertIn(expected[2], drawn)  # its title, as the tool writes it
+        # Each finding once: in the list above the picture, not again in a caption under it.
+        self.assertTrue(self.page.findings())
+        self.assertFalse([label for label in labels if label.startswith(('error:', 'warning:', 'note:'))])
+
+    def test_the_icon_is_the_projects_and_needs_no_request(self):
+        href = self.driver.execute_script('return document.querySelector(\'link[rel="icon"]\').href')
+        self.assertTrue(href.startswith('data:image/svg+xml,'), href[:40])
+        width = self.driver.execute_async_script(
+            'const done = arguments[arguments.length - 1]; const image = new Image();'
+            'image.onload = () => done(image.naturalWidth); image.onerror = () => done(0); image.src = arguments[0];',
+            href)
+        self.assertEqual(width, 128)
 
     def test_copy_puts_the_word_and_the_define_on_the_clipboard(self):
         self.page.element('copy-word').click()
@@ -224,6 +236,11 @@ class PageTest:
                     self.page.element('recommend').click()
                     self.assertEqual(self.driver.execute_script(
                         'return document.documentElement.scrollWidth - document.documentElement.clientWidth'), 0)
+                    # The picture scales to the width: all of it is seen, PHASE2 and the sample point too.
+                    self.assertLessEqual(self.driver.execute_script(
+                        'const figure = document.getElementById("picture");'
+                        'return Math.ceil(figure.querySelector("svg").getBoundingClientRect().right)'
+                        ' - Math.floor(figure.getBoundingClientRect().right) + figure.scrollWidth - figure.clientWidth'), 0)
                 finally:
                     self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 

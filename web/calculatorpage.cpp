@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::size_t RecommendAlternatives = 3;
 
+// The page's picture stands under the list of its findings: no caption repeats them.
+const WriterSettings InlinePicture{.PictureFindings = FindingsCaption::LeftOut};
+
 // One request of the page: the fields as typed, named by the page's own labels.
 struct PageFields {
     std::array<std::string_view, 3> Typed;  // by InputField
@@ -78,10 +81,11 @@ PageReading Read(const PageFields& fields) {
 
 // What one of the tool's writers writes to standard output for `result`; its remarks say what the
 // page's details say already.
-template <typename Writer, typename Result> std::string Written(const Result& result) {
+template <typename Writer, typename Result>
+std::string Written(const Result& result, const WriterSettings& settings = {}) {
     std::ostringstream out;
     std::ostringstream remarks;
-    Writer writer({}, {out, remarks}); // one combination: the C names carry no clock or length
+    Writer writer(settings, {out, remarks}); // one combination: the C names carry no clock or length
     writer.Write(result);
     return out.str();
 }
@@ -138,7 +142,7 @@ std::string Calculated(const PageFields& fields) {
         // The tool draws manual's configuration: the automatic choice is manual's at its count.
         CalculatedResult drawn = result;
         drawn.Quants = log.Timing->Quants;
-        details.String("svg", Written<SvgWriter>(drawn));
+        details.String("svg", Written<SvgWriter>(drawn, InlinePicture));
     }
     return JsonObject()
         .String("log", LogText(log, result, fields.DecimalSeparator))
@@ -161,7 +165,7 @@ std::string Recommended(const PageFields& fields) {
         const RecommendResult alternatives = RecommendFor(combination, *request, best);
         RecommendResult first = alternatives;
         first.Ranked = first.Ranked.first(std::min<std::size_t>(first.Ranked.size(), 1));
-        details.String("c", Written<CWriter>(first)).String("svg", Written<SvgWriter>(first));
+        details.String("c", Written<CWriter>(first)).String("svg", Written<SvgWriter>(first, InlinePicture));
         json.String("text", Written<TextWriter>(alternatives));
     }
     return json.Object("details", details).Text();

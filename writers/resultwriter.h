@@ -27,14 +27,18 @@ class ResultWriter {
     virtual void Write(const NetworkResult& result);
 };
 
+// A picture's caption of findings: left out where they stand beside the picture already.
+enum class FindingsCaption { Shown, LeftOut };
+
 // What a writer needs to know of the whole run.
 struct WriterSettings {
-    VaryingInputs Varying{};                       // the C names tell the combinations apart
-    bool Several = false;                          // more than one result: text heads each
-    std::optional<std::filesystem::path> Folder{}; // --output: one SVG file each there
-    bool TableDiagrams = false;                    // table --diagram
-    bool TableWide = false;                        // table --wide: every column
-    std::string Interface = "can0";                // ip and networkd: the Linux interface
+    VaryingInputs Varying{};                                  // the C names tell the combinations apart
+    bool Several = false;                                     // more than one result: text heads each
+    std::optional<std::filesystem::path> Folder{};            // --output: one SVG file each there
+    bool TableDiagrams = false;                               // table --diagram
+    bool TableWide = false;                                   // table --wide: every column
+    std::string Interface = "can0";                           // ip and networkd: the Linux interface
+    FindingsCaption PictureFindings = FindingsCaption::Shown; // svg
 };
 
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,

@@ -20,7 +20,9 @@ std::string PictureTitle(const JudgedTiming& judged, const Combination& combinat
     return std::string(kind) + "CAN_BR " + CanBrText(judged.Word) + " at " + CombinationSetting(combination);
 }
 
-std::string PictureSvg(const std::string& title, const JudgedTiming& judged) {
+std::string PictureSvg(const std::string& title, const JudgedTiming& judged, FindingsCaption caption) {
+    if (caption == FindingsCaption::LeftOut)
+        return SvgDiagram(DiagramOf(judged.Properties), title, std::nullopt);
     std::vector<std::string> captions;
     for (const Rule rule : judged.Checks)
         captions.push_back(FindingLine(rule, judged.Properties));
@@ -28,7 +30,7 @@ std::string PictureSvg(const std::string& title, const JudgedTiming& judged) {
 }
 
 SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams)
-    : Folder(settings.Folder), Io(streams) {}
+    : Folder(settings.Folder), Caption(settings.PictureFindings), Io(streams) {}
 
 void SvgWriter::Write(const CalculatedResult& result) {
     if (result.Failure != nullptr) {
@@ -92,7 +94,7 @@ void SvgWriter::Write(const NetworkResult& result) {
 }
 
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {
-    const std::string svg = PictureSvg(title, judged);
+    const std::string svg = PictureSvg(title, judged, Caption);
     if (!Folder) {
         Io.Out << svg;
         CheckWritten(Io.Out);

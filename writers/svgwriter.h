@@ -12,8 +12,10 @@
 std::string PictureTitle(const JudgedTiming& judged, const Combination& combination,
                          std::string_view kind = "");
 
-// The picture of one configuration as an SVG document under `title`, its findings as the caption.
-std::string PictureSvg(const std::string& title, const JudgedTiming& judged);
+// The picture of one configuration as an SVG document under `title`, its findings as the caption
+// unless they are left out.
+std::string PictureSvg(const std::string& title, const JudgedTiming& judged,
+                       FindingsCaption caption = FindingsCaption::Shown);
 
 class SvgWriter : public ResultWriter {
   public:
@@ -33,5 +35,6 @@ class SvgWriter : public ResultWriter {
     void Picture(const std::string& name, const std::string& title, const JudgedTiming& judged);
 
     std::optional<std::filesystem::path> Folder;
+    FindingsCaption Caption;
     Streams Io;
 };
