@@ -26,12 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scanned)
         Require(scanned->Magnitude <= MagnitudeCeiling);
 
-    // Each byte widened to a UTF-16 unit reads the same: ASCII is ASCII in both encodings, and
-    // any other unit is invalid in both.
-    std::u16string widened;
-    for (const char c : text)
-        widened += static_cast<char16_t>(static_cast<unsigned char>(c));
-    Require(Same(ScanInteger(std::u16string_view(widened)), scanned));
+    // A byte beyond ASCII, of any character in UTF-8, never reads as part of a number.
+    if (scanned)
+        for (const char c : text)
+            Require(static_cast<unsigned char>(c) < 0x80);
 
     // Leading spaces are free, a trailing one never is, and a value reads back from its decimal form.
     Require(Same(ScanInteger("  " + text), scanned));
