@@ -25,7 +25,7 @@ class ResultSink {
     int Finish() {
         Out.flush();
         CheckWritten(Out);
-        return AnyFailed ? 1 : 0;
+        return AnyFailed || Writer.RefusedAny() ? 1 : 0;
     }
 
   private:

@@ -24,9 +24,9 @@ const char* const WorkedExampleFindings =
     "AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).\n"
     "at91canbr: warning: phase2-max: Phase segment 2 of 3 quanta is longer than phase segment 1 of 2 quanta; "
     "it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), although the "
-    "datasheet's own worked example gives it one quantum more.\n"
-    "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it "
-    "at 87.5 % for 500 kbit/s.\n";
+    "datasheet's own worked example gives it one quantum more for an odd remainder.\n"
+    "at91canbr: note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; aim at 87.5 %, the "
+    "target CiA DS 102 gives for 500 kbit/s.\n";
 
 TEST(Calculate, DefaultsAreTheWindowsStartTextsAndTheReportIsTheWindowsLog) {
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"auto"}}) {
@@ -121,9 +121,9 @@ TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
     EXPECT_EQ(lines[3], "/* CAN_BR_10KBPS_47923200HZ_40M: No good result (47923200 Hz, 10 kbit/s, 40 m) */");
 }
 
-// The cells of a table row after its Sample % column: the status and the checks.
+// The cells of a table row after its sample point column: the status and the checks.
 std::string StatusAndChecks(const std::string& heading, const std::string& row) {
-    const std::size_t tolerance = heading.find("Sample %") + std::string("Sample %").size();
+    const std::size_t tolerance = heading.find("SP %") + std::string("SP %").size();
     const std::string rest = row.size() > tolerance ? row.substr(tolerance) : "";
     return rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
 }
@@ -134,22 +134,27 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 1U + 18U);
     EXPECT_EQ(StatusAndChecks(lines[0], lines[0]), "Status  Checks");
-    // 8, 12 and 16 tie; 8 is chosen. Within 80 columns a note shows where nothing worse does.
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "best  sjw,phase2-max");
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max,prop");
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "ok  sample-point");
+    // 8, 12 and 16 tie; 8 is chosen, marked as the window's choice, and its status is what it
+    // breaks. Within 80 columns a note shows where nothing worse does.
+    EXPECT_EQ(lines[1].substr(0, 12), "     8  auto");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "error  sjw,phase2-max");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max");
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[9]), "note  prop,sample-p..."); // 16: 5 ns short
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "note  sample-point");
+    for (std::size_t row = 2; row < lines.size(); ++row)
+        EXPECT_EQ(lines[row].substr(6, 6), "      ") << lines[row]; // one automatic choice
     // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.
     EXPECT_EQ(StatusAndChecks(lines[0], lines[14]), "error  rate");
-    EXPECT_EQ(lines[0], "Quants      CAN_BR  Tq err %  Rate err %  Sample %    Status  Checks");
-    EXPECT_EQ(lines[14].substr(0, 40),
-              "    21  0x00043377     -9.55       -8.72"); // the two errors side by side
+    EXPECT_EQ(lines[0], "Quants  Auto      CAN_BR  Tq err %  Rate err %  SP %    Status  Checks");
+    EXPECT_EQ(lines[14].substr(0, 46),
+              "    21        0x00043377     -9.55       -8.72"); // the two errors side by side
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 80U) << line;
     const std::vector<std::string> wide = Lines(Tool({"table", "--wide"}).Out);
     EXPECT_EQ(wide[0],
-              "Quants  Brp  Prop  Phase1  Phase2  Sjw      CAN_BR  Tq err %  Rate err %  Sample %   tq ns  "
+              "Quants  Auto  Brp  Prop  Phase1  Phase2  Sjw      CAN_BR  Tq err %  Rate err %  SP %   tq ns  "
               "Bit rate  Tol %    Status  Checks");
-    EXPECT_EQ(wide[1].substr(wide[1].rfind("best")), "best  sjw,phase2-max,sample-point");
+    EXPECT_EQ(wide[1].substr(wide[1].rfind("error")), "error  sjw,phase2-max,sample-point");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[16]), "Phase2>7");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[18]), "Phase1>7");
     EXPECT_NE(lines[1].find("0x000B2112"), std::string::npos);
@@ -174,40 +179,46 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
     const ProcessResult result =
         Tool({"decode", "0x00053255", "--mck", "48000000", "--baud", "500", "--dist", "20"});
     EXPECT_EQ(result.ExitStatus, 0);
-    EXPECT_EQ(result.Out,
-              "CAN_BR: 0x00053255\n"
-              "BRP: 5 (6 main-clock cycles per quantum)\n"
-              "PROPAG: 2 (3 quanta)\n"
-              "PHASE1: 5 (6 quanta)\n"
-              "PHASE2: 5 (6 quanta)\n"
-              "SJW: 3 (4 quanta)\n"
-              "SMP: 0 (sampled once)\n"
-              "Quanta per bit: 16\n"
-              "Time quantum: 125.00 ns\n"
-              "Bit rate: 500000.0 bit/s\n"
-              "Bit-rate error: 0.00 % against 500000 bit/s\n"
-              "Sample point: 62.5 %\n"
-              "Oscillator tolerance: ± 1.25 % per node\n"
-              "Oscillator budget: the bit-rate error leaves ± 1.25 %, 12500 ppm, for the oscillator\n"
-              "Propagation segment: 375.0 ns, covers 19 m of cable at these delays (80 ns loop delay per "
-              "node, 5.5 ns/m)\n"
-              "Round trip: 380.0 ns on 20 m\n"
-              "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq of 125.00 ns\n"
-              "                    ^ sample point 62.5 %\n"
-              "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
-              "warning: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
-              "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m; it covers 19 m of cable at "
-              "these delays (AT91 datasheet, after the Bosch bit-timing rule).\n"
-              "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts it at "
-              "87.5 % for 500 kbit/s.\n");
-    EXPECT_EQ(Tool({"decode", "0x00053255", "--mck", "48000000", "--dist", "20", "--strict"}).ExitStatus, 1);
+    EXPECT_EQ(
+        result.Out,
+        "CAN_BR: 0x00053255\n"
+        "BRP: 5 (6 main-clock cycles per quantum)\n"
+        "PROPAG: 2 (3 quanta)\n"
+        "PHASE1: 5 (6 quanta)\n"
+        "PHASE2: 5 (6 quanta)\n"
+        "SJW: 3 (4 quanta)\n"
+        "SMP: 0 (sampled once)\n"
+        "Quanta per bit: 16\n"
+        "Time quantum: 125.00 ns\n"
+        "Bit rate: 500000.0 bit/s\n"
+        "Bit-rate error: 0.00 % against 500000 bit/s\n"
+        "Sample point: 62.5 %\n"
+        "Oscillator tolerance: ± 1.25 % per node, ± 1.24 % on this bus\n"
+        "Oscillator budget: the bit-rate error leaves ± 1.24 %, 12376 ppm, for the oscillator\n"
+        "Propagation segment: 375.0 ns, covers 19 m of cable at these delays (80 ns loop delay per "
+        "node, 5.5 ns/m); works up to 76 m\n"
+        "Round trip: 380.0 ns on 20 m\n"
+        "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq of 125.00 ns\n"
+        "                    ^ sample point 62.5 %\n"
+        "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
+        "note: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
+        "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m, which so takes 1 quantum of "
+        "phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, and it covers 19 m "
+        "of cable at these delays. The tolerance on this bus is ± 1.24 % per node against the "
+        "configuration's own ± 1.25 % per node (AT91 datasheet, after the Bosch bit-timing rule).\n"
+        "note: sample-point: The sample point at 62.5 % is outside 75 to 90 %; aim at 87.5 %, the "
+        "target CiA DS 102 gives for 500 kbit/s.\n");
+    // PHASE1 takes the 5 ns PROPAG lacks: a note, which --strict lets pass.
+    EXPECT_EQ(Tool({"decode", "0x00053255", "--mck", "48000000", "--dist", "20", "--strict"}).ExitStatus, 0);
     const ProcessResult json = Tool({"decode", "$01053255", "--json", "--mck", "48000000"});
     EXPECT_EQ(
         json.Out,
         R"({"mck":48000000,"baud":null,"dist":null,"ok":true,"quants":16,"brp":5,"prop":2,"phase1":5,)"
         R"("phase2":5,"sjw":3,"smp":1,"can_br":"0x01053255","sample_point":0.625,"tolerance":0.0125,)"
-        R"("tq_ns":125,"bitrate":500000,"bitrate_error":null,"oscillator_budget_ppm":null,)"
-        R"("round_trip_ns":null,"prop_segment_ns":375,"max_dist_m":19,"checks":[{"id":"sample-point",)"
+        R"("tolerance_on_bus":null,"tq_ns":125,"bitrate":500000,"bitrate_error":null,)"
+        R"("oscillator_budget_ppm":null,"oscillator_budget_on_bus_ppm":null,"round_trip_ns":null,)"
+        R"("prop_segment_ns":375,"max_dist_m":19,"works_up_to_m":76,"worst":"note",)"
+        R"("checks":[{"id":"sample-point",)"
         R"("severity":"note","message":"The sample point at 62.5 % is outside 75 to 90 %; CiA DS 102 puts )"
         R"(it at 75 % at 1 Mbit/s, 80 % at 800 kbit/s and 87.5 % at 500 kbit/s and below."}]})"
         "\n");
@@ -349,7 +360,7 @@ TEST(OscillatorBudget, WhatIsLeftUnlessTheOscillatorIsStated) {
     EXPECT_EQ(
         Lines(beyond.Out).back(),
         "error: oscillator: The bit-rate error of 0.00 % and the oscillator's 5000 ppm (0.50 %) add up to "
-        "0.50 %, more than the ± 0.49 % per node oscillator tolerance (CAN 2.0 / ISO 11898-1).");
+        "0.50 %, more than the oscillator tolerance of ± 0.49 % per node (CAN 2.0 / ISO 11898-1).");
     ceramic.back() = "4854";
     EXPECT_EQ(Tool(ceramic).ExitStatus, 0);
 }
@@ -362,10 +373,11 @@ TEST(Delays, StatedDelaysReachTheChecksButNotTheWindowsCalculation) {
     slow.insert(slow.end(), {"--node-delay", "150"});
     const ProcessResult stated = Tool(slow);
     EXPECT_EQ(stated.Out, standard.Out); // PROPAG as the window computes it
-    EXPECT_NE(
-        stated.Err.find("round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m; it covers 6 m of "
-                        "cable at these delays"),
-        std::string::npos)
+    EXPECT_NE(stated.Err.find(
+                  "round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m, which so takes 2 "
+                  "quanta of phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, "
+                  "and it covers 6 m of cable at these delays"),
+              std::string::npos)
         << stated.Err;
     const ProcessResult fasterCable = Tool(
         {"decode", "0x00053255", "--mck", "48000000", "--baud", "500", "--dist", "20", "--cable-delay", "5"});
@@ -387,10 +399,11 @@ TEST(Linux, IpAndNetworkdForTheRecommendation) {
     ip.insert(ip.end(), {"--format", "ip"});
     const ProcessResult line = Tool(ip);
     EXPECT_EQ(line.ExitStatus, 0);
-    EXPECT_EQ(line.Out,
-              "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface down "
-              "(ip link set can0 down)\n"
-              "ip link set can0 type can tq 125 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2\n");
+    EXPECT_EQ(
+        line.Out,
+        "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface down "
+        "(ip link set can0 down)\n"
+        "ip link set can0 type can tq 125 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2 triple-sampling off\n");
     EXPECT_EQ(line.Err, "");
     std::vector<std::string> networkd = request;
     networkd.insert(networkd.end(), {"--format", "networkd", "--interface", "can1"});
@@ -398,14 +411,15 @@ TEST(Linux, IpAndNetworkdForTheRecommendation) {
               "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface "
               "down (ip link set can1 down)\n"
               "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=125\nPropagationSegment=8\n"
-              "PhaseBufferSegment1=5\nPhaseBufferSegment2=2\nSyncJumpWidth=2\n");
+              "PhaseBufferSegment1=5\nPhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=no\n");
 }
 
 TEST(Linux, AboveOneGigahertzSomePrescalersHaveNoWholeNanosecondQuantum) {
     // 3 cycles of 4294967295 Hz are 0.70 ns; a tq of 1 ns gives the kernel a prescaler of 4.
     const ProcessResult result =
         Tool({"decode", "0x00021741", "--mck", "4294967295", "--baud", "500", "--format", "ip"});
-    EXPECT_EQ(Lines(result.Out).back(), "ip link set can0 type can bitrate 500000 sample-point 0.875 sjw 2");
+    EXPECT_EQ(Lines(result.Out).back(),
+              "ip link set can0 type can bitrate 500000 sample-point 0.875 sjw 2 triple-sampling off");
     EXPECT_NE(result.Err.find("warning: no whole-ns tq gives BRP 2 back at 4294967295 Hz"), std::string::npos)
         << result.Err;
     const ProcessResult networkd =
@@ -415,17 +429,29 @@ TEST(Linux, AboveOneGigahertzSomePrescalersHaveNoWholeNanosecondQuantum) {
         << networkd.Out;
 }
 
+// What the kernel refuses is an error of these formats alone: the line is still written, after a
+// comment that says so, and the run exits 1.
 TEST(Linux, WhatTheAt91CanDriverRefusesIsNamed) {
     const ProcessResult result = Tool({"decode", "0x00051017", "--mck", "48000000", "--format", "ip"});
     EXPECT_NE(
-        result.Err.find("warning: kernel: tseg1 (PROP + PHASE1) of 3 is outside the at91_can driver's 4..16: "
+        result.Err.find("error: kernel: tseg1 (PROP + PHASE1) of 3 is outside the at91_can driver's 4..16: "
                         "the kernel refuses it."),
         std::string::npos)
         << result.Err;
-    EXPECT_NE(Tool({"--format", "ip"})
-                  .Err.find("kernel: sjw of 3 is longer than phase-seg1 2 or phase-seg2 3: kernels "
-                            "from 6.3 on refuse it."),
-              std::string::npos);
+    const ProcessResult automatic = Tool({"--mck", "48000000", "--format", "ip"});
+    EXPECT_EQ(automatic.ExitStatus, 1);
+    EXPECT_EQ(Lines(automatic.Out)[1],
+              "# the kernel refuses this timing: sjw of 3 is longer than phase-seg1 2 or "
+              "phase-seg2 3: kernels from 6.3 on refuse it.");
+    EXPECT_EQ(
+        Lines(automatic.Out)[2],
+        "ip link set can0 type can tq 250 prop-seg 2 phase-seg1 2 phase-seg2 3 sjw 3 triple-sampling off");
+    EXPECT_NE(
+        automatic.Err.find("error: kernel: sjw of 3 is longer than phase-seg1 2 or phase-seg2 3: kernels "
+                           "from 6.3 on refuse it."),
+        std::string::npos);
+    EXPECT_EQ(Tool({"--mck", "48000000"}).ExitStatus,
+              0); // the other formats do not judge the kernel's limits
     EXPECT_EQ(Tool({"decode", "0x00051741", "--format", "ip"}).Err,
               "at91canbr: decode --format ip needs --mck: ip and systemd-networkd take the quantum in ns\n");
 }

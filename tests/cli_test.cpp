@@ -10,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,7 +132,7 @@ TEST(RuleTable, TheManualPageListsEveryRuleInOrderAsTheToolDoes) {
 
 // Its table of checks: rows "| `id`, `id` | severity | ... |", every rule in one of them.
 TEST(RuleTable, TheReadmeNamesEveryRuleWithItsSeverity) {
-    std::map<std::string, std::string> named;
+    std::set<std::pair<std::string, std::string>> named; // a rule may hold its id at two severities
     bool inTable = false;
     for (const std::string& line : Lines(FileText(AT91_README))) {
         if (line == "| id | severity | rule |")
@@ -146,11 +147,11 @@ TEST(RuleTable, TheReadmeNamesEveryRuleWithItsSeverity) {
         const std::string ids = line.substr(2, idsEnd - 2);
         for (std::size_t at = ids.find('`'); at != std::string::npos;
              at = ids.find('`', ids.find('`', at + 1) + 1))
-            named[ids.substr(at + 1, ids.find('`', at + 1) - at - 1)] = level;
+            named.emplace(ids.substr(at + 1, ids.find('`', at + 1) - at - 1), level);
     }
-    std::map<std::string, std::string> expected;
+    std::set<std::pair<std::string, std::string>> expected;
     for (const auto& [id, level, summary] : CodeRules())
-        expected[id] = level;
+        expected.emplace(id, level);
     EXPECT_EQ(named, expected);
 }
 

@@ -107,8 +107,20 @@ TEST(ErrorBoxText, EndsTheMessageWithAFullStopUnlessItEndsAtOrBelowOne) {
 }
 
 TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
-    SummaryFacts facts{8,     0.625, 0.0099009900990099011, 499200.0, -0.0016, 500000U, 8300,
-                       500.8, 380.0, std::uint16_t{20},     30,       80,      55};
+    SummaryFacts facts{.Quanta = 8,
+                       .SamplePoint = 0.625,
+                       .Tolerance = 0.0099009900990099011,
+                       .ToleranceOnBus = 0.0099009900990099011,
+                       .BitRate = 499200.0,
+                       .BitRateError = -0.0016,
+                       .NominalBitRate = 500000U,
+                       .OscillatorBudgetPpm = 8300,
+                       .PropSegmentNs = 500.8,
+                       .RoundTripNs = 380.0,
+                       .Dist = std::uint16_t{20},
+                       .MaxDistM = 30,
+                       .NodeDelayNs = 80,
+                       .CableDelayTenthsNsPerM = 55};
     EXPECT_EQ(SummaryHeading(16, SummaryOrigin::Slider), "16 quanta, from the slider");
     EXPECT_EQ(
         SummaryLines(facts, U','),
@@ -118,7 +130,12 @@ TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
             "Propagation segment: 500,8 ns against a 380,0 ns round trip on 20 m (80 ns loop delay per "
             "node, 5,5 ns/m)",
             "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m"}));
-    facts.BitRate = facts.BitRateError = std::nullopt;
+    facts.ToleranceOnBus = 0.0049; // the round trip takes some of phase segment 1
+    EXPECT_EQ(
+        SummaryLines(facts, U'.')[2],
+        "Tolerance: ± 0.99 % per node, ± 0.49 % on this bus; the bit-rate error leaves ± 0.83 %, 8300 ppm, "
+        "for the oscillator");
+    facts.ToleranceOnBus = facts.BitRate = facts.BitRateError = std::nullopt;
     facts.OscillatorBudgetPpm = facts.MaxDistM = std::nullopt;
     facts.PropSegmentNs = facts.RoundTripNs = std::nullopt;
     EXPECT_EQ(SummaryLines(facts, U'.').size(), 2U); // no clock: the sample point and the tolerance

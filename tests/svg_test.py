@@ -54,7 +54,7 @@ short = picture("decode", "0x00053255", "--mck", "48000000", "--dist", "20", "--
 check_picture(short, "decode", 16, 680,
               ["16 tq of 125.00 ns", "2000.0 ns a bit", "3 tq", "6 tq", "sample point 62.5 %",
                "round trip 380.0 ns on 20 m; propagation segment 375.0 ns: 5.0 ns short",
-               "warning: prop: The propagation segment of 375.0 ns"])
+               "note: prop: The propagation segment of 375.0 ns"])
 
 recommended = picture("recommend", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg")
 check_picture(recommended, "recommend", 16, 680,

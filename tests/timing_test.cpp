@@ -333,22 +333,23 @@ TEST(Recommend, AQuantaCountKeepsTheSearchToIt) {
 }
 
 TEST(Recommend, NothingQualifiesNamesTheRoundTripThatBlocks) {
-    // 2 x (100 x 5.5 + 80) = 1260 ns: no bit of 500 kbit/s holds a propagation segment that long.
-    const RecommendRequest request = RequestFor(48000000, 500000, 100);
+    // 2 x (100 x 5.5 + 80) = 1260 ns, longer than the whole bit of 1000 ns.
+    const RecommendRequest request = RequestFor(48000000, 1000000, 100);
     Candidate best[1];
     ASSERT_EQ(Recommend(request, best), 0U);
     const std::string why = WhyNothingQualifies(request, ClosestCandidate(request));
-    EXPECT_EQ(why.rfind("At 100 m, 500 kbit/s needs a propagation segment of 1260.0 ns", 0), 0U) << why;
+    EXPECT_EQ(why.rfind("At 100 m, 1000 kbit/s has a round trip of 1260.0 ns", 0), 0U) << why;
     EXPECT_NE(why.find("the longest this clock allows"), std::string::npos) << why;
     const RecommendRequest slow = RequestFor(48000000, 10000, 20);
     const std::string slowWhy = WhyNothingQualifies(slow, ClosestCandidate(slow));
     EXPECT_NE(slowWhy.find("the closest breaks rate"), std::string::npos) << slowWhy;
 }
 
-TEST(Recommend, TheNoteOfTheFieldsIsTheNoteOfTheChecks) {
+TEST(Recommend, TheNoteTheSearchRanksByIsTheNoteOfTheChecks) {
     for (std::uint32_t word = 0; word < 0x01000000U; word += 0x1357) {
         const std::uint32_t shown = word | (word & 0x10U ? 0x01000000U : 0);
-        EXPECT_EQ(HasNote(UnpackCanBr(shown)),
+        const CanBrFields fields = UnpackCanBr(shown);
+        EXPECT_EQ(HasNote(fields, RoundTripQuantaOf(20, At48MHz500k20m, 48000000, fields.Brp + 1U)),
                   CheckTiming(DescribeTiming(shown, At48MHz500k20m)).Count(Severity::Note) > 0)
             << std::hex << shown;
     }

@@ -7,6 +7,13 @@ std::string ToleranceText(double tolerance, char32_t decimalSeparator) {
     return "± " + PercentText(tolerance, 2, decimalSeparator) + " per node";
 }
 
+std::string ToleranceText(double tolerance, std::optional<double> onBus, char32_t decimalSeparator) {
+    std::string text = ToleranceText(tolerance, decimalSeparator);
+    if (onBus && PercentText(*onBus, 2, decimalSeparator) != PercentText(tolerance, 2, decimalSeparator))
+        text += ", ± " + PercentText(*onBus, 2, decimalSeparator) + " on this bus";
+    return text;
+}
+
 std::string OscillatorLeftText(std::int64_t budgetPpm, char32_t decimalSeparator) {
     return "the bit-rate error leaves ± " +
            PercentText(static_cast<double>(budgetPpm) / 1e6, 2, decimalSeparator) + ", " +

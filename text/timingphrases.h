@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // "± 0.49 % per node"
 std::string ToleranceText(double tolerance, char32_t decimalSeparator = U'.');
+
+// "± 0.49 % per node, ± 0.24 % on this bus": the configuration's own tolerance, and the one on
+// the bus where that is known and reads otherwise.
+std::string ToleranceText(double tolerance, std::optional<double> onBus, char32_t decimalSeparator = U'.');
 
 // "the bit-rate error leaves ± 0.44 %, 4400 ppm, for the oscillator", for a budget of 0 ppm or
 // more.

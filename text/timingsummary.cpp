@@ -27,7 +27,7 @@ std::vector<std::string> SummaryLines(const SummaryFacts& f, char32_t separator)
                     std::to_string(*f.NominalBitRate) + " bit/s";
         lines.push_back(rate);
     }
-    std::string tolerance = "Tolerance: " + ToleranceText(f.Tolerance, separator);
+    std::string tolerance = "Tolerance: " + ToleranceText(f.Tolerance, f.ToleranceOnBus, separator);
     if (f.OscillatorBudgetPpm)
         tolerance += *f.OscillatorBudgetPpm < 0
                          ? "; the bit-rate error alone is beyond it"

@@ -13,12 +13,13 @@ enum class SummaryOrigin { AutomaticChoice, Slider, Recommendation };
 // Plain numbers, so that this needs nothing of the engineering layer that fills them.
 struct SummaryFacts {
     unsigned Quanta;
-    double SamplePoint;                 // fraction
-    double Tolerance;                   // fraction, per node
-    std::optional<double> BitRate;      // bit/s, with a clock
-    std::optional<double> BitRateError; // fraction, with a nominal rate
+    double SamplePoint;                   // fraction
+    double Tolerance;                     // fraction, per node
+    std::optional<double> ToleranceOnBus; // fraction, with the round trip out of phase segment 1
+    std::optional<double> BitRate;        // bit/s, with a clock
+    std::optional<double> BitRateError;   // fraction, with a nominal rate
     std::optional<std::uint32_t> NominalBitRate;
-    std::optional<std::int64_t> OscillatorBudgetPpm;
+    std::optional<std::int64_t> OscillatorBudgetPpm; // on the bus where that is known
     std::optional<double> PropSegmentNs;
     std::optional<double> RoundTripNs;
     std::optional<std::uint16_t> Dist;

@@ -42,6 +42,14 @@ double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {
     return static_cast<double>(RoundTripTenthsNs(dist, bus)) / 10.0;
 }
 
+unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::uint32_t mck,
+                           std::uint32_t cyclesPerQuantum) {
+    // round trip / tq = tenths x 10^-10 s x mck / cycles: below 2^64 for every length and clock.
+    const std::uint64_t numerator = RoundTripTenthsNs(dist, bus) * mck;
+    const std::uint64_t denominator = std::uint64_t{cyclesPerQuantum} * 10000000000ULL;
+    return static_cast<unsigned>((numerator + denominator - 1) / denominator);
+}
+
 bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus) {
     return segmentNs >= RoundTripNs(dist, bus);
 }
@@ -75,5 +83,14 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     }
     if (bus.Dist)
         p.RoundTripNs = RoundTripNs(*bus.Dist, bus);
+    if (bus.Mck && bus.Dist) {
+        p.RoundTripQuanta = RoundTripQuantaOf(*bus.Dist, bus, *bus.Mck, p.Fields.Brp + 1U);
+        p.EffectivePhase1Quanta = EffectivePhase1Quanta(p.Fields, *p.RoundTripQuanta);
+        const Fraction onBus = ToleranceOnBus(p.Fields, *p.RoundTripQuanta);
+        p.ToleranceOnBus = onBus.Value();
+        if (bus.BitRate)
+            p.OscillatorBudgetOnBusPpm =
+                OscillatorBudgetPpm(onBus, RateErrorOf(*bus.Mck, *bus.BitRate, cyclesPerBit));
+    }
     return p;
 }

@@ -55,10 +55,22 @@ struct BitTimingProperties {
 
     // On a bus of known length: 2 x (cable delay x length + node delay), exact to the tenth of a ns.
     std::optional<double> RoundTripNs;
+
+    // At the clock on a bus of known length: the quanta the round trip takes, ceil(round trip /
+    // tq) exactly; phase segment 1 less what of them PROPAG does not cover; the tolerance with that
+    // phase segment 1, 0 when none is left; and what the bit-rate error leaves of it.
+    std::optional<unsigned> RoundTripQuanta;
+    std::optional<int> EffectivePhase1Quanta;
+    std::optional<double> ToleranceOnBus;
+    std::optional<std::int64_t> OscillatorBudgetOnBusPpm; // with a nominal rate too
 };
 
 // The round trip on `dist` metres at the bus's delays, in ns.
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus);
+
+// ceil(round trip on `dist` metres / quantum of `cyclesPerQuantum` cycles at `mck`), exactly.
+unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::uint32_t mck,
+                           std::uint32_t cyclesPerQuantum);
 
 // Whether a propagation segment of `segmentNs` covers the round trip on `dist` metres.
 bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus);

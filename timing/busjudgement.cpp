@@ -112,9 +112,8 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
                                   const std::optional<Fraction>& others, std::uint16_t targetPermille) {
     const BusNode& node = bus.Nodes[index];
     const std::uint32_t mck = *node.Mck;
-    const double roundTripNs = static_cast<double>(RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM,
-                                                                     LoopDelaysNs(bus, index))) /
-                               10.0;
+    const std::uint64_t roundTripTenths =
+        RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus, index));
     const BusConditions conditions{
         mck, bus.BitRate, std::nullopt, node.LoopDelayNs, bus.CableDelayTenthsNsPerM, node.OscillatorPpm};
     const double ideal = static_cast<double>(mck) / bus.BitRate;
@@ -129,10 +128,12 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
             if (perQuantum < At91Limits.MinCyclesPerQuantum || perQuantum > At91Limits.MaxCyclesPerQuantum)
                 continue;
             const RateError error = RateErrorOf(mck, bus.BitRate, cycles);
-            const double quantumNs = static_cast<double>(perQuantum) * 1e9 / mck;
+            // The quanta the round trip takes, exactly: what PROPAG does not cover comes out of PHASE1.
+            const std::uint64_t tripCycles = roundTripTenths * mck,
+                                tenthsPerQuantum = perQuantum * 10000000000ULL;
+            const auto roundTrip =
+                static_cast<unsigned>((tripCycles + tenthsPerQuantum - 1) / tenthsPerQuantum);
             for (unsigned prop = 1; prop <= At91Limits.MaxPropQuanta; ++prop) {
-                if (prop * quantumNs < roundTripNs)
-                    continue;
                 for (unsigned phase1 = 1; phase1 <= At91Limits.MaxPhase1Quanta; ++phase1) {
                     if (1 + prop + phase1 + At91Limits.MinPhase2Quanta > quanta)
                         break;
@@ -146,7 +147,9 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
                                              static_cast<std::uint8_t>(phase2 - 1),
                                              static_cast<std::uint8_t>(std::min({4U, phase1, phase2}) - 1),
                                              false};
-                    const Fraction tolerance = ToleranceOf(fields);
+                    if (EffectivePhase1Quanta(fields, roundTrip) <= 0)
+                        continue; // the round trip reaches the sample point
+                    const Fraction tolerance = ToleranceOnBus(fields, roundTrip);
                     if (BeyondTolerance(tolerance, error, node.OscillatorPpm))
                         continue; // the node's own oscillator rule
                     // Beyond what the other nodes allow, a node's tolerance no longer raises the bus's.
@@ -155,7 +158,7 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
                         !BeyondTolerance(Smaller(others, tolerance), error, node.OscillatorPpm),
                         others ? Smaller(others, tolerance) : Fraction{0, 1},
                         error,
-                        HasNote(fields),
+                        HasNote(fields, roundTrip),
                         static_cast<std::uint64_t>(
                             std::llabs(1000LL * QuantaBeforeSample(fields) -
                                        static_cast<long long>(targetPermille) * quanta)),

@@ -20,7 +20,8 @@ std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
             lines.push_back(what + mine + " instead of " + theirs);
     };
     differing("sample point ", PercentText(chosen.SamplePoint, 1), PercentText(other.SamplePoint, 1));
-    differing("tolerance ", ToleranceText(chosen.Tolerance), ToleranceText(other.Tolerance));
+    differing("tolerance ", ToleranceText(chosen.Tolerance, chosen.ToleranceOnBus),
+              ToleranceText(other.Tolerance, other.ToleranceOnBus));
     if (chosen.BitRateError && other.BitRateError)
         differing("bit-rate error ", PercentText(*chosen.BitRateError, 2),
                   PercentText(*other.BitRateError, 2));

@@ -1,23 +1,25 @@
 #include "timing/judgedtiming.h"
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus) {
-    JudgedTiming judged{word, DescribeTiming(word, bus), {}};
+    JudgedTiming judged{word, DescribeTiming(word, bus), {}, WorksUpToM(word, bus)};
     judged.Checks = CheckTiming(judged.Properties);
     return judged;
 }
 
 SummaryFacts SummaryFactsOf(const BitTimingProperties& p) {
-    return {p.Quanta,
-            p.SamplePoint,
-            p.Tolerance,
-            p.BitRate,
-            p.BitRateError,
-            p.Bus.BitRate,
-            p.OscillatorBudgetPpm,
-            p.PropSegmentNs,
-            p.RoundTripNs,
-            p.Bus.Dist,
-            p.MaxDistM,
-            p.Bus.NodeDelayNs,
-            p.Bus.CableDelayTenthsNsPerM};
+    return {.Quanta = p.Quanta,
+            .SamplePoint = p.SamplePoint,
+            .Tolerance = p.Tolerance,
+            .ToleranceOnBus = p.ToleranceOnBus,
+            .BitRate = p.BitRate,
+            .BitRateError = p.BitRateError,
+            .NominalBitRate = p.Bus.BitRate,
+            .OscillatorBudgetPpm =
+                p.OscillatorBudgetOnBusPpm ? p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm,
+            .PropSegmentNs = p.PropSegmentNs,
+            .RoundTripNs = p.RoundTripNs,
+            .Dist = p.Bus.Dist,
+            .MaxDistM = p.MaxDistM,
+            .NodeDelayNs = p.Bus.NodeDelayNs,
+            .CableDelayTenthsNsPerM = p.Bus.CableDelayTenthsNsPerM};
 }

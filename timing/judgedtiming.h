@@ -7,11 +7,13 @@
 #include "timing/timingchecks.h"
 
 #include <cstdint>
+#include <optional>
 
 struct JudgedTiming {
     std::uint32_t Word;             // the whole register word, reserved bits included
     BitTimingProperties Properties; // with the bus they were computed for
     Findings Checks;
+    std::optional<std::uint16_t> WorksUpToM; // as WorksUpToM says
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);

@@ -17,6 +17,19 @@ Fraction ToleranceOf(const CanBrFields& fields) {
 
 double OscillatorTolerance(const CanBrFields& fields) { return ToleranceOf(fields).Value(); }
 
+int EffectivePhase1Quanta(const CanBrFields& fields, unsigned roundTripQuanta) {
+    const int prop = fields.Prop + 1, phase1 = fields.Phase1 + 1;
+    return phase1 - std::max(0, static_cast<int>(roundTripQuanta) - prop);
+}
+
+Fraction ToleranceOnBus(const CanBrFields& fields, unsigned roundTripQuanta) {
+    const int phase1 = EffectivePhase1Quanta(fields, roundTripQuanta);
+    if (phase1 <= 0)
+        return {0, 1};
+    return ToleranceOfSegments(QuantaOf(fields), static_cast<unsigned>(phase1), fields.Phase2 + 1U,
+                               fields.Sjw + 1U);
+}
+
 RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint64_t cyclesPerBit) {
     const std::uint64_t nominalCycles = nominalBitRate * cyclesPerBit;
     return {static_cast<std::int64_t>(mck) - static_cast<std::int64_t>(nominalCycles), nominalCycles};

@@ -24,6 +24,14 @@ Fraction ToleranceOf(const CanBrFields& fields);
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
 double OscillatorTolerance(const CanBrFields& fields);
 
+// Phase segment 1 as the bus leaves it: what of the round trip's `roundTripQuanta` PROPAG does not
+// cover is taken out of it (Bosch's bit-timing paper, ISO 11898-1: the sample point must come
+// after the round trip); never more than PS1. Zero or less: the round trip reaches the sample point.
+int EffectivePhase1Quanta(const CanBrFields& fields, unsigned roundTripQuanta);
+
+// The tolerance with phase segment 1 as the bus leaves it, 0 where nothing of it is left.
+Fraction ToleranceOnBus(const CanBrFields& fields, unsigned roundTripQuanta);
+
 // (real - nominal) / nominal of a bit of `cyclesPerBit` main-clock cycles, as
 // (Mck - nominal x cycles) / (nominal x cycles).
 struct RateError {

@@ -28,17 +28,25 @@ bool Less(std::uint64_t a, std::uint64_t aDen, std::uint64_t b, std::uint64_t bD
     return Less(Fraction{a, aDen}, Fraction{b, bDen});
 }
 
+// The quanta the round trip takes at BRP `brp`, where the request names a length.
+std::optional<unsigned> RoundTripQuantaAt(std::uint32_t brp, const RecommendRequest& request) {
+    if (!request.Bus.Dist)
+        return std::nullopt;
+    return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, brp + 1);
+}
+
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     const std::uint32_t quanta = QuantaOf(f);
     const std::uint32_t cycles = (f.Brp + 1U) * quanta;
+    const std::optional<unsigned> roundTrip = RoundTripQuantaAt(f.Brp, request);
     RankKey key{};
     key.RateDistance = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
     key.CyclesPerBit = cycles;
-    key.Noted = HasNote(f);
+    key.Noted = HasNote(f, roundTrip);
     key.SampleDistance = static_cast<std::uint32_t>(Distance(
         std::uint64_t{1000} * QuantaBeforeSample(f), std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
-    key.Tolerance = ToleranceOf(f);
+    key.Tolerance = roundTrip ? ToleranceOnBus(f, *roundTrip) : ToleranceOf(f);
     key.Sjw = f.Sjw + 1U;
     key.Prop = f.Prop + 1U;
     key.Phase1 = f.Phase1 + 1U;
@@ -185,19 +193,19 @@ double RateErrorMagnitude(std::uint32_t quanta, std::uint32_t brp, const Recomme
 }
 
 // Every split of `quanta` quanta of BRP `brp` into segments that could be usable: PHASE2 at
-// least 2 quanta, SJW no larger than the rules allow, the propagation segment covering the round
-// trip and the tolerance covering the rate error. The cheap tests are the rules' own functions;
-// the checks then decide.
+// least 2 quanta, SJW no larger than the rules allow, the round trip leaving some of phase segment
+// 1 and the tolerance on the bus covering the rate error. The cheap tests are the rules' own
+// functions; the checks then decide.
 void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, BestList& best) {
-    const double quantumNs = (brp + 1.0) * 1e9 / *request.Bus.Mck;
+    const unsigned roundTrip = *RoundTripQuantaAt(brp, request);
     const double rateError = RateErrorMagnitude(quanta, brp, request);
     ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-        if (!CoversRoundTrip(prop * quantumNs, *request.Bus.Dist, request.Bus))
+        if (EffectivePhase1Quanta(FieldsOf(brp, prop, phase1, phase2, 1), roundTrip) <= 0)
             return;
         // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
         for (std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
             const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
-            if (rateError > ToleranceOf(fields).Value() || !best.Admits(KeyOf(fields, request)))
+            if (rateError > ToleranceOnBus(fields, roundTrip).Value() || !best.Admits(KeyOf(fields, request)))
                 break;
             const Candidate candidate = Evaluate(PackCanBr(fields), request);
             if (Usable(candidate.Judged.Checks))
@@ -206,9 +214,10 @@ void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest
     });
 }
 
-// The longest propagation segment of a configuration within the clock's reach that keeps every
-// rule but the round trip, in ns; empty when there is none.
-std::optional<double> LongestUsablePropagationNs(const RecommendRequest& request) {
+// The longest round trip a configuration within the clock's reach leaves a quantum of phase
+// segment 1 after, PROPAG and PHASE1 less one quantum, keeping every rule that does not depend on
+// the length; in ns, empty when there is none.
+std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) {
     RecommendRequest anyLength = request;
     anyLength.Bus.Dist = std::nullopt;
     std::optional<double> longest;
@@ -216,7 +225,7 @@ std::optional<double> LongestUsablePropagationNs(const RecommendRequest& request
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles); cycles = walk.Next())
         ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                const double segmentNs = prop * (brp + 1.0) * 1e9 / *request.Bus.Mck;
+                const double segmentNs = (prop + phase1 - 1) * (brp + 1.0) * 1e9 / *request.Bus.Mck;
                 if (longest && segmentNs <= *longest)
                     return;
                 const CanBrFields fields =
@@ -290,13 +299,13 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
 std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest) {
     const BusConditions& bus = request.Bus;
     const double roundTripNs = RoundTripNs(*bus.Dist, bus);
-    if (const std::optional<double> longest = LongestUsablePropagationNs(request);
+    if (const std::optional<double> longest = LongestUsableRoundTripNs(request);
         longest && *longest < roundTripNs)
         return "At " + std::to_string(*bus.Dist) + " m, " + KilobitsText(*bus.BitRate) +
-               " kbit/s needs a propagation segment of " + NanosecondsText(roundTripNs) + " (" +
+               " kbit/s has a round trip of " + NanosecondsText(roundTripNs) + " (" +
                DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) +
-               "); the longest this clock allows with PS1 and PS2 in range and every other rule kept "
-               "is " +
+               ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
+               "this clock allows with every other rule kept is " +
                NanosecondsText(*longest) + ".";
     std::string broken;
     for (const Rule rule : closest.Judged.Checks)

@@ -1,6 +1,8 @@
 #include "timing/samplepointtarget.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +21,24 @@ std::uint16_t SamplePointTargetPermille(std::uint32_t bitRate) {
         if (bitRate > target.AboveBitRate)
             return target.Permille;
     return Targets.back().Permille;
+}
+
+std::string SamplePointTargetText(std::uint32_t bitRate) {
+    // The rates CiA DS 102 lists at 87.5 %, in bit/s.
+    constexpr std::uint32_t ListedAt875[] = {10000, 20000, 50000, 125000, 250000, 500000};
+    const std::uint16_t permille = SamplePointTargetPermille(bitRate);
+    const std::string percent = std::to_string(permille / 10) +
+                                (permille % 10 != 0 ? "." + std::to_string(permille % 10) : "") + " %";
+    std::string from;
+    if (bitRate > Targets[0].AboveBitRate)
+        from = "1000 kbit/s";
+    else if (bitRate > Targets[1].AboveBitRate)
+        from = "800 kbit/s";
+    else if (std::find(std::begin(ListedAt875), std::end(ListedAt875), bitRate) != std::end(ListedAt875))
+        from = std::to_string(bitRate / 1000) + " kbit/s";
+    else
+        from = "500 kbit/s and below";
+    return percent + ", the target CiA DS 102 gives for " + from;
 }
 
 const char* SamplePointTargetsText() {

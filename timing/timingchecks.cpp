@@ -5,11 +5,12 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
-#include "timing/ratebudget.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -35,12 +36,21 @@ RateError RateErrorAt(const Properties& t) {
 }
 
 bool BeyondTwiceTheTolerance(const Properties& t) {
-    const Fraction tolerance = ToleranceOf(t.Fields);
+    const Fraction tolerance = JudgedTolerance(t);
     return BeyondTolerance({tolerance.Num * 2, tolerance.Den}, RateErrorAt(t), 0);
 }
 
-// The strongest of rate, oscillator and rate-margin is the one reported.
-bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate; }
+// The round trip reaches the sample point: nothing of the bit's timing can be judged beyond it.
+bool RoundTripBeyondPhase1(const Properties& t) {
+    return t.EffectivePhase1Quanta && *t.EffectivePhase1Quanta <= 0;
+}
+
+// The strongest of rate, oscillator and rate-margin is the one reported, and none where the round
+// trip leaves no phase segment 1.
+bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate && !RoundTripBeyondPhase1(t); }
+
+// "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
+std::string TolerancesText(const Properties& t) { return ToleranceText(t.Tolerance, t.ToleranceOnBus); }
 
 std::string DelaysOf(const BusConditions& bus) {
     return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, " and ");
@@ -63,8 +73,7 @@ bool SamplePointOutsideBand(const CanBrFields& fields) {
 std::string SamplePointTarget(const Properties& t) {
     if (!t.Bus.BitRate)
         return std::string("CiA DS 102 puts it at ") + SamplePointTargetsText();
-    return "CiA DS 102 puts it at " + FixedText(SamplePointTargetPermille(*t.Bus.BitRate) / 10.0, 1) +
-           " % for " + KilobitsText(*t.Bus.BitRate) + " kbit/s";
+    return "aim at " + SamplePointTargetText(*t.Bus.BitRate);
 }
 
 bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 0; }
@@ -101,30 +110,45 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
      }},
-    // CAN 2.0 / ISO 11898-1: phase segment 2 is at least the information processing time.
+    // AT91 datasheet: phase segment 2 is at least the information processing time, which it gives
+    // as "fixed at 2 TQ".
     {Rule::Phase2,
      {"phase2", Severity::Error,
-      "PHASE2 0: phase segment 2 under the 2-quanta information processing time (ISO 11898-1)"},
+      "PHASE2 0: phase segment 2 under the 2-quanta information processing time (AT91 datasheet)"},
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta < At91Limits.MinPhase2Quanta; },
      [](const Properties&) -> std::string {
-         return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the " +
-                std::to_string(At91Limits.InformationProcessingQuanta) +
-                "-quanta information processing time (ISO 11898-1).";
+         return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the information processing time, "
+                "which the AT91 datasheet gives as fixed at " +
+                std::to_string(At91Limits.InformationProcessingQuanta) + " TQ.";
      }},
     // AT91 datasheet, CAN bit timing configuration: phase segment 2 "may not be more than the
-    // length of Phase Segment 1". Its own worked example gives it one quantum more when the
-    // remainder is odd, and the window follows that example: a warning, not an error.
+    // length of Phase Segment 1". Its own worked example gives it one quantum more for an odd
+    // remainder, and the window follows that example: a warning there, an error beyond it.
     {Rule::Phase2Max,
      {"phase2-max", Severity::Warning,
-      "phase segment 2 longer than phase segment 1 (AT91 datasheet; its own example does it)"},
+      "phase segment 2 one quantum longer than phase segment 1 (AT91 datasheet; its worked example does "
+      "it for an odd remainder)"},
      nullptr,
-     [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta; },
+     [](const Properties& t) { return t.Phase2Quanta == t.Phase1Quanta + 1; },
      [](const Properties& t) {
          return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is longer than phase segment 1 of " +
                 Quanta(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
-                "although the datasheet's own worked example gives it one quantum more.";
+                "although the datasheet's own worked example gives it one quantum more for an odd remainder.";
+     }},
+    {Rule::Phase2Over,
+     {"phase2-max", Severity::Error,
+      "phase segment 2 more than one quantum longer than phase segment 1 (AT91 datasheet)"},
+     nullptr,
+     [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta + 1; },
+     [](const Properties& t) {
+         return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is " +
+                Quanta(t.Phase2Quanta - t.Phase1Quanta) + " longer than phase segment 1 of " +
+                Quanta(t.Phase1Quanta) +
+                "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
+                "and "
+                "the datasheet's worked example gives it one quantum more only for an odd remainder.";
      }},
     // AT91 datasheet: reserved bits are written as 0.
     {Rule::Reserved,
@@ -144,9 +168,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than twice the " + ToleranceText(t.Tolerance) +
-                " oscillator tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
-                "11898-1).";
+         return RateFacts(t) + ", more than twice the oscillator tolerance of " + TolerancesText(t) +
+                ": no node at the nominal rate can talk to this one (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: the node's own bit-rate error and its oscillator's deviation together
     // must stay within the tolerance.
@@ -156,15 +179,15 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
-                BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), *t.Bus.OscillatorPpm);
+                BeyondTolerance(JudgedTolerance(t), RateErrorAt(t), *t.Bus.OscillatorPpm);
      },
      [](const Properties& t) {
          const double oscillator = *t.Bus.OscillatorPpm / 1e6;
          return "The bit-rate error of " + PercentText(std::abs(*t.BitRateError), 2) +
                 " and the oscillator's " + std::to_string(*t.Bus.OscillatorPpm) + " ppm (" +
                 PercentText(oscillator, 2) + ") add up to " +
-                PercentText(std::abs(*t.BitRateError) + oscillator, 2) + ", more than the " +
-                ToleranceText(t.Tolerance) + " oscillator tolerance (CAN 2.0 / ISO 11898-1).";
+                PercentText(std::abs(*t.BitRateError) + oscillator, 2) +
+                ", more than the oscillator tolerance of " + TolerancesText(t) + " (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
@@ -174,12 +197,11 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
-                BeyondTolerance(ToleranceOf(t.Fields), RateErrorAt(t), 0);
+                BeyondTolerance(JudgedTolerance(t), RateErrorAt(t), 0);
      },
      [](const Properties& t) {
-         return RateFacts(t) + ", more than the " + ToleranceText(t.Tolerance) +
-                " oscillator tolerance: this node has no budget left for its oscillator (CAN 2.0 / ISO "
-                "11898-1).";
+         return RateFacts(t) + ", more than the oscillator tolerance of " + TolerancesText(t) +
+                ": this node has no budget left for its oscillator (CAN 2.0 / ISO 11898-1).";
      }},
     {Rule::Sjw,
      {"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
@@ -191,19 +213,40 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + Quanta(LargestSjw(t)) +
                 " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
      }},
-    // AT91 datasheet, after Bosch's bit-timing configuration rule: the propagation segment covers
-    // the signal's round trip, twice the cable and the loop delay of the nodes.
+    // Bosch's bit-timing paper, ISO 11898-1: the bit is sampled after the round trip, twice the
+    // cable and the loop delay of the nodes; what PROPAG does not cover comes out of PHASE1.
+    {Rule::RoundTrip,
+     {"round-trip", Severity::Error,
+      "the round trip leaves no quantum of phase segment 1 before the sample point (Bosch, ISO 11898-1)"},
+     nullptr,
+     RoundTripBeyondPhase1,
+     [](const Properties& t) {
+         return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
+                " m with " + DelaysOf(t.Bus) + " reaches past PROPAG and PHASE1 together, " +
+                NanosecondsText((t.PropQuanta + t.Phase1Quanta) * *t.QuantumNs) +
+                ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
+                "acknowledgement cannot work (Bosch's bit-timing paper, ISO 11898-1).";
+     }},
+    // AT91 datasheet, after Bosch's bit-timing rule: PROPAG covers the round trip. Where it falls
+    // short and PHASE1 covers the rest, the bus works with less tolerance: a note.
     {Rule::Prop,
-     {"prop", Severity::Warning, "propagation segment shorter than the round trip (AT91 datasheet, Bosch)"},
+     {"prop", Severity::Note,
+      "propagation segment shorter than the round trip, which takes quanta of phase segment 1 (AT91 "
+      "datasheet, Bosch)"},
      nullptr,
      [](const Properties& t) {
-         return t.PropSegmentNs && t.RoundTripNs && *t.PropSegmentNs < *t.RoundTripNs;
+         return t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta && !RoundTripBeyondPhase1(t);
      },
      [](const Properties& t) {
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysOf(t.Bus) + "; " + LongestBus(t) +
+                " m with " + DelaysOf(t.Bus) + ", which so takes " +
+                Quanta(*t.RoundTripQuanta - t.PropQuanta) +
+                " of phase segment 1; the AT91 datasheet's method "
+                "puts the round trip in PROPAG, and " +
+                LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(*t.ToleranceOnBus) +
+                " against the configuration's own " + ToleranceText(t.Tolerance) +
                 " (AT91 datasheet, after the Bosch bit-timing rule).";
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
@@ -228,14 +271,12 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      }},
 }};
 
-// Each row carries its rule, in the enum's order, and says how it is broken; every note reads the
-// fields alone.
+// Each row carries its rule, in the enum's order, and says how it is broken.
 constexpr bool RowsInRuleOrder() {
     for (std::size_t i = 0; i < Rules.size(); ++i) {
         const RuleDefinition& row = Rules[i];
         if (static_cast<std::size_t>(row.Id) != i ||
-            (row.BrokenByFields == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr ||
-            (row.Info.Level == Severity::Note && row.BrokenByFields == nullptr))
+            (row.BrokenByFields == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr)
             return false;
     }
     return true;
@@ -247,6 +288,9 @@ const RuleDefinition& DefinitionOf(Rule rule) { return Rules[static_cast<std::si
 bool BrokenBy(const RuleDefinition& row, const Properties& t) {
     return row.BrokenByFields ? row.BrokenByFields(t.Fields) : row.Broken(t);
 }
+
+// The rules that depend on the bus's length and keep recommend from a configuration.
+constexpr Rule LengthRules[] = {Rule::RoundTrip, Rule::Rate, Rule::Oscillator, Rule::RateMargin};
 
 } // namespace
 
@@ -281,14 +325,53 @@ Findings CheckTiming(const BitTimingProperties& timing) {
     return findings;
 }
 
-bool HasNote(const CanBrFields& fields) {
-    return std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
-        return row.Info.Level == Severity::Note && row.BrokenByFields(fields);
+bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta) {
+    // The notes that read the fields alone, and the short propagation segment.
+    const bool fieldNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
+        return row.Info.Level == Severity::Note && row.BrokenByFields && row.BrokenByFields(fields);
     });
+    return fieldNote || (roundTripQuanta && fields.Prop + 1U < *roundTripQuanta &&
+                         EffectivePhase1Quanta(fields, *roundTripQuanta) > 0);
+}
+
+Fraction JudgedTolerance(const BitTimingProperties& t) {
+    return t.RoundTripQuanta ? ToleranceOnBus(t.Fields, *t.RoundTripQuanta) : ToleranceOf(t.Fields);
 }
 
 bool Usable(const Findings& findings) {
     return findings.Count(Severity::Error) == 0 && findings.Count(Severity::Warning) == 0;
+}
+
+std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus) {
+    if (!bus.Mck)
+        return std::nullopt;
+    const auto blocks = [&](std::uint32_t length) {
+        BusConditions at = bus;
+        at.Dist = static_cast<std::uint16_t>(length);
+        const Properties t = DescribeTiming(word, at);
+        return std::any_of(std::begin(LengthRules), std::end(LengthRules),
+                           [&](Rule rule) { return BrokenBy(DefinitionOf(rule), t); });
+    };
+    // The round trip grows with the length and the tolerance on the bus shrinks: once broken, the
+    // rules stay broken on every longer bus.
+    constexpr std::uint32_t Longest = std::numeric_limits<std::uint16_t>::max();
+    if (blocks(0))
+        return std::nullopt;
+    if (!blocks(Longest))
+        return static_cast<std::uint16_t>(Longest);
+    std::uint32_t works = 0, fails = Longest;
+    while (fails - works > 1) {
+        const std::uint32_t middle = works + (fails - works) / 2;
+        (blocks(middle) ? fails : works) = middle;
+    }
+    return static_cast<std::uint16_t>(works);
+}
+
+std::optional<Severity> Worst(const Findings& findings) {
+    // Findings come most severe first.
+    if (findings.Empty())
+        return std::nullopt;
+    return InfoOf(*findings.begin()).Level;
 }
 
 std::string FindingSentence(Rule rule, const BitTimingProperties& timing) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "timing/bittimingproperties.h"
+#include "timing/ratebudget.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,20 +17,22 @@ enum class Rule {
     Quanta,      // 8 to 25 quanta per bit
     Brp,         // BRP 0
     Phase2,      // PHASE2 0
-    Phase2Max,   // phase segment 2 longer than phase segment 1
+    Phase2Max,   // phase segment 2 one quantum longer than phase segment 1
+    Phase2Over,  // phase segment 2 more than one quantum longer than phase segment 1
     Reserved,    // reserved bits set
     Rate,        // bit-rate error beyond twice the tolerance
     Oscillator,  // bit-rate error and oscillator together beyond the tolerance
     RateMargin,  // bit-rate error alone beyond the tolerance, no oscillator stated
     Sjw,         // SJW beyond min(4, PS1, PS2)
-    Prop,        // propagation segment shorter than the round trip
+    RoundTrip,   // the round trip leaves no quantum of phase segment 1
+    Prop,        // propagation segment shorter than the round trip, phase segment 1 covering it
     SamplePoint, // sample point outside 75..90 %
     SmpIgnored,  // SMP set where BRP 0 disables it; the last
 };
 constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::SmpIgnored) + 1;
 
 struct RuleInfo {
-    std::string_view Id; // stable: scripts match it
+    std::string_view Id; // stable: scripts match it; one rule may hold it at two severities
     Severity Level;
     std::string_view Summary; // the rule in a few words, for help texts
 };
@@ -63,12 +67,25 @@ Findings CheckTiming(const BitTimingProperties& timing);
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);
 
-// Whether the fields alone earn a note; every note rule reads nothing else, so the search can
-// rank by it before it judges.
-bool HasNote(const CanBrFields& fields);
+// Whether a configuration earns a note, from what the search knows before it judges: its fields
+// and, on a bus of known length at a known clock, the quanta the round trip takes.
+bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta);
+
+// The tolerance the rate rules judge with: on a bus of known length at a known clock the
+// tolerance on that bus, else the configuration's own.
+Fraction JudgedTolerance(const BitTimingProperties& timing);
 
 // The one sentence of a finding, with the numbers that break the rule and where it comes from.
 std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
+
+// The longest bus, in whole metres up to 65535, on which the configuration breaks none of the rules
+// that depend on the length and keep recommend from it (round-trip, rate, rate-margin and, with
+// an oscillator stated, oscillator), at the tolerance on that length; empty without a clock, or
+// when one of them breaks at 0 m.
+std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus);
+
+// The most severe of the findings, if any.
+std::optional<Severity> Worst(const Findings& findings);
 
 // "warning: sjw: SJW is ...": a finding as one line.
 std::string FindingLine(Rule rule, const BitTimingProperties& timing);

@@ -48,7 +48,7 @@ void CWriter::Write(const RecommendResult& result) {
         const BitTimingProperties& p = result.Ranked[i].Judged.Properties;
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Ranked[i].Judged,
                     setting,
-                    "tolerance " + ToleranceText(p.Tolerance) + ", bit-rate error " +
+                    "tolerance " + ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +
                         PercentText(*p.BitRateError, 2));
     }
 }

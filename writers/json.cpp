@@ -69,6 +69,12 @@ JsonObject& JsonObject::OptionalInteger(std::string_view key, std::optional<std:
     return *this;
 }
 
+JsonObject& JsonObject::OptionalString(std::string_view key, std::optional<std::string_view> value) {
+    Key(key);
+    Members += value ? JsonString(*value) : "null";
+    return *this;
+}
+
 JsonObject& JsonObject::Boolean(std::string_view key, bool value) {
     Key(key);
     Members += value ? "true" : "false";

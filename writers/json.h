@@ -17,6 +17,7 @@ class JsonObject {
     JsonObject& Double(std::string_view key, double value); // shortest text that reads back the same double
     JsonObject& OptionalDouble(std::string_view key, std::optional<double> value); // null when empty
     JsonObject& String(std::string_view key, std::string_view value);
+    JsonObject& OptionalString(std::string_view key, std::optional<std::string_view> value); // null when empty
     JsonObject& Object(std::string_view key, const JsonObject& value);
     JsonObject& Array(std::string_view key, const JsonArray& value);
 

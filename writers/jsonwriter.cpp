@@ -15,8 +15,14 @@ JsonObject InputJson(const Combination& input) {
     return json;
 }
 
+// "error", "warning", "note": the most severe finding; empty without one.
+std::optional<std::string_view> WorstName(const Findings& findings) {
+    const std::optional<Severity> worst = Worst(findings);
+    return worst ? std::optional(SeverityName(*worst)) : std::nullopt;
+}
+
 // quants, the register fields, can_br, the properties (null where the bus leaves them unknown),
-// max_dist_m and the checks array of {id, severity, message}.
+// max_dist_m, works_up_to_m, the worst severity and the checks array of {id, severity, message}.
 JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
     const BitTimingProperties& timing = judged.Properties;
     JsonArray checks;
@@ -38,13 +44,18 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .String("can_br", CanBrText(judged.Word))
         .Double("sample_point", timing.SamplePoint)
         .Double("tolerance", timing.Tolerance)
+        .OptionalDouble("tolerance_on_bus", timing.ToleranceOnBus)
         .OptionalDouble("tq_ns", timing.QuantumNs)
         .OptionalDouble("bitrate", timing.BitRate)
         .OptionalDouble("bitrate_error", timing.BitRateError)
         .OptionalInteger("oscillator_budget_ppm", timing.OscillatorBudgetPpm)
+        .OptionalInteger("oscillator_budget_on_bus_ppm", timing.OscillatorBudgetOnBusPpm)
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         .OptionalInteger("max_dist_m", timing.MaxDistM)
+        .OptionalInteger("works_up_to_m",
+                         judged.WorksUpToM ? std::optional<std::int64_t>(*judged.WorksUpToM) : std::nullopt)
+        .OptionalString("worst", WorstName(judged.Checks))
         .Array("checks", checks);
 }
 

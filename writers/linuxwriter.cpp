@@ -1,6 +1,7 @@
 #include "writers/linuxwriter.h"
 
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
 #include "timing/kernellimits.h"
@@ -54,7 +55,9 @@ void LinuxWriter::Write(const DecodeResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     std::string setting = std::to_string(*bus.Mck) + " Hz";
     if (bus.BitRate)
-        setting += ", " + std::to_string(*bus.BitRate) + " bit/s";
+        setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
+    if (bus.Dist)
+        setting += ", " + std::to_string(*bus.Dist) + " m";
     Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ");
 }
 
@@ -67,6 +70,11 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
     Io.Out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
            << "; apply it with the interface down ("
            << "ip link set " << Settings.Interface << " down)\n";
+    const std::vector<std::string> refused = KernelLimitFindings(t);
+    if (!refused.empty()) {
+        Io.Out << "# the kernel refuses this timing: " << refused.front() << '\n';
+        Refused = true;
+    }
     if (!quantumNs)
         Io.Err << Remark(where + "warning: no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) +
                          " back at " + std::to_string(*t.Bus.Mck) +
@@ -82,8 +90,8 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
         else
             Io.Out << "BitRate=" << BitRateFor(t) << "\nSamplePoint=" << samplePoint
                    << "%\nSyncJumpWidth=" << sjw << '\n';
-        if (t.Fields.Smp)
-            Io.Out << "TripleSampling=yes\n";
+        // Always said, so that a setting left from before does not stay.
+        Io.Out << "TripleSampling=" << (t.Fields.Smp ? "yes" : "no") << '\n';
     } else {
         Io.Out << "ip link set " << Settings.Interface << " type can";
         if (quantumNs)
@@ -91,10 +99,10 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
                    << " phase-seg2 " << t.Phase2Quanta;
         else
             Io.Out << " bitrate " << BitRateFor(t) << " sample-point " << FixedText(t.SamplePoint, 3);
-        Io.Out << " sjw " << sjw << (t.Fields.Smp ? " triple-sampling on" : "") << '\n';
+        Io.Out << " sjw " << sjw << " triple-sampling " << (t.Fields.Smp ? "on" : "off") << '\n';
     }
     for (const Rule rule : judged.Checks)
         Io.Err << Remark(where + FindingLine(rule, t)) << '\n';
-    for (const std::string& refused : KernelLimitFindings(t))
-        Io.Err << Remark(where + "warning: kernel: " + refused) << '\n';
+    for (const std::string& finding : refused)
+        Io.Err << Remark(where + "error: kernel: " + finding) << '\n';
 }

@@ -25,6 +25,13 @@ class ResultWriter {
     virtual void Write(const RecommendResult& result);
     virtual void Write(const DecodeResult& result);
     virtual void Write(const NetworkResult& result);
+
+    // Whether any result written breaks a rule that only this format checks (the kernel's limits
+    // for ip and networkd): the run then fails as for an error of the result's own.
+    bool RefusedAny() const { return Refused; }
+
+  protected:
+    bool Refused = false;
 };
 
 // A picture's caption of findings: left out where they stand beside the picture already.

@@ -25,10 +25,10 @@ std::string Quanta(unsigned field) {
     return std::to_string(field) + " (" + Count(field + 1, "quantum", "quanta") + ")";
 }
 
-// What the bit-rate error leaves of the tolerance for the oscillator, and what the node's own
-// oscillator is said to take of it.
+// What the bit-rate error leaves of the tolerance for the oscillator, on the bus where that is
+// known, and what the node's own oscillator is said to take of it.
 std::string BudgetText(const BitTimingProperties& t) {
-    const std::int64_t ppm = *t.OscillatorBudgetPpm;
+    const std::int64_t ppm = t.OscillatorBudgetOnBusPpm.value_or(*t.OscillatorBudgetPpm);
     std::string text =
         ppm < 0 ? "none: the bit-rate error alone is beyond the tolerance" : OscillatorLeftText(ppm);
     if (t.Bus.OscillatorPpm)
@@ -59,7 +59,7 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.BitRate
             << " bit/s\n";
     out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
-        << "Oscillator tolerance: " << ToleranceText(t.Tolerance) << '\n';
+        << "Oscillator tolerance: " << ToleranceText(t.Tolerance, t.ToleranceOnBus) << '\n';
     if (t.OscillatorBudgetPpm)
         out << "Oscillator budget: " << BudgetText(t) << '\n';
     if (t.PropSegmentNs) {
@@ -68,7 +68,11 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
             out << "covers " << *t.MaxDistM << " m of cable at these delays";
         else
             out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns";
-        out << " (" << DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) << ")\n";
+        out << " (" << DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) << ")";
+        // Where phase segment 1 takes the rest of the round trip, how far the bus may go.
+        if (t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta && judged.WorksUpToM)
+            out << "; works up to " << *judged.WorksUpToM << " m";
+        out << '\n';
     }
     if (t.RoundTripNs)
         out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
@@ -97,18 +101,12 @@ std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
     return text;
 }
 
-// The automatic choice stays marked whatever it breaks: it is the window's answer. Any other
-// valid row says how bad its worst finding is; notes leave it "ok".
-std::string Status(const TableRow& row, const TableResult& table) {
+// A valid row's worst finding, "ok" without one; a count the split cannot place, its limit.
+std::string Status(const TableRow& row) {
     if (row.BrokenLimit != nullptr)
         return row.BrokenLimit;
-    if (table.AutomaticQuants == row.Quants)
-        return "best";
-    if (row.Judged.Checks.Count(Severity::Error) > 0)
-        return "error";
-    if (row.Judged.Checks.Count(Severity::Warning) > 0)
-        return "warning";
-    return "ok";
+    const std::optional<Severity> worst = Worst(row.Judged.Checks);
+    return worst ? std::string(SeverityName(*worst)) : "ok";
 }
 
 // The ids of the findings; without `notes`, a note only where there is no error or warning.
@@ -132,6 +130,11 @@ struct TableColumn {
 // quantum, the bit rate and the tolerance.
 const TableColumn Columns[] = {
     {"Quants", false, [](const TableRow& row, const TableResult&) { return std::to_string(row.Quants); }},
+    // The window's choice, whatever it breaks: a mark, not a judgement.
+    {"Auto", false,
+     [](const TableRow& row, const TableResult& table) {
+         return std::string(table.AutomaticQuants == row.Quants ? "auto" : "");
+     }},
     {"Brp", true, [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Brp); }},
     {"Prop", true, [](const TableRow& row, const TableResult&) { return std::to_string(row.Timing.Prop); }},
     {"Phase1", true,
@@ -147,7 +150,7 @@ const TableColumn Columns[] = {
      [](const TableRow& row, const TableResult&) {
          return FixedText(*row.Judged.Properties.BitRateError * 100, 2);
      }},
-    {"Sample %", false,
+    {"SP %", false, // the sample point
      [](const TableRow& row, const TableResult&) {
          return FixedText(row.Judged.Properties.SamplePoint * 100, 1);
      }},
@@ -159,7 +162,7 @@ const TableColumn Columns[] = {
      [](const TableRow& row, const TableResult&) {
          return FixedText(row.Judged.Properties.Tolerance * 100, 2);
      }},
-    {"Status", false, [](const TableRow& row, const TableResult& table) { return Status(row, table); }},
+    {"Status", false, [](const TableRow& row, const TableResult&) { return Status(row); }},
     {"Checks", false,
      [](const TableRow& row, const TableResult&) { return CheckIds(row.Judged.Checks, true); }},
 };
@@ -180,8 +183,9 @@ std::string TableText(const TableResult& table, bool wide) {
             if (!wide && column.WideOnly)
                 continue;
             // A count the window's split cannot place has its number and its limit, nothing else.
-            const bool shown = row.BrokenLimit == nullptr || column.Cell == Columns[0].Cell ||
-                               std::string_view(column.Heading) == "Status";
+            const std::string_view heading = column.Heading;
+            const bool shown =
+                row.BrokenLimit == nullptr || heading == "Quants" || heading == "Auto" || heading == "Status";
             const TableColumn& cell = !wide && &column == &std::end(Columns)[-1] ? NarrowChecks : column;
             line.push_back(shown ? cell.Cell(row, table) : "");
         }
@@ -230,8 +234,9 @@ void TextWriter::Write(const CalculatedResult& result) {
             const BitTimingProperties& p = result.Recommended->Judged.Properties;
             Io.Err << Remark(where + "note: recommend --quants " + std::to_string(*result.Quants) +
                              " finds " + CanBrText(result.Recommended->Judged.Word) + ": sample point " +
-                             PercentText(p.SamplePoint, 1) + ", tolerance " + ToleranceText(p.Tolerance) +
-                             ", bit-rate error " + PercentText(*p.BitRateError, 2) + ".")
+                             PercentText(p.SamplePoint, 1) + ", tolerance " +
+                             ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +
+                             PercentText(*p.BitRateError, 2) + ".")
                    << '\n';
         }
         return;
