@@ -311,15 +311,55 @@ TEST(Recommend, EveryFormatAndTheBestFew) {
 TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
     const ProcessResult result = Tool({"recommend", "--mck", "48000000", "--baud", "10"});
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(Lines(result.Out).front(),
-              "No configuration passes every check. No configuration keeps every "
-              "rule at 48000000 Hz and 10 kbit/s; the closest breaks rate. The closest:");
+    // Below the slowest bit of the clock, 48 MHz / (128 x 25) = 15 kbit/s: nothing slower works.
+    EXPECT_EQ(
+        Lines(result.Out).front(),
+        "No configuration passes every check. No configuration keeps every rule at 48000000 Hz and 10 "
+        "kbit/s; the closest breaks rate. The nearest whole rates at which recommend finds one with the "
+        "same options: none below, 15 kbit/s above (the slowest bit this clock makes is 48000000 Hz / "
+        "(128 x 25)). The closest:");
     EXPECT_NE(result.Out.find("error: rate: "), std::string::npos);
     const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--baud", "10"});
     EXPECT_NE(json.Out.find(R"("ok":false,)"), std::string::npos);
     EXPECT_NE(json.Out.find(R"("recommendations":[],"reason":"No configuration keeps every rule)"),
               std::string::npos);
     EXPECT_NE(json.Out.find(R"(,"closest":{)"), std::string::npos);
+}
+
+// Each sentence of what would work holds: the rates it names qualify and the rates between do not;
+// the bus it names qualifies and one metre more does not; the oscillator it names fits exactly.
+TEST(Recommend, NothingQualifiesSaysWhatWouldWork) {
+    // At 48 MHz and 20 m, 770 to 791 kbit/s fail between rates that work: no range is named.
+    const std::string gap = Tool({"recommend", "--mck", "48000000", "--baud", "780"}).Out;
+    EXPECT_NE(gap.find("recommend finds one with the same options: 769 kbit/s below, 792 kbit/s above."),
+              std::string::npos)
+        << gap;
+    for (const auto& [baud, status] :
+         std::vector<std::pair<const char*, int>>{{"769", 0}, {"770", 1}, {"791", 1}, {"792", 0}})
+        EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", baud}).ExitStatus, status) << baud;
+
+    const std::string longBus =
+        Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "100"}).Out;
+    EXPECT_NE(longBus.find("At 1000 kbit/s the same inputs qualify on a bus of up to 53 m."),
+              std::string::npos)
+        << longBus;
+    EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "53"}).ExitStatus, 0);
+    EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "54"}).ExitStatus, 1);
+
+    const ProcessResult oscillator =
+        Tool({"recommend", "--mck", "48000000", "--baud", "500", "--dist", "40", "--osc-ppm", "20000"});
+    EXPECT_NE(
+        oscillator.Out.find("The largest oscillator deviation any configuration takes here is 12315 ppm."),
+        std::string::npos)
+        << oscillator.Out;
+    // The closest is the one that takes the most, not one of the nearest rate that takes less.
+    EXPECT_NE(oscillator.Out.find("Oscillator tolerance: ± 1.23 % per node\n"), std::string::npos);
+    EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "500", "--dist", "40", "--osc-ppm", "12315"})
+                  .ExitStatus,
+              0);
+    EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "500", "--dist", "40", "--osc-ppm", "12316"})
+                  .ExitStatus,
+              1);
 }
 
 TEST(Rates, DecimalKilobitsForRecommendAndDecode) {

@@ -345,6 +345,38 @@ TEST(Recommend, NothingQualifiesNamesTheRoundTripThatBlocks) {
     EXPECT_NE(slowWhy.find("the closest breaks rate"), std::string::npos) << slowWhy;
 }
 
+// The longest bus is exact: on it no rule that depends on the length breaks, one metre more one does.
+TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
+    const auto lengthRuleBreaks = [](std::uint32_t word, BusConditions bus, std::uint32_t length) {
+        bus.Dist = static_cast<std::uint16_t>(length);
+        const Findings findings = CheckTiming(DescribeTiming(word, bus));
+        return findings.Has(Rule::RoundTrip) || findings.Has(Rule::Rate) || findings.Has(Rule::RateMargin) ||
+               findings.Has(Rule::Oscillator);
+    };
+    const std::vector<std::pair<std::uint32_t, BusConditions>> cases = {
+        {0x00053255, {.Mck = 48000000, .BitRate = 500000}}, // PROPAG short already at 20 m
+        {0x00171741, {.Mck = 48000000, .BitRate = 125000}}, // 125 kbit/s far past PROPAG's 349 m
+        {0x00171741, {.Mck = 48000000, .BitRate = 125500}}, // the rate error leaves less to the bus
+        {0x00053444,
+         {.Mck = 48000000, .BitRate = 500000, .OscillatorPpm = 12000}}, // the oscillator takes most
+        {0x00031431, {.Mck = 48000000, .BitRate = 1000000, .NodeDelayNs = 150, .CableDelayTenthsNsPerM = 50}},
+        {0x00772772, {.Mck = 48000000, .BitRate = 20000}},
+    };
+    for (const auto& [word, bus] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << word << std::dec << " at " << *bus.BitRate << " bit/s");
+        const std::optional<std::uint16_t> longest = WorksUpToM(word, bus);
+        ASSERT_TRUE(longest.has_value());
+        EXPECT_FALSE(lengthRuleBreaks(word, bus, *longest));
+        if (*longest < 65535) {
+            EXPECT_TRUE(lengthRuleBreaks(word, bus, *longest + 1U));
+        }
+    }
+    // Broken at 0 m: no bus at all; without a clock, no answer.
+    EXPECT_EQ(WorksUpToM(0x00043377, {.Mck = 47923200, .BitRate = 500000}), std::nullopt);
+    EXPECT_EQ(WorksUpToM(0x00053255, {.BitRate = 500000}), std::nullopt);
+}
+
 TEST(Recommend, TheNoteTheSearchRanksByIsTheNoteOfTheChecks) {
     for (std::uint32_t word = 0; word < 0x01000000U; word += 0x1357) {
         const std::uint32_t shown = word | (word & 0x10U ? 0x01000000U : 0);

@@ -20,9 +20,9 @@ static_assert(DefaultNodeDelayNs / 1e9 == NodeLoopDelay &&
 // nominal bit rate or a bus length, and perhaps without a clock; the properties that need one are
 // then empty.
 struct BusConditions {
-    std::optional<std::uint32_t> Mck;     // main clock, Hz
-    std::optional<std::uint32_t> BitRate; // nominal bit rate, bit/s
-    std::optional<std::uint16_t> Dist;    // bus length, m
+    std::optional<std::uint32_t> Mck{};     // main clock, Hz
+    std::optional<std::uint32_t> BitRate{}; // nominal bit rate, bit/s
+    std::optional<std::uint16_t> Dist{};    // bus length, m
     std::uint32_t NodeDelayNs = DefaultNodeDelayNs;
     std::uint32_t CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
     std::optional<std::uint32_t> OscillatorPpm{}; // the node's crystal: tolerance, temperature, ageing

@@ -1,8 +1,13 @@
 #include "timing/judgedtiming.h"
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus) {
-    JudgedTiming judged{word, DescribeTiming(word, bus), {}, WorksUpToM(word, bus)};
+    JudgedTiming judged{word, DescribeTiming(word, bus), {}, std::nullopt};
     judged.Checks = CheckTiming(judged.Properties);
+    return judged;
+}
+
+JudgedTiming WithLongestBus(JudgedTiming judged) {
+    judged.WorksUpToM = WorksUpToM(judged.Word, judged.Properties.Bus);
     return judged;
 }
 

@@ -13,10 +13,15 @@ struct JudgedTiming {
     std::uint32_t Word;             // the whole register word, reserved bits included
     BitTimingProperties Properties; // with the bus they were computed for
     Findings Checks;
-    std::optional<std::uint16_t> WorksUpToM; // as WorksUpToM says
+    // As WorksUpToM says; a search judges many configurations and shows few, so it is worked out
+    // for those shown, by WithLongestBus.
+    std::optional<std::uint16_t> WorksUpToM;
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
+
+// `judged` with WorksUpToM worked out, for a configuration that is shown.
+JudgedTiming WithLongestBus(JudgedTiming judged);
 
 // The numbers of the summary that the details window and the web page show.
 SummaryFacts SummaryFactsOf(const BitTimingProperties& properties);

@@ -237,6 +237,144 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
     return longest;
 }
 
+// The best tolerance on the bus that a configuration of each BRP and quanta count can have while it
+// keeps every rule that does not depend on the bit rate: PHASE2 no longer than PHASE1, SJW within
+// both, a quantum of PHASE1 left after the round trip. It depends on the clock and the length
+// only, so one walk over the register serves every bit rate.
+class ToleranceByTiming {
+  public:
+    explicit ToleranceByTiming(const RecommendRequest& request) : Request(request) {}
+
+    // Calls visit(tolerance, error) for every BRP and quanta count within reach of `bitRate`.
+    template <typename Visit> void ForEachNear(std::uint32_t bitRate, Visit visit) const {
+        // Beyond 2 % no tolerance reaches (the search bound).
+        const std::uint64_t mck = *Request.Bus.Mck, rate = bitRate;
+        const std::uint64_t low = std::max<std::uint64_t>(
+            MinCyclesPerBit, mck * SearchBoundDenominator / (rate * (SearchBoundDenominator + 1)));
+        const std::uint64_t high = std::min<std::uint64_t>(
+            MaxCyclesPerBit, mck * SearchBoundDenominator / (rate * (SearchBoundDenominator - 1)) + 1);
+        for (std::uint64_t cycles = low; cycles <= high; ++cycles)
+            for (std::uint32_t quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
+                const std::uint64_t perQuantum = cycles / quanta;
+                if (cycles % quanta != 0 || perQuantum < At91Limits.MinCyclesPerQuantum ||
+                    perQuantum > At91Limits.MaxCyclesPerQuantum ||
+                    (Request.Quanta && *Request.Quanta != quanta))
+                    continue;
+                const Fraction tolerance = Best(static_cast<std::uint32_t>(perQuantum - 1), quanta);
+                if (tolerance.Num > 0)
+                    visit(tolerance, RateErrorOf(*Request.Bus.Mck, bitRate, cycles));
+            }
+    }
+
+  private:
+    // Worked out the first time a walk reaches it.
+    Fraction Best(std::uint32_t brp, std::uint32_t quanta) const {
+        std::optional<Fraction>& cell = Cells[brp][quanta - At91Limits.MinQuanta];
+        if (cell)
+            return *cell;
+        const unsigned roundTrip = *RoundTripQuantaAt(brp, Request);
+        Fraction best{0, 1};
+        ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
+            if (phase2 > phase1)
+                return;
+            const CanBrFields fields =
+                FieldsOf(brp, prop, phase1, phase2, std::min({At91Limits.MaxSjwQuanta, phase1, phase2}));
+            if (EffectivePhase1Quanta(fields, roundTrip) <= 0)
+                return;
+            const Fraction tolerance = ToleranceOnBus(fields, roundTrip);
+            if (Less(best, tolerance))
+                best = tolerance;
+        });
+        return *(cell = best);
+    }
+
+    const RecommendRequest& Request;
+    mutable std::optional<Fraction> Cells[At91Limits.MaxCyclesPerQuantum]
+                                         [At91Limits.MaxQuanta - At91Limits.MinQuanta + 1];
+};
+
+// Whether some configuration keeps every rule at `bitRate`: its bit-rate error, and the
+// oscillator when one is stated, within the best tolerance of its timing.
+bool SomethingQualifiesAt(const ToleranceByTiming& tolerances, const RecommendRequest& request,
+                          std::uint32_t bitRate) {
+    bool found = false;
+    tolerances.ForEachNear(bitRate, [&](const Fraction& tolerance, const RateError& error) {
+        found = found || !BeyondTolerance(tolerance, error, request.Bus.OscillatorPpm.value_or(0));
+    });
+    return found;
+}
+
+// "none below, 15 kbit/s above": the nearest whole kbit/s on each side of the request's rate, 1 to
+// 1000, at which recommend finds a configuration with the same options.
+std::string NearestRatesText(const RecommendRequest& request) {
+    constexpr std::uint32_t Kilobit = 1000, Fastest = 1000;
+    const ToleranceByTiming tolerances(request);
+    const std::uint32_t asked = *request.Bus.BitRate;
+    std::optional<std::uint32_t> below, above;
+    for (std::uint32_t k = (asked - 1) / Kilobit; k >= 1 && !below; --k)
+        if (SomethingQualifiesAt(tolerances, request, k * Kilobit))
+            below = k;
+    for (std::uint32_t k = asked / Kilobit + 1; k <= Fastest && !above; ++k)
+        if (SomethingQualifiesAt(tolerances, request, k * Kilobit))
+            above = k;
+    const auto side = [](const std::optional<std::uint32_t>& rate, const char* where) {
+        return (rate ? std::to_string(*rate) + " kbit/s" : std::string("none")) + " " + where;
+    };
+    std::string text = "The nearest whole rates at which recommend finds one with the same options: " +
+                       side(below, "below") + ", " + side(above, "above");
+    if (!below && asked <= *request.Bus.Mck / MaxCyclesPerBit)
+        text += " (the slowest bit this clock makes is " + std::to_string(*request.Bus.Mck) + " Hz / (" +
+                std::to_string(At91Limits.MaxCyclesPerQuantum) + " x " +
+                std::to_string(At91Limits.MaxQuanta) + "))";
+    return text + ".";
+}
+
+// The longest bus on which the request qualifies, when it does at 0 m.
+std::optional<std::uint16_t> LongestQualifyingBus(const RecommendRequest& request) {
+    Candidate best[1];
+    const auto qualifies = [&](std::uint32_t length) {
+        RecommendRequest at = request;
+        at.Bus.Dist = static_cast<std::uint16_t>(length);
+        return Recommend(at, best) > 0;
+    };
+    if (!qualifies(0))
+        return std::nullopt;
+    // A longer bus only takes more of PHASE1: what fails on one length fails on every longer one.
+    std::uint32_t works = 0, fails = *request.Bus.Dist;
+    while (fails - works > 1) {
+        const std::uint32_t middle = works + (fails - works) / 2;
+        (qualifies(middle) ? works : fails) = middle;
+    }
+    return static_cast<std::uint16_t>(works);
+}
+
+// The largest oscillator deviation, in whole ppm, that a configuration keeping every other rule
+// takes at the request's rate; negative when the rate error alone is beyond every tolerance.
+std::optional<std::int64_t> LargestOscillatorPpm(const RecommendRequest& request) {
+    const ToleranceByTiming tolerances(request);
+    std::optional<std::int64_t> largest;
+    tolerances.ForEachNear(*request.Bus.BitRate, [&](const Fraction& tolerance, const RateError& error) {
+        const std::int64_t budget = OscillatorBudgetPpm(tolerance, error);
+        if (!largest || budget > *largest)
+            largest = budget;
+    });
+    return largest;
+}
+
+// What would work where nothing does: other whole rates, a shorter bus, a better oscillator.
+std::string WhatWouldWorkText(const RecommendRequest& request) {
+    std::string text = NearestRatesText(request);
+    if (const std::optional<std::uint16_t> longest = LongestQualifyingBus(request))
+        text += " At " + KilobitsText(*request.Bus.BitRate) +
+                " kbit/s the same inputs qualify on a bus of up to " + std::to_string(*longest) + " m.";
+    if (request.Bus.OscillatorPpm)
+        if (const std::optional<std::int64_t> largest = LargestOscillatorPpm(request);
+            largest && *largest >= 0)
+            text += " The largest oscillator deviation any configuration takes here is " +
+                    std::to_string(*largest) + " ppm.";
+    return text;
+}
+
 } // namespace
 
 bool RanksBefore(const Candidate& a, const Candidate& b) { return KeyBefore(a.Key, b.Key); }
@@ -266,7 +404,13 @@ std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best
 }
 
 Candidate ClosestCandidate(const RecommendRequest& request) {
-    auto closer = [](const Candidate& a, const Candidate& b) {
+    // What the bit-rate error leaves of the tolerance on the bus: with an oscillator stated, the
+    // configuration that takes the largest deviation breaks the least.
+    const auto left = [](const Candidate& c) {
+        const BitTimingProperties& p = c.Judged.Properties;
+        return p.OscillatorBudgetOnBusPpm ? *p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm.value_or(0);
+    };
+    auto closer = [&](const Candidate& a, const Candidate& b) {
         const std::size_t aErrors = a.Judged.Checks.Count(Severity::Error),
                           bErrors = b.Judged.Checks.Count(Severity::Error);
         if (aErrors != bErrors)
@@ -275,6 +419,8 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
                           bWarnings = b.Judged.Checks.Count(Severity::Warning);
         if (aWarnings != bWarnings)
             return aWarnings < bWarnings;
+        if (request.Bus.OscillatorPpm && left(a) != left(b))
+            return left(a) > left(b);
         return RanksBefore(a, b);
     };
     std::optional<Candidate> closest;
@@ -282,12 +428,13 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !closest; cycles = walk.Next()) {
         ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                for (std::uint32_t sjw = 1; sjw <= At91Limits.MaxSjwQuanta; ++sjw) {
-                    const Candidate candidate =
-                        Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
-                    if (!closest || closer(candidate, *closest))
-                        closest = candidate;
-                }
+                // The largest SJW the rules allow: a larger one breaks sjw, a smaller one has no
+                // more tolerance and ranks after it.
+                const std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2});
+                const Candidate candidate =
+                    Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
+                if (!closest || closer(candidate, *closest))
+                    closest = candidate;
             });
         });
     }
@@ -306,11 +453,12 @@ std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate
                DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) +
                ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
                "this clock allows with every other rule kept is " +
-               NanosecondsText(*longest) + ".";
+               NanosecondsText(*longest) + ". " + WhatWouldWorkText(request);
     std::string broken;
     for (const Rule rule : closest.Judged.Checks)
         if (InfoOf(rule).Level != Severity::Note)
             broken += (broken.empty() ? "" : ", ") + std::string(InfoOf(rule).Id);
     return "No configuration keeps every rule at " + std::to_string(*bus.Mck) + " Hz and " +
-           KilobitsText(*bus.BitRate) + " kbit/s; the closest breaks " + broken + ".";
+           KilobitsText(*bus.BitRate) + " kbit/s; the closest breaks " + broken + ". " +
+           WhatWouldWorkText(request);
 }

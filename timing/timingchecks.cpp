@@ -345,26 +345,37 @@ bool Usable(const Findings& findings) {
 std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus) {
     if (!bus.Mck)
         return std::nullopt;
-    const auto blocks = [&](std::uint32_t length) {
+    constexpr std::uint64_t Longest = std::numeric_limits<std::uint16_t>::max();
+    const auto blocks = [&](std::uint64_t length) {
         BusConditions at = bus;
         at.Dist = static_cast<std::uint16_t>(length);
         const Properties t = DescribeTiming(word, at);
         return std::any_of(std::begin(LengthRules), std::end(LengthRules),
                            [&](Rule rule) { return BrokenBy(DefinitionOf(rule), t); });
     };
-    // The round trip grows with the length and the tolerance on the bus shrinks: once broken, the
-    // rules stay broken on every longer bus.
-    constexpr std::uint32_t Longest = std::numeric_limits<std::uint16_t>::max();
+    // The rules read the length only through the quanta the round trip takes, and once broken
+    // they stay broken on every longer bus. So they are judged once a count of quanta: on the
+    // longest bus whose round trip takes no more, exactly, round trip x Mck <= quanta x cycles x
+    // 10^10 tenths of a ns.
+    const std::uint64_t mck = *bus.Mck, cyclesPerQuantum = UnpackCanBr(word).Brp + 1U;
+    const auto longestWithin = [&](std::uint64_t quanta) {
+        const std::uint64_t budget = quanta * cyclesPerQuantum * 10000000000ULL,
+                            nodes = 20 * std::uint64_t{bus.NodeDelayNs} * mck;
+        if (bus.CableDelayTenthsNsPerM == 0)
+            return Longest;
+        return std::min(Longest, (budget - nodes) / (2 * std::uint64_t{bus.CableDelayTenthsNsPerM} * mck));
+    };
     if (blocks(0))
         return std::nullopt;
-    if (!blocks(Longest))
-        return static_cast<std::uint16_t>(Longest);
-    std::uint32_t works = 0, fails = Longest;
-    while (fails - works > 1) {
-        const std::uint32_t middle = works + (fails - works) / 2;
-        (blocks(middle) ? fails : works) = middle;
+    for (std::uint64_t quanta =
+             RoundTripQuantaOf(0, bus, *bus.Mck, static_cast<std::uint32_t>(cyclesPerQuantum));
+         ;) {
+        const std::uint64_t works = longestWithin(quanta);
+        if (works >= Longest || blocks(works + 1))
+            return static_cast<std::uint16_t>(works);
+        quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, *bus.Mck,
+                                   static_cast<std::uint32_t>(cyclesPerQuantum));
     }
-    return static_cast<std::uint16_t>(works);
 }
 
 std::optional<Severity> Worst(const Findings& findings) {
