@@ -56,12 +56,14 @@ constexpr const char* FooterFormats =
         combinations each block is headed "# mck=... baud=... dist=..."
   json  JSON Lines, one object per combination: mck, baud, dist, ok, and
         either message or quants, brp, prop, phase1, phase2, sjw, smp, can_br,
-        sample_point, tolerance, tq_ns, bitrate, bitrate_error,
-        oscillator_budget_ppm, round_trip_ns, prop_segment_ns, max_dist_m,
-        checks [{id, severity, message}] and, for auto, manual and table, the
-        quantum error error and error_percent; table: mck, baud, dist, best and
-        rows of these; recommend: ok, target_sample_point, node_delay_ns,
-        recommendations, reason and closest when none qualifies, automatic
+        sample_point, tolerance, tolerance_on_bus, tq_ns, bitrate,
+        bitrate_error, oscillator_budget_ppm, oscillator_budget_on_bus_ppm,
+        round_trip_ns, prop_segment_ns, max_dist_m, works_up_to_m, worst (the
+        most severe finding, or null), checks [{id, severity, message}] and,
+        for auto, manual and table, the quantum error error and error_percent;
+        table: mck, baud, dist, best (the automatic count) and rows of these;
+        recommend: ok, target_sample_point, node_delay_ns, recommendations,
+        reason and closest when none qualifies, automatic
   c     one #define per combination, each finding a comment above it
   svg   manual, recommend, decode and network: the bit drawn to scale, with
         the sample point, the round trip and the findings; one to stdout, or one
@@ -69,13 +71,14 @@ constexpr const char* FooterFormats =
   ip    auto, manual, recommend and decode (with --mck): the command line that
         sets the timing of a Linux interface (--interface, default can0):
         ip link set can0 type can tq T prop-seg P phase-seg1 A phase-seg2 B
-        sjw S; the interface must be down when it is applied. Where no whole-ns
-        tq gives the BRP back (some clocks above 1 GHz) it names bitrate and
-        sample-point instead, and the kernel chooses its own split
+        sjw S triple-sampling on|off; the interface must be down when it is
+        applied. Where no whole-ns tq gives the BRP back (some clocks above
+        1 GHz) it names bitrate and sample-point instead, and the kernel
+        chooses its own split
   networkd  the same as a systemd-networkd .network file: [Match] Name= and
         [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
-        PhaseBufferSegment2=, SyncJumpWidth= (TripleSampling=yes with SMP)
-  ip and networkd write the findings, and the limits of the kernel's at91_can
+        PhaseBufferSegment2=, SyncJumpWidth=, TripleSampling=yes|no
+  ip and networkd write the findings to stderr and judge the kernel's at91_can
 )";
 
 // The limits of the kernel's driver, as the driver's record holds them.
@@ -89,7 +92,8 @@ std::string FooterKernelLimits() {
            "; kernels from 6.3 on:\n";
 }
 
-constexpr const char* FooterAfterKernelLimits = R"(  sjw within both phase segments), to stderr.
+constexpr const char* FooterAfterKernelLimits = R"(  sjw within both phase segments): what it refuses is an error, said in
+  a comment above the line, which is still written.
 network FILE judges a bus of several nodes described in TOML (see the manual
 page and docs/bus.toml): every node's round trip, the bus tolerance of its
 weakest node, and a timing chosen for each AT91 node without a can_br.
@@ -113,16 +117,24 @@ Definitions:
                 quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1):
                 what one node may deviate in all, its bit-rate error and its
                 oscillator (--osc-ppm) together
-  round trip    2 x (cable delay x length + loop delay of a node), what the
-                propagation segment must cover
+  round trip    2 x (cable delay x length + loop delay of a node), over
+                before the sample point; what PROPAG does not cover comes out
+                of PHASE1 (Bosch, ISO 11898-1): need = ceil(round trip / tq),
+                PS1_eff = PS1 - max(0, need - PROP)
+  on the bus    the tolerance with PS1_eff in place of PS1, 0 when PS1_eff <= 0
+                (round-trip): what the rate rules, the oscillator budget and
+                recommend's ranking use; works_up_to_m is the longest bus on
+                which no rule that depends on the length breaks
 
 recommend searches the whole register for configurations with no error and no
 warning and ranks them: smallest |bit-rate error|, no finding before a note,
 sample point nearest the target (--sample-point, else the rate's: 75 % above
-800 kbit/s, 80 % above 500 kbit/s, 87.5 % otherwise), largest tolerance,
-largest SJW, then more quanta, a longer propagation segment, a later sample
-point. It lists one configuration for each timing (BRP, quanta and sample
-point); --quants N keeps to N quanta per bit.
+800 kbit/s, 80 % above 500 kbit/s, 87.5 % otherwise), largest tolerance on the
+bus, largest SJW, then more quanta, a longer propagation segment, a later
+sample point. It lists one configuration for each timing (BRP, quanta and
+sample point); --quants N keeps to N quanta per bit. Where nothing qualifies it
+says what would: the nearest whole rates, the longest bus, the largest
+oscillator deviation.
 
 Exit status: 0 when every combination gave a configuration; 1 when any gave
 "No good result", an "Error: " line, no recommendation or a decoded word with

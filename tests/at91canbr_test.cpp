@@ -549,10 +549,11 @@ TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {
                   "error: bus-tolerance: sensor: its bit-rate error of 0.00 % and its oscillator's 5000 "
                   "ppm (0.50 %) take more than the bus tolerance of ± 0.31 % per node, set by sensor"),
               std::string::npos);
-    EXPECT_NE(
-        result.Out.find("error: round-trip: legacy: its propagation segment of 500.8 ns is shorter than its "
-                        "770.0 ns round trip"),
-        std::string::npos);
+    EXPECT_NE(result.Out.find(
+                  "error: round-trip: legacy: its 770.0 ns round trip (2 x 5.5 ns/m x 40 m, its own 80 ns "
+                  "and 250 ns of the slowest other node) takes 4 quanta, all of the 4 quanta of PROPAG and "
+                  "PHASE1 together (1001.6 ns)"),
+              std::string::npos);
     const ProcessResult json = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--json"});
     EXPECT_EQ(
         json.Out.rfind(R"({"ok":false,"bitrate_bps":500000,"length_m":40,"bus_tolerance":0.003125,)", 0), 0U)

@@ -59,7 +59,9 @@ TEST(Bus, EveryNodeCoversTheRoundTripOfTheFarthestPair) {
 
 TEST(Bus, TooLongForOneNodesLoopDelay) {
     // 40 m of 5.5 ns/m: 440 ns of cable there and back. Two nodes of 80 ns need 600 ns of their
-    // 1000 ns propagation segment; an isolator of 600 ns on one makes it 1120 ns for both.
+    // 1000 ns propagation segment (8 quanta of 125 ns, then 5 of PHASE1); an isolator of 600 ns on
+    // one makes it 1120 ns for both, 9 quanta: PHASE1 takes the rest, a note. One of 1000 ns makes
+    // it 1520 ns, 13 quanta: all of PROPAG and PHASE1, an error.
     BusNode plain = At91("plain", 48000000);
     plain.Word = 0x00051741;
     BusNode other = plain;
@@ -67,8 +69,13 @@ TEST(Bus, TooLongForOneNodesLoopDelay) {
     EXPECT_TRUE(JudgeBus({500000, 40, 55, {plain, other}}).Works);
     BusNode isolated = At91("isolated", 48000000, 100, 600);
     isolated.Word = 0x00051741;
+    const BusJudgement noted = JudgeBus({500000, 40, 55, {isolated, plain}});
+    EXPECT_DOUBLE_EQ(noted.Nodes[0].RoundTripNs, 440 + 600 + 80.0);
+    EXPECT_TRUE(Has(noted, BusRule::Prop, 0));
+    EXPECT_TRUE(Has(noted, BusRule::Prop, 1));
+    EXPECT_FALSE(Has(noted, BusRule::RoundTrip, 0));
+    isolated.LoopDelayNs = 1000;
     const BusJudgement judged = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_DOUBLE_EQ(judged.Nodes[0].RoundTripNs, 440 + 600 + 80.0);
     EXPECT_TRUE(Has(judged, BusRule::RoundTrip, 0));
     EXPECT_TRUE(Has(judged, BusRule::RoundTrip, 1));
     EXPECT_FALSE(judged.Works);

@@ -70,13 +70,14 @@ TEST(BitTimingProperties, LongestBusAgreesWithThePropagationComparison) {
                     const BusConditions bus{mck, 500000, std::nullopt, nodeDelay, cableTenths};
                     const BitTimingProperties p = DescribeTiming(Word(5, prop, 3, 3, 1), bus);
                     const std::int64_t longest = *p.MaxDistM;
+                    const auto covers = [&](std::int64_t length) {
+                        return *p.PropSegmentNs >= RoundTripNs(static_cast<std::uint16_t>(length), bus);
+                    };
                     if (longest >= 0) {
-                        EXPECT_TRUE(
-                            CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest), bus));
+                        EXPECT_TRUE(covers(longest));
                     }
                     if (longest + 1 <= 65535) {
-                        EXPECT_FALSE(
-                            CoversRoundTrip(*p.PropSegmentNs, static_cast<std::uint16_t>(longest + 1), bus));
+                        EXPECT_FALSE(covers(longest + 1));
                     }
                 }
 }
@@ -272,26 +273,38 @@ std::vector<Candidate> BruteForce(const RecommendRequest& request) {
     return distinct;
 }
 
+// The search's best five against the brute force's, for one clock, rate and length.
+void ExpectTheBruteForcesRanking(std::uint32_t mck, std::uint32_t bitRate, std::uint16_t dist) {
+    SCOPED_TRACE(testing::Message() << "mck " << mck << " bit rate " << bitRate << " dist " << dist);
+    const RecommendRequest request = RequestFor(mck, bitRate, dist);
+    const std::vector<Candidate> expected = BruteForce(request);
+    Candidate best[5];
+    const std::size_t found = Recommend(request, best);
+    ASSERT_EQ(found, std::min<std::size_t>(expected.size(), 5));
+    for (std::size_t i = 0; i < found; ++i) {
+        EXPECT_EQ(best[i].Judged.Word, expected[i].Judged.Word) << "rank " << i + 1;
+        EXPECT_TRUE(Usable(CheckTiming(best[i].Judged.Properties)));
+    }
+    if (found == 0) {
+        EXPECT_FALSE(Usable(ClosestCandidate(request).Judged.Checks));
+    }
+}
+
 TEST(Recommend, NoConfigurationTheSearchSkippedRanksBetter) {
     for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 60000000U, 99328000U})
         for (const std::uint32_t bitRate :
              {1000000U, 800000U, 500000U, 250000U, 125000U, 83333U, 50000U, 33333U})
-            for (const unsigned dist : {0U, 20U, 100U}) {
-                SCOPED_TRACE(testing::Message()
-                             << "mck " << mck << " bit rate " << bitRate << " dist " << dist);
-                const RecommendRequest request = RequestFor(mck, bitRate, static_cast<std::uint16_t>(dist));
-                const std::vector<Candidate> expected = BruteForce(request);
-                Candidate best[5];
-                const std::size_t found = Recommend(request, best);
-                ASSERT_EQ(found, std::min<std::size_t>(expected.size(), 5));
-                for (std::size_t i = 0; i < found; ++i) {
-                    EXPECT_EQ(best[i].Judged.Word, expected[i].Judged.Word) << "rank " << i + 1;
-                    EXPECT_TRUE(Usable(CheckTiming(best[i].Judged.Properties)));
-                }
-                if (found == 0) {
-                    EXPECT_FALSE(Usable(ClosestCandidate(request).Judged.Checks));
-                }
-            }
+            for (const unsigned dist : {0U, 20U, 100U})
+                ExpectTheBruteForcesRanking(mck, bitRate, static_cast<std::uint16_t>(dist));
+}
+
+// Where the round trip runs into PHASE1: CiA DS 102's long buses, and a bus at the limit of 1 Mbit/s.
+TEST(Recommend, WithTheRoundTripInsidePhase1TheSearchAgreesWithTheBruteForce) {
+    ExpectTheBruteForcesRanking(48000000, 125000, 500);
+    ExpectTheBruteForcesRanking(48000000, 1000000, 40);
+    ExpectTheBruteForcesRanking(99328000, 250000, 200);
+    ExpectTheBruteForcesRanking(100000000, 800000, 40);
+    ExpectTheBruteForcesRanking(48000000, 20000, 2500);
 }
 
 TEST(Recommend, EightyThreeKilobitAtFortyEightMegahertzWithinAThousandthOfAPercent) {

@@ -50,10 +50,6 @@ unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::ui
     return static_cast<unsigned>((numerator + denominator - 1) / denominator);
 }
 
-bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus) {
-    return segmentNs >= RoundTripNs(dist, bus);
-}
-
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
     BitTimingProperties p{};
     p.Bus = bus;

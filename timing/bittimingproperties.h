@@ -72,8 +72,5 @@ double RoundTripNs(std::uint16_t dist, const BusConditions& bus);
 unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::uint32_t mck,
                            std::uint32_t cyclesPerQuantum);
 
-// Whether a propagation segment of `segmentNs` covers the round trip on `dist` metres.
-bool CoversRoundTrip(double segmentNs, std::uint16_t dist, const BusConditions& bus);
-
 // `word` is the whole register word, reserved bits included.
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus);

@@ -296,18 +296,38 @@ BusJudgement JudgeBus(const BusDescription& bus) {
                      ToleranceText(judged.BusTolerance.Value()) + ", set by " +
                      bus.Nodes[judged.Weakest].Name + " (CAN 2.0 / ISO 11898-1)."});
         }
-        if (!n.CoversRoundTrip) {
+        // Bosch's bit-timing paper, ISO 11898-1: the round trip is over before the sample point;
+        // what PROPAG does not cover comes out of PHASE1, exactly in quanta.
+        const std::uint64_t tripTenths = RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, loops);
+        const std::uint64_t tripTimesRate =
+                                n.Judged ? tripTenths * *node.Mck : tripTenths * bus.BitRate * n.Quanta,
+                            perQuantum = n.Judged ? std::uint64_t{n.Judged->Properties.Fields.Brp + 1U} *
+                                                        10000000000ULL
+                                                  : 10000000000ULL;
+        const auto need = static_cast<unsigned>((tripTimesRate + perQuantum - 1) / perQuantum);
+        const unsigned prop = n.Judged ? n.Judged->Properties.PropQuanta : node.Fixed->Prop,
+                       phase1 = n.Judged ? n.Judged->Properties.Phase1Quanta : node.Fixed->Phase1;
+        const std::string trip = NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
+                                 FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " +
+                                 std::to_string(bus.LengthM) + " m, its own " +
+                                 std::to_string(node.LoopDelayNs) + " ns and " +
+                                 std::to_string(loops - node.LoopDelayNs) + " ns of the slowest other node)";
+        if (need + 1 > prop + phase1) {
             judged.Works = false;
             judged.Findings.push_back(
                 {BusRule::RoundTrip, Severity::Error, "round-trip", i,
+                 node.Name + ": its " + trip + " takes " +
+                     RoundTripShare(need, prop + phase1, n.PropSegmentNs / prop * (prop + phase1)) +
+                     ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing "
+                     "paper, ISO 11898-1)."});
+        } else if (!n.CoversRoundTrip) {
+            judged.Findings.push_back(
+                {BusRule::Prop, Severity::Note, "prop", i,
                  node.Name + ": its propagation segment of " + NanosecondsText(n.PropSegmentNs) +
-                     " is shorter than its " + NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
-                     FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " +
-                     std::to_string(bus.LengthM) + " m, its own " + std::to_string(node.LoopDelayNs) +
-                     " ns and " + std::to_string(loops - node.LoopDelayNs) +
-                     " ns of the slowest other node); " +
-                     (n.LongestBusM < 0 ? "it covers no length at all"
-                                        : "it covers " + std::to_string(n.LongestBusM) + " m") +
+                     " is shorter than its " + trip + ", which so takes " + std::to_string(need - prop) +
+                     (need - prop == 1 ? " quantum" : " quanta") + " of phase segment 1; " +
+                     (n.LongestBusM < 0 ? "PROPAG covers no length at all"
+                                        : "PROPAG covers " + std::to_string(n.LongestBusM) + " m") +
                      " (AT91 datasheet, after the Bosch bit-timing rule)."});
         }
         const unsigned percent = static_cast<unsigned>(std::lround(n.SamplePoint * 1000));

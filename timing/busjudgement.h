@@ -50,7 +50,7 @@ struct NodeJudgement {
     bool CoversRoundTrip = false;
 };
 
-enum class BusRule { NoTiming, Budget, RoundTrip, SamplePointBand, SamplePointSpread };
+enum class BusRule { NoTiming, Budget, RoundTrip, Prop, SamplePointBand, SamplePointSpread };
 
 struct BusFinding {
     BusRule Rule;

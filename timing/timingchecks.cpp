@@ -222,8 +222,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      RoundTripBeyondPhase1,
      [](const Properties& t) {
          return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysOf(t.Bus) + " reaches past PROPAG and PHASE1 together, " +
-                NanosecondsText((t.PropQuanta + t.Phase1Quanta) * *t.QuantumNs) +
+                " m with " + DelaysOf(t.Bus) + " takes " +
+                RoundTripShare(*t.RoundTripQuanta, t.PropQuanta + t.Phase1Quanta,
+                               (t.PropQuanta + t.Phase1Quanta) * *t.QuantumNs) +
                 ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
                 "acknowledgement cannot work (Bosch's bit-timing paper, ISO 11898-1).";
      }},
@@ -376,6 +377,12 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
         quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, *bus.Mck,
                                    static_cast<std::uint32_t>(cyclesPerQuantum));
     }
+}
+
+std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns) {
+    return Quanta(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
+           " the " + Quanta(tseg1Quanta) + " of PROPAG and PHASE1 together (" + NanosecondsText(tseg1Ns) +
+           ")";
 }
 
 std::optional<Severity> Worst(const Findings& findings) {

@@ -84,6 +84,10 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
 // when one of them breaks at 0 m.
 std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus);
 
+// "4 quanta, all of the 4 quanta of PROPAG and PHASE1 together (1001.6 ns)": what the round trip
+// takes where it leaves no quantum of phase segment 1.
+std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns);
+
 // The most severe of the findings, if any.
 std::optional<Severity> Worst(const Findings& findings);
 
