@@ -308,6 +308,10 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
                     << '\n';
         status = 3;
     }
+    // A finding that cannot be written is lost output as much as a result is: exit 3, which
+    // outranks 1. A usage error stays 2, said or not.
     streams.Err.flush();
+    if (!streams.Err && status != 2)
+        status = 3;
     return status;
 }

@@ -677,6 +677,18 @@ TEST(Output, AFailedWriteIsAnErrorWithItsReason) {
     EXPECT_EQ(result.Err, "at91canbr: cannot write output: No space left on device\n");
 }
 
+// Findings that cannot be written are lost output too: exit 3, over the 1 of a failed result; a
+// usage error stays 2, and a run that writes nothing to stderr is not touched.
+TEST(Output, AFindingThatCannotBeWrittenIsAWriteFailure) {
+    ProcessOptions full;
+    full.StderrPath = "/dev/full";
+    EXPECT_EQ(RunProcess(AT91CANBR_PATH, {"auto"}, full).ExitStatus, 3);
+    EXPECT_EQ(RunProcess(AT91CANBR_PATH, {"recommend", "--baud", "10", "--format", "ip"}, full).ExitStatus,
+              3);
+    EXPECT_EQ(RunProcess(AT91CANBR_PATH, {"auto", "--mck", "zz9"}, full).ExitStatus, 2);
+    EXPECT_EQ(RunProcess(AT91CANBR_PATH, {"recommend", "--mck", "48000000"}, full).ExitStatus, 0);
+}
+
 TEST(Output, AClosedPipeWithSigpipeIgnoredIsAnErrorAndOtherwiseTheSignal) {
     ProcessOptions closed;
     closed.CloseStdoutAfter = 1;

@@ -19,7 +19,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const int file = open(options.StdoutPath.c_str(), O_WRONLY);
             dup2(file, STDOUT_FILENO);
         }
-        dup2(err[1], STDERR_FILENO);
+        if (options.StderrPath.empty()) {
+            dup2(err[1], STDERR_FILENO);
+        } else {
+            const int file = open(options.StderrPath.c_str(), O_WRONLY);
+            dup2(file, STDERR_FILENO);
+        }
         if (!options.StdinPath.empty()) {
             const int file = open(options.StdinPath.c_str(), O_RDONLY);
             dup2(file, STDIN_FILENO);

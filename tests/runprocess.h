@@ -14,6 +14,7 @@ struct ProcessResult {
 
 struct ProcessOptions {
     std::string StdoutPath;           // a file to write standard output to instead of a pipe
+    std::string StderrPath;           // the same for standard error
     std::size_t CloseStdoutAfter = 0; // stop reading and close the pipe after this many bytes (0: read all)
     bool IgnoreSigpipe = false;       // start the program with SIGPIPE ignored
     std::string WorkingDirectory;     // empty: this process's
