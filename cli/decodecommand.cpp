@@ -8,6 +8,7 @@
 #include "readers/wholefile.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
+#include "writers/remark.h"
 
 #include <iostream>
 #include <iterator>
@@ -43,9 +44,13 @@ int RunDecode(Invocation& run) {
     if (run.FromIp) {
         if (!run.Lists.Mcks.Empty())
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
-        const std::vector<IpLink> links = ReadIpLinks(ReadAll(*run.FromIp), "--from-ip");
-        const bool several = links.size() > 1;
-        const auto writer = WriterForRun(format, run, several, several);
+        const IpLinks dump = ReadIpLinks(ReadAll(*run.FromIp), "--from-ip");
+        const std::vector<IpLink>& links = dump.Can;
+        for (const std::string& skipped : dump.Skipped)
+            run.Io.Err << Remark("note: skipped " + skipped) << '\n';
+        // Each result is named after its link where the dump holds more than one.
+        const auto writer =
+            WriterForRun(format, run, links.size() + dump.Skipped.size() > 1, links.size() > 1);
         ResultSink sink(*writer, run.Io.Out);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const IpLink& link = links[i];

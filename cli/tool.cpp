@@ -92,7 +92,8 @@ std::string FooterKernelLimits() {
            "; kernels from 6.3 on:\n";
 }
 
-constexpr const char* FooterAfterKernelLimits = R"(  sjw within both phase segments): what it refuses is an error, said in
+constexpr const char* FooterAfterKernelLimits =
+    R"(  sjw within both phase segments): what it refuses is an error, said in
   a comment above the line, which is still written.
 network FILE judges a bus of several nodes described in TOML (see the manual
 page and docs/bus.toml): every node's round trip, the bus tolerance of its

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -42,20 +43,27 @@ class LinkReader {
         return number;
     }
 
-    IpLink Link(const Json& link, std::size_t index) const {
-        std::string where = "link " + std::to_string(index + 1);
-        if (link.is_object() && link.contains("ifname") && link.at("ifname").is_string())
-            where = "link '" + QuotedText(link.at("ifname").get<std::string>()) + "'";
+    // The link's bit timing; empty, with the reason in `skipped`, for a link that is not CAN or
+    // whose bit timing was never set.
+    std::optional<IpLink> Link(const Json& link, std::size_t index, std::vector<std::string>& skipped) const {
+        const bool named = link.is_object() && link.contains("ifname") && link.at("ifname").is_string();
+        const std::string shown =
+            named ? QuotedText(link.at("ifname").get<std::string>()) : "link " + std::to_string(index + 1);
+        const std::string where = "link " + shown;
         const Json& info = link.is_object() && link.contains("linkinfo") ? link.at("linkinfo") : Json();
-        if (!info.is_object() || !info.contains("info_kind") || info.at("info_kind") != "can")
-            Refuse(where + " is not a CAN link");
-        const Json& data = Member(info, "info_data", where);
-        const Json& timing = Member(data, "bittiming", where + "'s info_data");
+        if (!info.is_object() || !info.contains("info_kind") || info.at("info_kind") != "can") {
+            skipped.push_back(shown + " is not a CAN link");
+            return std::nullopt;
+        }
+        const Json& data = info.contains("info_data") ? info.at("info_data") : Json();
+        if (!data.is_object() || !data.contains("bittiming")) {
+            skipped.push_back(shown + ": a CAN link whose bit timing was never set");
+            return std::nullopt;
+        }
+        const Json& timing = data.at("bittiming");
         const std::string timingWhere = where + "'s bittiming";
         IpLink read;
-        read.Name = link.contains("ifname") && link.at("ifname").is_string()
-                        ? link.at("ifname").get<std::string>()
-                        : "";
+        read.Name = named ? link.at("ifname").get<std::string>() : "";
         read.Clock = static_cast<std::uint32_t>(
             Count(data, "clock", 1, std::numeric_limits<std::uint32_t>::max(), where));
         read.ReachedBitRate = static_cast<std::uint32_t>(
@@ -94,7 +102,7 @@ class LinkReader {
 
 } // namespace
 
-std::vector<IpLink> ReadIpLinks(std::string_view text, const std::string& name) {
+IpLinks ReadIpLinks(std::string_view text, const std::string& name) {
     const LinkReader reader(name);
     Json links;
     try {
@@ -107,10 +115,13 @@ std::vector<IpLink> ReadIpLinks(std::string_view text, const std::string& name) 
     }
     if (!links.is_array())
         reader.Refuse("expected the array of links that `ip -details -json link show` prints");
-    std::vector<IpLink> read;
+    IpLinks read;
     for (std::size_t i = 0; i < links.size(); ++i)
-        read.push_back(reader.Link(links[i], i));
-    if (read.empty())
-        reader.Refuse("no link in the input");
+        if (std::optional<IpLink> link = reader.Link(links[i], i, read.Skipped))
+            read.Can.push_back(*link);
+    if (read.Can.empty())
+        reader.Refuse(links.empty() ? "no link in the input"
+                                    : "no CAN link in the input, of " + std::to_string(links.size()) +
+                                          (links.size() == 1 ? " link" : " links"));
     return read;
 }

@@ -15,7 +15,14 @@ struct IpLink {
     std::string Driver;           // bittiming_const.name, empty when absent
 };
 
-// Every link, in order; `name` is the input's, for the messages. Throws InputError naming the link,
-// or the byte where the JSON breaks, when a link is not CAN, lacks a field or holds one the AT91
-// register cannot.
-std::vector<IpLink> ReadIpLinks(std::string_view json, const std::string& name);
+// What a dump of every link holds: its CAN links, and why each other link was left out.
+struct IpLinks {
+    std::vector<IpLink> Can; // in order
+    std::vector<std::string>
+        Skipped; // "lo is not a CAN link", "can1: a CAN link whose bit timing was never set"
+};
+
+// Every link of the dump, in order; `name` is the input's, for the messages. Throws InputError
+// naming the link, or the byte where the JSON breaks, when a CAN link's bit timing lacks a field or
+// holds one the AT91 register cannot, or when the dump holds no CAN link at all.
+IpLinks ReadIpLinks(std::string_view json, const std::string& name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -528,7 +529,7 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     const ProcessResult notCan = Tool({"decode", "--from-ip", Fixture("not-can.json")});
     EXPECT_EQ(notCan.ExitStatus, 2);
     EXPECT_EQ(notCan.Out, "");
-    EXPECT_EQ(notCan.Err, "at91canbr: --from-ip: link 'lo' is not a CAN link\n");
+    EXPECT_EQ(notCan.Err, "at91canbr: --from-ip: no CAN link in the input, of 2 links\n");
     const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
     EXPECT_EQ(malformed.ExitStatus, 2);
     EXPECT_EQ(malformed.Out, "");
@@ -536,6 +537,26 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     // Worded as a bus file that cannot be read is.
     EXPECT_EQ(Tool({"decode", "--from-ip", Fixture("missing.json")}).Err,
               "at91canbr: " + Fixture("missing.json") + ": cannot read it: No such file or directory\n");
+}
+
+// The whole of `ip -details -json link show`: every CAN link judged and named, each other link
+// skipped with a note, and a CAN link never set up a note rather than a failure.
+TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
+    const ProcessResult dump = Tool({"decode", "--from-ip", Fixture("whole-dump.json"), "--baud", "500"});
+    EXPECT_EQ(dump.ExitStatus, 0) << dump.Err;
+    EXPECT_EQ(Lines(dump.Out)[0], "# can0");
+    EXPECT_EQ(Lines(dump.Out)[1], "CAN_BR: 0x00051741");
+    EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo is not a CAN link\n"
+                        "at91canbr: note: skipped eth0 is not a CAN link\n"
+                        "at91canbr: note: skipped can1: a CAN link whose bit timing was never set\n");
+    // A link's name stands in its messages as it is, escaped.
+    const std::string broken = R"([{"ifname":"can\u001b0","linkinfo":{"info_kind":"can","info_data":)"
+                               R"({"clock":48000000,"bittiming":{"bitrate":500000,"brp":6,"prop_seg":9}}}}])";
+    const std::string file = testing::TempDir() + "broken-link.json";
+    std::ofstream(file) << broken;
+    EXPECT_EQ(Tool({"decode", "--from-ip", file}).Err,
+              "at91canbr: --from-ip: link can\\x1b0's bittiming: prop_seg (=9) must be in [1...8] for the AT91 "
+              "register\n");
 }
 
 TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {

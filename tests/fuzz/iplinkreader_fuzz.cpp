@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         for (const IpLink& link :
-             ReadIpLinks(std::string_view(reinterpret_cast<const char*>(data), size), "--from-ip"))
+             ReadIpLinks(std::string_view(reinterpret_cast<const char*>(data), size), "--from-ip").Can)
             if ((link.Word & CanBrReservedBits) != 0 || link.Clock == 0)
                 std::abort();
     } catch (const InputError& error) {
