@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <iterator>
 
-std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min,
-                          std::uint32_t max) {
+std::uint32_t ParseNumber(std::string_view name, std::string_view text, const NumberRange& range) {
     const std::optional<IntegerText> scanned = ScanInteger(text);
     if (!scanned)
         throw UsageError(std::string(name) + ": '" + QuotedText(text) + "' is not an integer");
-    const bool inRange = scanned->Negative ? scanned->Magnitude == 0 && min == 0
-                                           : scanned->Magnitude >= min && scanned->Magnitude <= max;
+    const bool inRange = scanned->Negative
+                             ? scanned->Magnitude == 0 && range.Min == 0
+                             : scanned->Magnitude >= range.Min && scanned->Magnitude <= range.Max;
     if (!inRange)
-        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in [" +
-                         std::to_string(min) + "..." + std::to_string(max) + "]");
+        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in " + RangeText(range));
     return static_cast<std::uint32_t>(scanned->Magnitude);
 }
 
@@ -65,8 +64,7 @@ std::uint32_t ParseDecimal(std::string_view name, std::string_view text, const N
         throw UsageError(std::string(name) + ": '" + QuotedText(text) + "' is not a number with at most " +
                          DecimalsText(range.Decimals));
     if (value < range.Min || value > range.Max)
-        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in [" +
-                         RangeValueText(range.Min, range) + "..." + RangeValueText(range.Max, range) + "]");
+        throw UsageError(std::string(name) + " (=" + QuotedText(text) + ") must be in " + RangeText(range));
     return static_cast<std::uint32_t>(value);
 }
 
@@ -75,6 +73,13 @@ void NumberList::Add(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma - start);
+        // "1,000" is a thousand to a reader, not the list 1, 0: after a comma, three digits with a
+        // leading zero are taken for a digit group.
+        if (start > 0 && item.size() == 3 && item[0] == '0' &&
+            std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            throw UsageError(
+                Name + ": '" + QuotedText(text) +
+                "': commas separate list items, and a number takes no separators between its digits");
         const std::size_t dots = item.find("..");
         if (dots == std::string_view::npos) {
             const std::uint32_t value = ParseIn(*Limits, Name, item);
@@ -88,8 +93,10 @@ void NumberList::Add(std::string_view text) {
             const std::uint32_t last = ParseIn(*Limits, Name, rest.substr(0, colon));
             // A step of a list with decimals may have them too, up to the largest value; without
             // one, a range steps by one of its unit: 1..3 of --baud is 1, 2 and 3 kbit/s.
-            const NumberRange steps{Limits->TypeName, 1, Limits->Decimals > 0 ? Limits->Max : 4294967295U,
-                                    Limits->Decimals};
+            const NumberRange steps{.TypeName = Limits->TypeName,
+                                    .Min = 1,
+                                    .Max = Limits->Decimals > 0 ? Limits->Max : 4294967295U,
+                                    .Decimals = Limits->Decimals};
             const std::uint32_t step = colon == std::string_view::npos
                                            ? ParseIn(steps, Name + " step", "1")
                                            : ParseIn(steps, Name + " step", rest.substr(colon + 1));
@@ -121,6 +128,5 @@ std::uint64_t NumberList::Count() const {
 bool NumberList::Several() const { return Count() > 1; }
 
 std::uint32_t ParseIn(const NumberRange& range, std::string_view name, std::string_view text) {
-    return range.Decimals > 0 ? ParseDecimal(name, text, range)
-                              : ParseNumber(name, text, range.Min, range.Max);
+    return range.Decimals > 0 ? ParseDecimal(name, text, range) : ParseNumber(name, text, range);
 }

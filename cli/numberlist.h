@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
-// One integer, decimal or hexadecimal after "$", "x" or "0x", in [min, max]. Where the window
-// would quietly compute with a default, this is an error naming the option (`name`).
-std::uint32_t ParseNumber(std::string_view name, std::string_view text, std::uint32_t min, std::uint32_t max);
+// One integer, decimal or hexadecimal after "$", "x" or "0x", within the range. Where the window
+// would quietly compute with a default, this is an error naming the option (`name`) and the
+// range as --help shows it.
+std::uint32_t ParseNumber(std::string_view name, std::string_view text, const NumberRange& range);
 
 // The value of `text` for the option `name`, in our number syntax; a UsageError names the
 // option, the value and the range.

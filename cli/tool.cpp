@@ -274,7 +274,11 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     } catch (const CLI::Success& done) {
         return tool.exit(done, run.Io.Out, run.Io.Err);
     } catch (const CLI::ExtrasError& error) {
-        run.Io.Err << Remark(EscapedText(error.what()) + Suggestion(error.what(), tool))
+        // The words that were not expected, cut as every value quoted in a message is.
+        const std::string_view message = error.what();
+        const std::size_t extras = std::min(message.size(), message.find(": ") + 2);
+        run.Io.Err << Remark(EscapedText(message.substr(0, extras)) + QuotedText(message.substr(extras)) +
+                             Suggestion(error.what(), tool))
                    << "\nRun with --help for more information.\n";
         return 2;
     } catch (const CLI::ParseError& error) {

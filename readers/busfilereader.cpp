@@ -43,8 +43,7 @@ class Reader {
             Refuse(node->source(), in + std::string(key) + " must be an integer");
         if (value->get() < min || value->get() > max)
             Refuse(node->source(), in + std::string(key) + " (=" + std::to_string(value->get()) +
-                                       ") must be in [" + std::to_string(min) + "..." + std::to_string(max) +
-                                       "]");
+                                       ") must be in " + std::to_string(min) + ".." + std::to_string(max));
         return value->get();
     }
 

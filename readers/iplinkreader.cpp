@@ -38,8 +38,8 @@ class LinkReader {
             Refuse(where + ": " + key + " is not a whole number");
         const auto number = value.get<std::uint64_t>();
         if (number < min || number > max)
-            Refuse(where + ": " + key + " (=" + std::to_string(number) + ") must be in [" +
-                   std::to_string(min) + "..." + std::to_string(max) + "] for the AT91 register");
+            Refuse(where + ": " + key + " (=" + std::to_string(number) + ") must be in " +
+                   std::to_string(min) + ".." + std::to_string(max) + " for the AT91 register");
         return number;
     }
 
@@ -75,8 +75,8 @@ class LinkReader {
                 : KernelPrescaler(read.Clock, Count(timing, "tq", 1,
                                                     std::numeric_limits<std::uint32_t>::max(), timingWhere));
         if (brp < 1 || brp > At91Limits.MaxCyclesPerQuantum)
-            Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside [1..." +
-                   std::to_string(At91Limits.MaxCyclesPerQuantum) + "] for the AT91 register");
+            Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside 1.." +
+                   std::to_string(At91Limits.MaxCyclesPerQuantum) + " for the AT91 register");
         const CanBrFields fields{
             static_cast<std::uint8_t>(brp - 1),
             static_cast<std::uint8_t>(Count(timing, "prop_seg", 1, At91Limits.MaxPropQuanta, timingWhere) -
@@ -104,6 +104,8 @@ class LinkReader {
 
 IpLinks ReadIpLinks(std::string_view text, const std::string& name) {
     const LinkReader reader(name);
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        reader.Refuse("the input is empty: expected what `ip -details -json link show` prints");
     Json links;
     try {
         links = Json::parse(text.begin(), text.end());

@@ -555,7 +555,7 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     const std::string file = testing::TempDir() + "broken-link.json";
     std::ofstream(file) << broken;
     EXPECT_EQ(Tool({"decode", "--from-ip", file}).Err,
-              "at91canbr: --from-ip: link can\\x1b0's bittiming: prop_seg (=9) must be in [1...8] for the AT91 "
+              "at91canbr: --from-ip: link can\\x1b0's bittiming: prop_seg (=9) must be in 1..8 for the AT91 "
               "register\n");
 }
 
@@ -742,10 +742,10 @@ TEST_P(UsageErrors, ExitTwoWithTheValueAndItsRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     testing::Values(
-        UsageCase{"ZeroBitRate", {"--baud", "0"}, "at91canbr: --baud (=0) must be in [0.001...65535]"},
+        UsageCase{"ZeroBitRate", {"--baud", "0"}, "at91canbr: --baud (=0) must be in 0.001..65535"},
         UsageCase{"BitRateAboveSixteenBits",
                   {"--baud", "65536"},
-                  "at91canbr: --baud (=65536) must be in [0.001...65535]"},
+                  "at91canbr: --baud (=65536) must be in 0.001..65535"},
         UsageCase{"BitRateWithFourDecimals",
                   {"recommend", "--baud", "83.3333"},
                   "at91canbr: --baud: '83.3333' is not a number with at most three decimals"},
@@ -757,7 +757,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "at91canbr: table computes as the window does, in whole kbit/s; recommend takes 83.333"},
         UsageCase{"OscillatorBeyondItsRange",
                   {"--osc-ppm", "100001"},
-                  "at91canbr: --osc-ppm (=100001) must be in [0...100000]"},
+                  "at91canbr: --osc-ppm (=100001) must be in 0..100000"},
         UsageCase{"CableDelayWithTwoDecimals",
                   {"--cable-delay", "5.25"},
                   "at91canbr: --cable-delay: '5.25' is not a number with at most one decimal"},
@@ -767,13 +767,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EmptyListItem",
                   {"--baud", "500,,250"},
                   "at91canbr: --baud: '' is not a number with at most three decimals"},
-        UsageCase{"NegativeLength", {"--dist", "-1"}, "at91canbr: --dist (=-1) must be in [0...65535]"},
-        UsageCase{"NoClock", {"--mck", "0"}, "at91canbr: --mck (=0) must be in [1...4294967295]"},
+        UsageCase{"NegativeLength", {"--dist", "-1"}, "at91canbr: --dist (=-1) must be in 0..65535"},
+        UsageCase{"NoClock", {"--mck", "0"}, "at91canbr: --mck (=0) must be in 1..4294967295"},
         UsageCase{"ClockAboveThirtyTwoBits",
                   {"--mck", "0x100000000"},
-                  "at91canbr: --mck (=0x100000000) must be in [1...4294967295]"},
-        UsageCase{
-            "TooFewQuanta", {"manual", "--quants", "7"}, "at91canbr: --quants (=7) must be in [8...25]"},
+                  "at91canbr: --mck (=0x100000000) must be in 1..4294967295"},
+        UsageCase{"TooFewQuanta", {"manual", "--quants", "7"}, "at91canbr: --quants (=7) must be in 8..25"},
         UsageCase{"QuantaMissing", {"manual"}, "at91canbr: manual needs --quants N"},
         UsageCase{"QuantaWithAuto",
                   {"auto", "--quants", "9"},
@@ -783,10 +782,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "at91canbr: --sample-point belongs to recommend: at91canbr recommend --sample-point PCT"},
         UsageCase{"SamplePointOutside",
                   {"recommend", "--sample-point", "99"},
-                  "at91canbr: --sample-point (=99) must be in [50.0...95.0]"},
+                  "at91canbr: --sample-point (=99) must be in 50.0..95.0"},
         UsageCase{"NodeDelayOutside",
                   {"recommend", "--node-delay", "10001"},
-                  "at91canbr: --node-delay (=10001) must be in [0...10000]"},
+                  "at91canbr: --node-delay (=10001) must be in 0..10000"},
         UsageCase{"DiagramWithAuto",
                   {"--diagram"},
                   "at91canbr: --diagram belongs to table: at91canbr table --diagram"},
@@ -803,21 +802,41 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SeveralPicturesToStdout",
                   {"recommend", "--format", "svg", "--count", "2"},
                   "at91canbr: several pictures need --output DIR, one file each"},
-        UsageCase{"CountZero", {"recommend", "--count", "0"}, "at91canbr: --count (=0) must be in [1...100]"},
+        UsageCase{"CountZero", {"recommend", "--count", "0"}, "at91canbr: --count (=0) must be in 1..100"},
         UsageCase{"HostileBytesEscaped",
                   {"--baud", "500\x1b[31mRED"},
                   "at91canbr: --baud: '500\\x1b[31mRED' is not a number with at most three decimals"},
         UsageCase{"LongValueCut",
                   {"--dist", std::string(70, '9')},
-                  "at91canbr: --dist (=" + std::string(60, '9') + "...) must be in [0...65535]"},
+                  "at91canbr: --dist (=" + std::string(60, '9') + "...) must be in 0..65535"},
+        // Every other value in a message is cut at 60 characters; so is an argument not expected.
+        UsageCase{"UnexpectedArgumentCut",
+                  {"auto", std::string(100000, 'x')},
+                  "at91canbr: The following argument was not expected: " + std::string(60, 'x') + "..."},
+        // A thousand to a reader is no list of 1 and 0.
+        UsageCase{"DigitGroupsAreNoList",
+                  {"--dist", "1,000"},
+                  "at91canbr: --dist: '1,000': commas separate list items, and a number takes no separators "
+                  "between its digits"},
+        UsageCase{"DigitGroupsInAClock",
+                  {"--mck", "48,000,000"},
+                  "at91canbr: --mck: '48,000,000': commas separate list items, and a number takes no "
+                  "separators between its digits"},
+        UsageCase{"ADirectoryIsNoBusFile",
+                  {"network", "/tmp"},
+                  "at91canbr: /tmp: cannot read it: it is a directory"},
+        UsageCase{
+            "AnEmptyDump",
+            {"decode", "--from-ip", "/dev/null"},
+            "at91canbr: --from-ip: the input is empty: expected what `ip -details -json link show` prints"},
         UsageCase{"RangeStepOfZero",
                   {"--baud", "100..200:0"},
-                  "at91canbr: --baud step (=0) must be in [0.001...65535]"},
+                  "at91canbr: --baud step (=0) must be in 0.001..65535"},
         UsageCase{
             "BackwardsRange", {"--baud", "500..250"}, "at91canbr: --baud: range '500..250' runs backwards"},
         UsageCase{"WordAboveThirtyTwoBits",
                   {"decode", "$1FFFFFFFF"},
-                  "at91canbr: WORD (=$1FFFFFFFF) must be in [0...4294967295]"},
+                  "at91canbr: WORD (=$1FFFFFFFF) must be in 0..0xFFFFFFFF"},
         UsageCase{"UnknownFormat",
                   {"--format", "xml"},
                   "at91canbr: --format: xml not in {c,ip,json,networkd,svg,text}"},

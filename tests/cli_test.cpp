@@ -76,8 +76,8 @@ TEST_P(NumberListErrors, NameTheValueAndItsRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberListErrors,
     testing::Values(BadList{"Backwards", "9..1", "--baud: range '9..1' runs backwards"},
-                    BadList{"ZeroStep", "1..9:0", "--baud step (=0) must be in [0.001...65535]"},
-                    BadList{"RangeEndOutside", "1..65536", "--baud (=65536) must be in [0.001...65535]"},
+                    BadList{"ZeroStep", "1..9:0", "--baud step (=0) must be in 0.001..65535"},
+                    BadList{"RangeEndOutside", "1..65536", "--baud (=65536) must be in 0.001..65535"},
                     BadList{"OpenRange", "1..", "--baud: range '1..' has no end"},
                     BadList{"EmptyItem", "500,,250",
                             "--baud: '' is not a number with at most three decimals"},
@@ -168,7 +168,7 @@ TEST(ParseDecimal, AtMostTheDecimalsOfTheRange) {
         ParseDecimal("--sample-point", "99", Ranges::SamplePoint);
         FAIL() << "accepted";
     } catch (const UsageError& error) {
-        EXPECT_STREQ(error.what(), "--sample-point (=99) must be in [50.0...95.0]");
+        EXPECT_STREQ(error.what(), "--sample-point (=99) must be in 50.0..95.0");
     }
     try {
         ParseDecimal("--baud", "83.3333", Ranges::BitRate);
