@@ -31,6 +31,14 @@ std::string Alternatives(const std::vector<std::string>& words) {
     return text;
 }
 
+// Whether the subcommand takes a file as its positional argument (network FILE).
+bool TakesAFile(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        if (option->get_positional() && option->get_name() == "FILE")
+            return true;
+    return false;
+}
+
 std::vector<std::string> FormatNames() {
     std::vector<std::string> names;
     for (const auto& [name, format] : OutputFormatNames)
@@ -41,10 +49,12 @@ std::vector<std::string> FormatNames() {
 } // namespace
 
 std::string BashCompletion(const CLI::App& tool) {
-    std::vector<std::string> commands;
+    std::vector<std::string> commands, fileCommands;
     std::string cases;
     for (const CLI::App* command : tool.get_subcommands({})) {
         commands.push_back(command->get_name());
+        if (TakesAFile(*command))
+            fileCommands.push_back(command->get_name());
         cases +=
             "        " + command->get_name() + ") options=\"" + Joined(ShownOptions(*command)) + "\" ;;\n";
     }
@@ -70,8 +80,12 @@ std::string BashCompletion(const CLI::App& tool) {
            "    esac\n"
            "    if [[ -z $command && $cur != -* ]]; then\n"
            "        COMPREPLY=($(compgen -W \"" +
-           Joined(commands) +
-           "\" -- \"$cur\"))\n"
+           Joined(commands) + "\" -- \"$cur\"))\n" +
+           (fileCommands.empty()
+                ? std::string()
+                : "    elif [[ $cur != -* ]] && case $command in " + Alternatives(fileCommands) +
+                      ") true ;; *) false ;; esac; then\n"
+                      "        COMPREPLY=($(compgen -f -- \"$cur\"))\n") +
            "    else\n"
            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
            "    fi\n"
@@ -93,9 +107,16 @@ std::string FishCompletion(const CLI::App& tool) {
             if (!option->get_group().empty())
                 for (const std::string& name : option->get_lnames())
                     text += "complete -c at91canbr -n \"__fish_seen_subcommand_from " + command->get_name() +
-                            "\" -l " + name + (option->get_type_size() != 0 ? " -r" : "") + " -d \"" +
+                            "\" -l " + name + (option->get_items_expected_max() > 0 ? " -r" : "") + " -d \"" +
                             option->get_description() + "\"\n";
     text += "complete -c at91canbr -l format -xa \"" + Joined(FormatNames()) + "\"\n";
+    // Where a file or a folder is asked for, fish offers them.
+    for (const CLI::App* command : tool.get_subcommands({}))
+        if (TakesAFile(*command))
+            text +=
+                "complete -c at91canbr -n \"__fish_seen_subcommand_from " + command->get_name() + "\" -F\n";
+    text += "complete -c at91canbr -l from-ip -r -F\n"
+            "complete -c at91canbr -l output -xa \"(__fish_complete_directories)\"\n";
     return text;
 }
 

@@ -2,6 +2,7 @@
 // the tool's ranges and rules.
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
+#include "cli/subcommand.h"
 #include "timing/timingchecks.h"
 
 #include "tests/casename.h"
@@ -153,6 +154,51 @@ TEST(RuleTable, TheReadmeNamesEveryRuleWithItsSeverity) {
     for (const auto& [id, level, summary] : CodeRules())
         expected.emplace(id, level);
     EXPECT_EQ(named, expected);
+}
+
+// The manual's OPTIONS section as man writes it: its entries' option names, "\-" read as "-".
+std::set<std::string> ManualOptions() {
+    std::set<std::string> options;
+    bool inOptions = false;
+    for (std::string line : Lines(FileText(AT91CANBR_MANUAL_PAGE))) {
+        if (line.rfind(".SH ", 0) == 0)
+            inOptions = line == ".SH OPTIONS";
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+            line.erase(at, 1);
+        if (!inOptions || line.rfind(".B", 0) != 0 || line.find(" --") == std::string::npos)
+            continue;
+        const std::size_t start = line.find(" --") + 1;
+        options.insert(line.substr(start, line.find_first_of(" \"", start) - start));
+    }
+    return options;
+}
+
+// Every option the tool takes has its entry in the manual, and every entry is an option.
+TEST(ManualPage, ListsEveryOptionOfEverySubcommand) {
+    std::set<std::string> defined = {"--version"};
+    for (const Subcommand* command : AllSubcommands()) {
+        std::ostringstream out, err;
+        Invocation run({out, err});
+        CLI::App self;
+        command->SetUp(self, run);
+        for (const CLI::Option* option : self.get_options())
+            for (const std::string& name : option->get_lnames())
+                defined.insert("--" + name);
+    }
+    EXPECT_EQ(ManualOptions(), defined);
+}
+
+// The --format entry names each subcommand's formats, as the subcommand writes them.
+TEST(ManualPage, NamesTheFormatsOfEachSubcommand) {
+    const std::string page = FileText(AT91CANBR_MANUAL_PAGE);
+    for (const Subcommand* command : AllSubcommands()) {
+        std::string formats = std::string(command->Name) + ":";
+        for (const OutputFormat format : command->Formats)
+            formats += (formats.back() == ':' ? " " : ", ") + OutputFormatName(format);
+        EXPECT_TRUE(page.find("\n" + formats + ";") != std::string::npos ||
+                    page.find("\n" + formats + ".") != std::string::npos)
+            << formats;
+    }
 }
 
 TEST(ParseDecimal, AtMostTheDecimalsOfTheRange) {
