@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build tree and checks what a user would get: its
 # metadata, its files, lintian's verdict, no RUNPATH that reaches into the current directory,
-# that the desktop files validate and that the installed tool runs. Then builds the package
-# twice more from the same sources, in other folders, and requires the same bytes.
+# that the desktop files validate and that the installed tool runs. Then builds the package from
+# two copies of the tree, at other paths and with other file times, and requires the same bytes.
 #   package_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -70,15 +70,22 @@ done
 word=$("$root/usr/bin/at91canbr" manual --quants 16 --mck 48000000 --baud 500 --dist 20 2>/dev/null | tail -n 1)
 [ "$word" = "CAN_BR: 0x00053255" ] || fail "installed at91canbr printed '$word'"
 
-# Reproducible: two fresh builds, in folders of different names and depths, one after the other.
-package_from_fresh_build() {
-    cmake -S "$source_dir" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAT91_BUILD_TESTS=OFF \
+# Reproducible as a packager sees it: the same tree copied to two folders of different names and
+# depths, the second with every file's time shifted as a later checkout would have it, each built
+# and packaged with the README's commands, give the same bytes.
+package_from_fresh_copy() {
+    mkdir -p "$1"
+    git -C "$source_dir" ls-files -z | (cd "$source_dir" && xargs -0 cp --parents -t "$1")
+    if [ -n "${2:-}" ]; then
+        find "$1" -type f -exec touch -d "$2" {} +
+    fi
+    cmake -S "$1" -B "$1/build/default" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAT91_BUILD_TESTS=OFF \
         -DAT91_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$1" --parallel "$(nproc)" >/dev/null
-    cpack --config "$1/CPackConfig.cmake" -B "$1/out" >/dev/null
+    cmake --build "$1/build/default" --parallel "$(nproc)" >/dev/null
+    (cd "$1/build/default" && cpack >/dev/null)
 }
-package_from_fresh_build "$scratch/first"
-sleep 1
-package_from_fresh_build "$scratch/second/a/longer/path"
-cmp "$scratch"/first/out/*.deb "$scratch"/second/a/longer/path/out/*.deb || fail "two builds differ"
+package_from_fresh_copy "$scratch/first"
+package_from_fresh_copy "$scratch/second/a/longer/path" "2 hours ago"
+cmp "$scratch"/first/build/default/*.deb "$scratch"/second/a/longer/path/build/default/*.deb ||
+    fail "two clones built apart differ"
 echo "package ok: $(basename "$deb")"
