@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/combinations.h"
+#include "cli/commandwords.h"
 #include "timing/bittimingproperties.h"
 #include "writers/outputformat.h"
 #include "writers/streams.h"
@@ -26,6 +27,7 @@ struct Invocation {
     explicit Invocation(Streams streams) : Io(streams) {}
 
     Streams Io;
+    OptionsWanted Wanted{}; // of a subcommand's options, those it sets up
     Combinations Lists;
     OutputFormat Format = OutputFormat::Text;
     bool FormatGiven = false;

@@ -25,7 +25,7 @@ constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, Outp
 
 const Subcommand NetworkCommand{
     "network", "a bus of several nodes, from a TOML file", {}, Formats, [](CLI::App& self, Invocation& run) {
-        AddFormatOptions(self, run);
+        AddFormatOptions(self, run, run.Wanted);
         self.add_option("FILE", run.BusFile, "the bus description")->required();
         self.callback([&run] { run.Status = RunNetwork(run); });
     }};

@@ -10,39 +10,49 @@
 
 #include <string>
 
-void AddFormatOptions(CLI::App& app, Invocation& run) {
-    app.add_option_function<std::string>(
-           "--format",
-           [&run](const std::string& name) {
-               run.Format = OutputFormatNames.at(name);
-               run.FormatGiven = true;
-           },
-           "text, json, c, svg, ip or networkd")
-        ->type_name("FORMAT")
-        ->default_str("text")
-        ->check(CLI::IsMember(OutputFormatNames));
-    app.add_flag("--json", run.Json, "short for --format json");
-    app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
+void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted) {
+    if (wanted("--format"))
+        app.add_option_function<std::string>(
+               "--format",
+               [&run](const std::string& name) {
+                   run.Format = OutputFormatNames.at(name);
+                   run.FormatGiven = true;
+               },
+               "text, json, c, svg, ip or networkd")
+            ->type_name("FORMAT")
+            ->default_str("text")
+            ->check(CLI::IsMember(OutputFormatNames));
+    if (wanted("--json"))
+        app.add_flag("--json", run.Json, "short for --format json");
+    if (wanted("--strict"))
+        app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
 }
 
-void AddSharedOptions(CLI::App& app, Invocation& run, bool startValues) {
+void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues) {
     auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
-    AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
-    AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
-    AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
-    AddFormatOptions(app, run);
+    if (wanted("--mck"))
+        AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
+    if (wanted("--baud"))
+        AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
+    if (wanted("--dist"))
+        AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
+    AddFormatOptions(app, run, wanted);
     // The checks' assumptions; auto, manual and table compute with the window's own figures.
-    AddNumberOption(
-        app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
-        "one node's loop delay, TX + RX, in ns")
-        ->default_str(std::to_string(DefaultNodeDelayNs));
-    AddNumberOption(
-        app, "--cable-delay", Ranges::CableDelay,
-        [&run](std::uint32_t tenths) { run.CableDelayTenthsNsPerM = tenths; }, "the cable's delay in ns/m")
-        ->default_str(RangeValueText(DefaultCableDelayTenthsNsPerM, Ranges::CableDelay));
-    AddNumberOption(
-        app, "--osc-ppm", Ranges::OscillatorPpm, [&run](std::uint32_t ppm) { run.OscillatorPpm = ppm; },
-        "the node's oscillator deviation in ppm");
+    if (wanted("--node-delay"))
+        AddNumberOption(
+            app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
+            "one node's loop delay, TX + RX, in ns")
+            ->default_str(std::to_string(DefaultNodeDelayNs));
+    if (wanted("--cable-delay"))
+        AddNumberOption(
+            app, "--cable-delay", Ranges::CableDelay,
+            [&run](std::uint32_t tenths) { run.CableDelayTenthsNsPerM = tenths; },
+            "the cable's delay in ns/m")
+            ->default_str(RangeValueText(DefaultCableDelayTenthsNsPerM, Ranges::CableDelay));
+    if (wanted("--osc-ppm"))
+        AddNumberOption(
+            app, "--osc-ppm", Ranges::OscillatorPpm, [&run](std::uint32_t ppm) { run.OscillatorPpm = ppm; },
+            "the node's oscillator deviation in ppm");
 }
 
 const OwnedOption QuantsOption{

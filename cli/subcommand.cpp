@@ -45,16 +45,10 @@ std::span<const Subcommand* const> AllSubcommands() { return Listed; }
 
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command) {
     // decode computes with no start value: a list it is not given is a check it leaves out.
-    AddSharedOptions(self, run, &command != &DecodeCommand);
+    AddSharedOptions(self, run, run.Wanted, &command != &DecodeCommand);
     for (const OwnedOption* option : command.Options)
-        option->Add(self, run);
-}
-
-bool Mentions(CommandWords words, std::string_view name) {
-    return std::any_of(words.begin(), words.end(), [name](std::string_view word) {
-        return word == name ||
-               (word.size() > name.size() && word.rfind(name, 0) == 0 && word[name.size()] == '=');
-    });
+        if (run.Wanted(option->Name))
+            option->Add(self, run);
 }
 
 void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all) {

@@ -31,12 +31,6 @@ std::span<const Subcommand* const> AllSubcommands();
 // The shared options and the command's own, on the command's CLI::App.
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command);
 
-// The words of a command line after the program's name.
-using CommandWords = std::span<const char* const>;
-
-// Whether `words` hold `name` as a word of its own, or as an option given its value after "=".
-bool Mentions(CommandWords words, std::string_view name);
-
 // The tool's own hidden copies of the owned options that `words` mention, or of every one with
 // `all`, kept in `run` for StartRun. Setting up an option is most of what a short run costs, so
 // none is set up that the command line cannot use.

@@ -4,6 +4,7 @@
 #include "cli/completion.h"
 #include "cli/invocation.h"
 #include "cli/numberranges.h"
+#include "cli/options.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 #include "readers/inputerror.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -211,6 +213,14 @@ std::string Suggestion(std::string_view message, const CLI::App& tool) {
     for (const CLI::Option* option : tool.get_options())
         for (const std::string& name : option->get_lnames())
             options.push_back("--" + name);
+    // The shared options too, set up for this run or not.
+    CLI::App every;
+    std::ostringstream unused;
+    Invocation scratch({unused, unused});
+    AddSharedOptions(every, scratch, OptionsWanted{});
+    for (const CLI::Option* option : every.get_options())
+        for (const std::string& name : option->get_lnames())
+            options.push_back("--" + name);
     for (const Subcommand* command : AllSubcommands()) {
         commands.emplace_back(command->Name);
         for (const OwnedOption* option : command->Options)
@@ -234,7 +244,6 @@ std::string Suggestion(std::string_view message, const CLI::App& tool) {
 int Run(int argc, const char* const* argv, Invocation& run) {
     CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.",
                   "at91canbr"};
-    tool.footer(Footer());
     tool.get_formatter()->column_width(28);
     tool.set_version_flag("--version", std::string("at91canbr ") + AT91_VERSION);
     tool.require_subcommand(0, 1);
@@ -243,8 +252,22 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     // lists every subcommand.
     const CommandWords words(argv + std::min(argc, 1), argv + argc);
     const bool everyCommand = Mentions(words, "--completion");
-    const bool listed = everyCommand || Mentions(words, "--help") || Mentions(words, "-h");
-    AddSharedOptions(tool, run);
+    // -h may stand in a cluster of short options, as "-he".
+    const bool shortHelp = std::any_of(words.begin(), words.end(), [](std::string_view word) {
+        return word.size() > 1 && word[0] == '-' && word[1] != '-' &&
+               word.find('h') != std::string_view::npos;
+    });
+    const bool listed = everyCommand || shortHelp || Mentions(words, "--help");
+    if (listed) // only a help text shows it
+        tool.footer(Footer());
+    // The tool takes the shared options that stand before the subcommand, or all of them where
+    // it is the automatic mode itself.
+    const auto commandWord = std::find_if(words.begin(), words.end(), [](std::string_view word) {
+        return std::any_of(AllSubcommands().begin(), AllSubcommands().end(),
+                           [word](const Subcommand* command) { return word == command->Name; });
+    });
+    run.Wanted = {words, listed};
+    AddSharedOptions(tool, run, {words.first(static_cast<std::size_t>(commandWord - words.begin())), listed});
     AddToolLevelOptions(tool, run, words, everyCommand);
     // The packages' shell completion, written at build time from these very definitions.
     std::string completion;

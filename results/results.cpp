@@ -49,7 +49,7 @@ CalculatedResult Calculate(const Combination& combination, std::optional<std::ui
     else if (!CalcAuto(&input, &result.Timing))
         result.Failure = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
     if (result.Failure == nullptr)
-        result.Judged = WithLongestBus(Judge(result.Timing.CanBr, checked));
+        result.Judged = Judge(result.Timing.CanBr, checked);
     else if (quants)
         result.Recommended = RecommendedFor(checked, *quants);
     result.Failed = result.Failure != nullptr || (strict && !Usable(result.Judged.Checks));
@@ -65,7 +65,7 @@ TableResult Tabulate(const Combination& combination, const BusConditions& checke
         row.Quants = quants;
         row.BrokenLimit = CalcManual(&input, &row.Timing, quants);
         if (row.BrokenLimit == nullptr)
-            row.Judged = WithLongestBus(Judge(row.Timing.CanBr, checked));
+            row.Judged = Judge(row.Timing.CanBr, checked);
     }
     CanBitTiming chosen{};
     if (CalcAuto(&input, &chosen))
@@ -80,32 +80,23 @@ TableResult Tabulate(const Combination& combination, const BusConditions& checke
 RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
                              std::span<Candidate> best) {
     const std::size_t found = Recommend(request, best);
-    for (Candidate& shown : best.first(found))
-        shown.Judged = WithLongestBus(shown.Judged);
     RecommendResult result{combination,  request, std::span<const Candidate>(best.data(), found),
                            std::nullopt, "",      AutomaticChoice(combination, request),
                            found == 0};
     if (found == 0) {
         result.Closest = ClosestCandidate(request);
-        result.Closest->Judged = WithLongestBus(result.Closest->Judged);
         result.Blocked = WhyNothingQualifies(request, *result.Closest);
     }
-    if (result.Automatic)
-        result.Automatic->Judged = WithLongestBus(result.Automatic->Judged);
     return result;
 }
 
 NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
-    BusJudgement judged = JudgeBus(bus);
-    for (NodeJudgement& node : judged.Nodes)
-        if (node.Judged)
-            node.Judged = WithLongestBus(*node.Judged);
+    const BusJudgement judged = JudgeBus(bus);
     const bool failed = !judged.Works || AnyNodeFinding(judged, Severity::Error) ||
                         (strict && AnyNodeFinding(judged, Severity::Warning));
     return {&bus, judged, failed};
 }
 
 DecodeResult Decode(const JudgedTiming& judged, bool strict) {
-    return {WithLongestBus(judged),
-            judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
+    return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
 }

@@ -1,13 +1,8 @@
 #include "timing/judgedtiming.h"
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus) {
-    JudgedTiming judged{word, DescribeTiming(word, bus), {}, std::nullopt};
+    JudgedTiming judged{word, DescribeTiming(word, bus), {}};
     judged.Checks = CheckTiming(judged.Properties);
-    return judged;
-}
-
-JudgedTiming WithLongestBus(JudgedTiming judged) {
-    judged.WorksUpToM = WorksUpToM(judged.Word, judged.Properties.Bus);
     return judged;
 }
 

@@ -13,15 +13,13 @@ struct JudgedTiming {
     std::uint32_t Word;             // the whole register word, reserved bits included
     BitTimingProperties Properties; // with the bus they were computed for
     Findings Checks;
-    // As WorksUpToM says; a search judges many configurations and shows few, so it is worked out
-    // for those shown, by WithLongestBus.
-    std::optional<std::uint16_t> WorksUpToM;
+
+    // As WorksUpToM says. A search judges many configurations and a writer shows few, so it is
+    // worked out where it is shown.
+    std::optional<std::uint16_t> LongestBusM() const { return WorksUpToM(Word, Properties.Bus); }
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
-
-// `judged` with WorksUpToM worked out, for a configuration that is shown.
-JudgedTiming WithLongestBus(JudgedTiming judged);
 
 // The numbers of the summary that the details window and the web page show.
 SummaryFacts SummaryFactsOf(const BitTimingProperties& properties);

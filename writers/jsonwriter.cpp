@@ -15,6 +15,11 @@ JsonObject InputJson(const Combination& input) {
     return json;
 }
 
+std::optional<std::int64_t> LongestBusJson(const JudgedTiming& judged) {
+    const std::optional<std::uint16_t> longest = judged.LongestBusM();
+    return longest ? std::optional<std::int64_t>(*longest) : std::nullopt;
+}
+
 // "error", "warning", "note": the most severe finding; empty without one.
 std::optional<std::string_view> WorstName(const Findings& findings) {
     const std::optional<Severity> worst = Worst(findings);
@@ -53,8 +58,7 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         .OptionalInteger("max_dist_m", timing.MaxDistM)
-        .OptionalInteger("works_up_to_m",
-                         judged.WorksUpToM ? std::optional<std::int64_t>(*judged.WorksUpToM) : std::nullopt)
+        .OptionalInteger("works_up_to_m", LongestBusJson(judged))
         .OptionalString("worst", WorstName(judged.Checks))
         .Array("checks", checks);
 }

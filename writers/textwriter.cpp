@@ -70,8 +70,9 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
             out << "not enough for the nodes' own 2 x " << bus.NodeDelayNs << " ns";
         out << " (" << DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) << ")";
         // Where phase segment 1 takes the rest of the round trip, how far the bus may go.
-        if (t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta && judged.WorksUpToM)
-            out << "; works up to " << *judged.WorksUpToM << " m";
+        if (t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta)
+            if (const std::optional<std::uint16_t> longest = judged.LongestBusM())
+                out << "; works up to " << *longest << " m";
         out << '\n';
     }
     if (t.RoundTripNs)
