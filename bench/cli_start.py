@@ -4,27 +4,17 @@ automatic run, --version alone and /bin/true, each started and waited for in tur
 each and its ratio to /bin/true's.
 
 Usage: cli_start.py AT91CANBR [ROUNDS]   (default 3000; strip the tool first to measure what ships)"""
-import os
-import statistics
 import sys
-import time
+
+from alternating import alternating_medians
 
 tool = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
-commands = {
+medians = alternating_medians({
     'nine rates': [tool, 'auto', '--mck', '48000000', '--baud', '1000,800,500,250,125,100,50,20,10', '--dist', '20'],
     '--version': [tool, '--version'],
     '/bin/true': ['/bin/true'],
-}
-quiet = os.open(os.devnull, os.O_WRONLY)
-actions = [(os.POSIX_SPAWN_DUP2, quiet, 1), (os.POSIX_SPAWN_DUP2, quiet, 2)]
-times = {name: [] for name in commands}
-for _ in range(rounds):
-    for name, argv in commands.items():
-        start = time.perf_counter_ns()
-        os.waitpid(os.posix_spawn(argv[0], argv, os.environ, file_actions=actions), 0)
-        times[name].append(time.perf_counter_ns() - start)
-floor = statistics.median(times['/bin/true'])
-for name, runs in times.items():
-    median = statistics.median(runs)
+}, rounds)
+floor = medians['/bin/true']
+for name, median in medians.items():
     print(f'{name:>10}: median {median / 1000:6.0f} us, {median / floor:.3f} x /bin/true over {rounds} rounds')

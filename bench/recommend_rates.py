@@ -4,24 +4,14 @@ JSON Lines, runs alternating A B A B: the rates where nothing qualifies, and wha
 there, included. Prints the median of each and their ratio.
 
 Usage: recommend_rates.py AT91CANBR [ROUNDS]   (default 200)"""
-import os
-import statistics
 import sys
-import time
+
+from alternating import alternating_medians
 
 tool = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 200
 rates = ['--mck', '48000000', '--baud', '1..1000', '--dist', '20', '--json']
-commands = {'recommend': [tool, 'recommend', *rates], 'auto': [tool, 'auto', *rates]}
-quiet = os.open(os.devnull, os.O_WRONLY)
-actions = [(os.POSIX_SPAWN_DUP2, quiet, 1), (os.POSIX_SPAWN_DUP2, quiet, 2)]
-times = {name: [] for name in commands}
-for _ in range(rounds):
-    for name, argv in commands.items():
-        start = time.perf_counter_ns()
-        os.waitpid(os.posix_spawn(argv[0], argv, os.environ, file_actions=actions), 0)
-        times[name].append(time.perf_counter_ns() - start)
-medians = {name: statistics.median(runs) for name, runs in times.items()}
+medians = alternating_medians({'recommend': [tool, 'recommend', *rates], 'auto': [tool, 'auto', *rates]}, rounds)
 for name, median in medians.items():
     print(f'{name:>9}: median {median / 1e6:6.2f} ms over {rounds} rounds')
 print(f'recommend / auto: {medians["recommend"] / medians["auto"]:.2f}')

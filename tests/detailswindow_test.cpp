@@ -47,6 +47,17 @@ QPalette DarkPalette() {
 
 int Lightness(QRgb pixel) { return QColor(pixel).lightness(); }
 
+// Once the event loop runs, the error box that is open then is read into `text` and closed.
+void PressOkInTheNextBox(QString& text) {
+    QTimer::singleShot(0, [&text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        text = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
 // Whether a shared object whose file name holds `name` is mapped into this process.
 bool Loaded(const char* name) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -210,13 +221,7 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QCOMPARE(Details()->ShownWord(), QStringLiteral("0x00051741"));
         TypeInto(EditBaud, baud);
         QString boxText;
-        QTimer::singleShot(0, [&boxText] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            boxText = box->text();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
+        PressOkInTheNextBox(boxText);
         QTest::keyClick(EditBaud, Qt::Key_Return);
         QCOMPARE(boxText, heading);
         QCOMPARE(Part<QLabel>("Heading")->text(), heading);
@@ -248,13 +253,7 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QCOMPARE(png.size(), svgSize.size() * 2);
 
         QString boxText;
-        QTimer::singleShot(0, [&boxText] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            boxText = box->text();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
+        PressOkInTheNextBox(boxText);
         const QString missing = folder.filePath(QStringLiteral("no/such/folder/bit.svg"));
         QVERIFY(!Details()->SavePicture(missing));
         QVERIFY2(boxText.startsWith(QStringLiteral("Cannot save ") + missing + QStringLiteral(": ")),
