@@ -100,9 +100,10 @@ constexpr const char* FooterAfterKernelLimits =
 network FILE judges a bus of several nodes described in TOML (see the manual
 page and docs/bus.toml): every node's round trip, the bus tolerance of its
 weakest node, and a timing chosen for each AT91 node without a can_br.
-decode --from-ip FILE|- reads `ip -details -json link show DEV` and judges the
-timing each CAN interface runs with; its bitrate is the rate the kernel
-reached, so the rate checks need --baud.
+decode --from-ip FILE|- reads `ip -details -json link show`, every link or one,
+and judges the timing each CAN interface runs with, skipping the other links
+with a note; its bitrate is the rate the kernel reached, so the rate checks need
+--baud.
 Text always writes "." as the decimal separator. decode and recommend draw the
 bit as text too, and table --diagram draws every valid count.
 
