@@ -240,7 +240,7 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
 // The best tolerance on the bus that a configuration of each BRP and quanta count can have while it
 // keeps every rule that does not depend on the bit rate: PHASE2 no longer than PHASE1, SJW within
 // both, a quantum of PHASE1 left after the round trip. It depends on the clock and the length
-// only, so one walk over the register serves every bit rate.
+// only, so one table serves every bit rate; a cell is worked out when a rate first reaches it.
 class ToleranceByTiming {
   public:
     explicit ToleranceByTiming(const RecommendRequest& request) : Request(request) {}
