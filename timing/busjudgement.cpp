@@ -4,6 +4,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
+#include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -23,30 +24,6 @@ std::uint32_t LoopDelaysNs(const BusDescription& bus, std::size_t node) {
         if (i != node)
             slowestOther = std::max(slowestOther, bus.Nodes[i].LoopDelayNs);
     return bus.Nodes[node].LoopDelayNs + slowestOther;
-}
-
-// In tenths of a ns, exactly.
-std::uint64_t RoundTripTenthsNs(std::uint64_t lengthM, std::uint32_t cableTenths, std::uint32_t loopsNs) {
-    return 2 * lengthM * cableTenths + std::uint64_t{10} * loopsNs;
-}
-
-std::int64_t LongestCovered(double segmentNs, std::uint32_t cableTenths, std::uint32_t loopsNs) {
-    auto covers = [&](std::int64_t lengthM) {
-        return lengthM >= 0 && segmentNs >= static_cast<double>(RoundTripTenthsNs(
-                                                static_cast<std::uint64_t>(lengthM), cableTenths, loopsNs)) /
-                                                10.0;
-    };
-    if (!covers(0))
-        return -1;
-    if (cableTenths == 0)
-        return LongestLength;
-    std::int64_t longest = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>((segmentNs - loopsNs) * 10.0 / (2.0 * cableTenths)), 0, LongestLength);
-    while (longest < LongestLength && covers(longest + 1))
-        ++longest;
-    while (longest > 0 && !covers(longest))
-        --longest;
-    return longest;
 }
 
 // a < b for tolerances where an empty one is no limit at all.
@@ -129,10 +106,7 @@ std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
                 continue;
             const RateError error = RateErrorOf(mck, bus.BitRate, cycles);
             // The quanta the round trip takes, exactly: what PROPAG does not cover comes out of PHASE1.
-            const std::uint64_t tripCycles = roundTripTenths * mck,
-                                tenthsPerQuantum = perQuantum * 10000000000ULL;
-            const auto roundTrip =
-                static_cast<unsigned>((tripCycles + tenthsPerQuantum - 1) / tenthsPerQuantum);
+            const unsigned roundTrip = QuantaCovering(roundTripTenths, mck, perQuantum);
             for (unsigned prop = 1; prop <= At91Limits.MaxPropQuanta; ++prop) {
                 for (unsigned phase1 = 1; phase1 <= At91Limits.MaxPhase1Quanta; ++phase1) {
                     if (1 + prop + phase1 + At91Limits.MinPhase2Quanta > quanta)
@@ -278,7 +252,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         n.RoundTripNs =
             static_cast<double>(RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, loops)) / 10.0;
         n.CoversRoundTrip = n.PropSegmentNs >= n.RoundTripNs;
-        n.LongestBusM = LongestCovered(n.PropSegmentNs, bus.CableDelayTenthsNsPerM, loops);
+        n.LongestBusM = LongestBusCovered(n.PropSegmentNs, bus.CableDelayTenthsNsPerM, loops);
         judged.LongestBusM = std::min(judged.LongestBusM, n.LongestBusM);
         const RateError error =
             n.Judged ? RateErrorOf(*node.Mck, bus.BitRate,
@@ -299,12 +273,10 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         // Bosch's bit-timing paper, ISO 11898-1: the round trip is over before the sample point;
         // what PROPAG does not cover comes out of PHASE1, exactly in quanta.
         const std::uint64_t tripTenths = RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, loops);
-        const std::uint64_t tripTimesRate =
-                                n.Judged ? tripTenths * *node.Mck : tripTenths * bus.BitRate * n.Quanta,
-                            perQuantum = n.Judged ? std::uint64_t{n.Judged->Properties.Fields.Brp + 1U} *
-                                                        10000000000ULL
-                                                  : 10000000000ULL;
-        const auto need = static_cast<unsigned>((tripTimesRate + perQuantum - 1) / perQuantum);
+        // A fixed node's quanta come at the bit rate times its count.
+        const unsigned need =
+            n.Judged ? QuantaCovering(tripTenths, *node.Mck, n.Judged->Properties.Fields.Brp + 1U)
+                     : QuantaCovering(tripTenths, std::uint64_t{bus.BitRate} * n.Quanta, 1);
         const unsigned prop = n.Judged ? n.Judged->Properties.PropQuanta : node.Fixed->Prop,
                        phase1 = n.Judged ? n.Judged->Properties.Phase1Quanta : node.Fixed->Phase1;
         const std::string trip = NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
