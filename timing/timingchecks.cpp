@@ -78,13 +78,18 @@ std::string SamplePointTarget(const Properties& t) {
 
 bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 0; }
 
+// PROPAG falls short of the round trip, and PHASE1 still covers the rest.
+bool PropShortOfRoundTrip(const CanBrFields& fields, unsigned roundTripQuanta) {
+    return fields.Prop + 1U < roundTripQuanta && EffectivePhase1Quanta(fields, roundTripQuanta) > 0;
+}
+
 // Each rule once: its id and severity, when a configuration breaks it, and what it says then.
 // A rule whose inputs are unknown (no clock, no nominal rate, no length) is not broken.
 struct RuleDefinition {
     Rule Id;
     RuleInfo Info;
-    // When a configuration breaks it: from its fields alone where that is enough (every note
-    // rule, so that the search can rank by the notes before it judges), else from all it knows.
+    // When a configuration breaks it: from its fields alone where that is enough, so that the
+    // search can rank by those notes before it judges, else from all it knows.
     bool (*BrokenByFields)(const CanBrFields&);
     bool (*Broken)(const Properties&);
     std::string (*Sentence)(const Properties&);
@@ -147,8 +152,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 Quanta(t.Phase2Quanta - t.Phase1Quanta) + " longer than phase segment 1 of " +
                 Quanta(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
-                "and "
-                "the datasheet's worked example gives it one quantum more only for an odd remainder.";
+                "and the datasheet's worked example gives it one quantum more only for an odd remainder.";
      }},
     // AT91 datasheet: reserved bits are written as 0.
     {Rule::Reserved,
@@ -236,7 +240,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "datasheet, Bosch)"},
      nullptr,
      [](const Properties& t) {
-         return t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta && !RoundTripBeyondPhase1(t);
+         return t.RoundTripQuanta && PropShortOfRoundTrip(t.Fields, *t.RoundTripQuanta);
      },
      [](const Properties& t) {
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
@@ -331,8 +335,7 @@ bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta)
     const bool fieldNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
         return row.Info.Level == Severity::Note && row.BrokenByFields && row.BrokenByFields(fields);
     });
-    return fieldNote || (roundTripQuanta && fields.Prop + 1U < *roundTripQuanta &&
-                         EffectivePhase1Quanta(fields, *roundTripQuanta) > 0);
+    return fieldNote || (roundTripQuanta && PropShortOfRoundTrip(fields, *roundTripQuanta));
 }
 
 Fraction JudgedTolerance(const BitTimingProperties& t) {
