@@ -19,7 +19,7 @@ std::optional<Candidate> RecommendedFor(const BusConditions& bus, std::uint8_t q
 
 // The window's answer, where the rate is one it computes: a whole number of kbit/s.
 std::optional<Candidate> AutomaticChoice(const Combination& combination, const RecommendRequest& request) {
-    if (combination.BitRate % 1000 != 0)
+    if (combination.BitRate % BitsPerKilobit != 0)
         return std::nullopt;
     const CanBitInput input = WindowInput(combination);
     CanBitTiming timing{};
