@@ -5,10 +5,10 @@
 
 namespace {
 
-// mck, baud, dist: the combination a result is for.
 // A bit rate in kbit/s as a number with up to three decimals: 83.333, 500.
 double KilobitsJson(std::uint32_t bitRate) { return bitRate / 1000.0; }
 
+// mck, baud, dist: the combination a result is for.
 JsonObject InputJson(const Combination& input) {
     JsonObject json;
     json.Integer("mck", input.Mck).Double("baud", KilobitsJson(input.BitRate)).Integer("dist", input.Dist);

@@ -10,7 +10,6 @@
 #include "writers/remark.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
