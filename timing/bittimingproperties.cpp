@@ -24,6 +24,12 @@ unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::ui
     return QuantaCovering(RoundTripTenthsNs(dist, bus), mck, cyclesPerQuantum);
 }
 
+std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, std::uint32_t mck,
+                               std::uint32_t cyclesPerQuantum) {
+    return LongestBusWithinQuanta(quanta, mck, cyclesPerQuantum, bus.CableDelayTenthsNsPerM,
+                                  LoopDelaysNs(bus));
+}
+
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
     BitTimingProperties p{};
     p.Bus = bus;

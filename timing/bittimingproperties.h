@@ -71,6 +71,9 @@ double RoundTripNs(std::uint16_t dist, const BusConditions& bus);
 // ceil(round trip on `dist` metres / quantum of `cyclesPerQuantum` cycles at `mck`), exactly.
 unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::uint32_t mck,
                            std::uint32_t cyclesPerQuantum);
+// Its inverse: the longest bus whose round trip takes no more than `quanta` such quanta, exactly.
+std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, std::uint32_t mck,
+                               std::uint32_t cyclesPerQuantum);
 
 // `word` is the whole register word, reserved bits included.
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus);

@@ -9,11 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-constexpr std::int64_t LongestLength = std::numeric_limits<std::uint16_t>::max();
 
 // The loop delays a node's propagation segment must cover besides the cable: its own and the
 // slowest other node's, there and back (the two farthest nodes are the worst pair). A node alone
@@ -238,7 +235,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
             first = false;
         }
     judged.Works = !first;
-    judged.LongestBusM = LongestLength;
+    judged.LongestBusM = LongestBusLengthM;
     double lowestSample = 2, highestSample = -1;
     std::size_t lowest = 0, highest = 0;
     for (std::size_t i = 0; i < judged.Nodes.size(); ++i) {

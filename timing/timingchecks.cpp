@@ -5,12 +5,12 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
+#include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 
 namespace {
 
@@ -349,7 +349,6 @@ bool Usable(const Findings& findings) {
 std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus) {
     if (!bus.Mck)
         return std::nullopt;
-    constexpr std::uint64_t Longest = std::numeric_limits<std::uint16_t>::max();
     const auto blocks = [&](std::uint64_t length) {
         BusConditions at = bus;
         at.Dist = static_cast<std::uint16_t>(length);
@@ -359,26 +358,15 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
     };
     // The rules read the length only through the quanta the round trip takes, and once broken
     // they stay broken on every longer bus. So they are judged once a count of quanta: on the
-    // longest bus whose round trip takes no more, exactly, round trip x Mck <= quanta x cycles x
-    // 10^10 tenths of a ns.
-    const std::uint64_t mck = *bus.Mck, cyclesPerQuantum = UnpackCanBr(word).Brp + 1U;
-    const auto longestWithin = [&](std::uint64_t quanta) {
-        const std::uint64_t budget = quanta * cyclesPerQuantum * 10000000000ULL,
-                            nodes = 20 * std::uint64_t{bus.NodeDelayNs} * mck;
-        if (bus.CableDelayTenthsNsPerM == 0)
-            return Longest;
-        return std::min(Longest, (budget - nodes) / (2 * std::uint64_t{bus.CableDelayTenthsNsPerM} * mck));
-    };
+    // longest bus whose round trip takes no more.
+    const auto cyclesPerQuantum = static_cast<std::uint32_t>(UnpackCanBr(word).Brp + 1U);
     if (blocks(0))
         return std::nullopt;
-    for (std::uint64_t quanta =
-             RoundTripQuantaOf(0, bus, *bus.Mck, static_cast<std::uint32_t>(cyclesPerQuantum));
-         ;) {
-        const std::uint64_t works = longestWithin(quanta);
-        if (works >= Longest || blocks(works + 1))
+    for (std::uint64_t quanta = RoundTripQuantaOf(0, bus, *bus.Mck, cyclesPerQuantum);;) {
+        const std::uint64_t works = LongestBusWithin(quanta, bus, *bus.Mck, cyclesPerQuantum);
+        if (works >= static_cast<std::uint64_t>(LongestBusLengthM) || blocks(works + 1))
             return static_cast<std::uint16_t>(works);
-        quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, *bus.Mck,
-                                   static_cast<std::uint32_t>(cyclesPerQuantum));
+        quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, *bus.Mck, cyclesPerQuantum);
     }
 }
 
