@@ -3,6 +3,7 @@
 #include "calc/at91limits.h"
 
 #include <algorithm>
+#include <utility>
 
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
     const std::uint64_t bit = quanta, buffer1 = phase1, buffer2 = phase2;
@@ -38,7 +39,15 @@ RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint
 namespace {
 
 // Products of the fractions above times 10^6 need about 70 bits.
-__extension__ typedef __int128 Wide;
+using Wide = WideInteger;
+
+// floor(num / den) and what is left, 0 <= rest < den, for den > 0.
+std::pair<Wide, Wide> FloorDivision(Wide num, Wide den) {
+    Wide quotient = num / den, rest = num % den;
+    if (rest < 0)
+        --quotient, rest += den;
+    return {quotient, rest};
+}
 
 constexpr Wide PartsPerMillion = 1000000;
 
@@ -58,4 +67,16 @@ std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& err
 bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uint32_t oscillatorPpm) {
     const Wide spent = Wide{error.Distance()} * PartsPerMillion + Wide{oscillatorPpm} * error.NominalCycles;
     return spent * tolerance.Den > Wide{tolerance.Num} * error.NominalCycles * PartsPerMillion;
+}
+
+bool Less(const Ratio& a, const Ratio& b) {
+    // The whole parts first; on a tie the rests, which compare inversely as their reciprocals do.
+    // The terms shrink as in Euclid's algorithm, so this ends within about 180 steps.
+    const auto [aWhole, aRest] = FloorDivision(a.Num, a.Den);
+    const auto [bWhole, bRest] = FloorDivision(b.Num, b.Den);
+    if (aWhole != bWhole)
+        return aWhole < bWhole;
+    if (aRest == 0 || bRest == 0)
+        return aRest == 0 && bRest != 0;
+    return Less(Ratio{b.Den, bRest}, Ratio{a.Den, aRest});
 }

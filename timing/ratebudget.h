@@ -15,6 +15,17 @@ struct Fraction {
 // a < b, exactly, for fractions of integers below 2^32.
 constexpr bool Less(const Fraction& a, const Fraction& b) { return a.Num * b.Den < b.Num * a.Den; }
 
+__extension__ typedef __int128 WideInteger;
+
+// A signed fraction whose terms may reach 2^126, as the margins between two nodes' clocks do; it
+// compares exactly without multiplying the terms out.
+struct Ratio {
+    WideInteger Num, Den; // Den > 0
+
+    double Value() const { return static_cast<double>(Num) / static_cast<double>(Den); }
+};
+bool Less(const Ratio& a, const Ratio& b);
+
 // The largest relative clock difference between two nodes that the bit timing survives: the
 // smaller of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and SJW / (20 x quanta), with PS1, PS2 and
 // SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step across 13 bits with

@@ -5,6 +5,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
+#include "timing/configurationsearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +13,7 @@
 
 namespace {
 
-// The register's reach in main-clock cycles per bit: 8 quanta of 2 cycles to 25 of 128.
-constexpr std::uint32_t MinCyclesPerBit = At91Limits.MinQuanta * At91Limits.MinCyclesPerQuantum;
-constexpr std::uint32_t MaxCyclesPerBit = At91Limits.MaxQuanta * At91Limits.MaxCyclesPerQuantum;
-
-// No split of the register tolerates more than about 1.66 % (13 quanta, phase segments of 6 and
-// SJW 4); a bit rate further off than this fraction can never pass the rate rules, so the search
-// stops there. A test checks the bound against every split.
-constexpr std::uint32_t SearchBoundDenominator = 50; // 1/50 = 2 %
-
 std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
-
-// a / aDen < b / bDen for non-negative fractions of small integers.
-bool Less(std::uint64_t a, std::uint64_t aDen, std::uint64_t b, std::uint64_t bDen) {
-    return Less(Fraction{a, aDen}, Fraction{b, bDen});
-}
 
 // The quanta the round trip takes at BRP `brp`, where the request names a length.
 std::optional<unsigned> RoundTripQuantaAt(std::uint32_t brp, const RecommendRequest& request) {
@@ -51,106 +38,6 @@ RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     key.Prop = f.Prop + 1U;
     key.Phase1 = f.Phase1 + 1U;
     return key;
-}
-
-bool KeyBefore(const RankKey& a, const RankKey& b) {
-    if (Less(a.RateDistance, a.CyclesPerBit, b.RateDistance, b.CyclesPerBit))
-        return true;
-    if (Less(b.RateDistance, b.CyclesPerBit, a.RateDistance, a.CyclesPerBit))
-        return false;
-    if (a.Noted != b.Noted)
-        return b.Noted;
-    if (Less(a.SampleDistance, a.Quanta, b.SampleDistance, b.Quanta))
-        return true;
-    if (Less(b.SampleDistance, b.Quanta, a.SampleDistance, a.Quanta))
-        return false;
-    if (Less(b.Tolerance, a.Tolerance))
-        return true;
-    if (Less(a.Tolerance, b.Tolerance))
-        return false;
-    if (a.Sjw != b.Sjw)
-        return a.Sjw > b.Sjw;
-    if (a.Quanta != b.Quanta)
-        return a.Quanta > b.Quanta;
-    if (a.Prop != b.Prop)
-        return a.Prop > b.Prop;
-    return a.Phase1 > b.Phase1;
-}
-
-bool KeySameTiming(const RankKey& a, const RankKey& b) {
-    return a.CyclesPerBit == b.CyclesPerBit && a.Quanta == b.Quanta && a.Prop + a.Phase1 == b.Prop + b.Phase1;
-}
-
-// Cycle counts per bit in the order of their distance from the ideal Mck / nominal, nearest
-// first: two runs outward from the ideal, merged by exact comparison of the rate errors.
-class CyclesByRateError {
-  public:
-    explicit CyclesByRateError(const RecommendRequest& request)
-        : Mck(*request.Bus.Mck), Nominal(*request.Bus.BitRate) {
-        const std::uint64_t below = Mck / Nominal;
-        Down = static_cast<std::int64_t>(std::min<std::uint64_t>(below, MaxCyclesPerBit));
-        Up = static_cast<std::int64_t>(std::max<std::uint64_t>(below + 1, MinCyclesPerBit));
-    }
-
-    // The next count, or 0 when every count of the register has been given.
-    std::uint32_t Next() {
-        const bool downLeft = Down >= MinCyclesPerBit, upLeft = Up <= MaxCyclesPerBit;
-        if (!downLeft && !upLeft)
-            return 0;
-        const bool takeDown =
-            downLeft && (!upLeft || !Less(RateDistance(Up), static_cast<std::uint64_t>(Up),
-                                          RateDistance(Down), static_cast<std::uint64_t>(Down)));
-        return static_cast<std::uint32_t>(takeDown ? Down-- : Up++);
-    }
-
-    std::uint64_t RateDistance(std::int64_t cycles) const {
-        return RateErrorOf(Mck, Nominal, static_cast<std::uint64_t>(cycles)).Distance();
-    }
-    // Beyond the search bound: no tolerance reaches this rate error.
-    bool OutOfReach(std::uint32_t cycles) const {
-        return RateDistance(cycles) * SearchBoundDenominator > Nominal * cycles;
-    }
-
-  private:
-    std::uint32_t Mck;
-    std::uint64_t Nominal;
-    std::int64_t Down, Up;
-};
-
-// The register fields of BRP `brp` and the segments and SJW given in quanta, as the register
-// holds them: each count less one.
-CanBrFields FieldsOf(std::uint32_t brp, std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2,
-                     std::uint32_t sjw) {
-    return {static_cast<std::uint8_t>(brp),        static_cast<std::uint8_t>(prop - 1),
-            static_cast<std::uint8_t>(phase1 - 1), static_cast<std::uint8_t>(phase2 - 1),
-            static_cast<std::uint8_t>(sjw - 1),    false};
-}
-
-// Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1, of
-// the request's quanta count when it names one.
-template <typename Visit>
-void ForEachQuantum(std::uint32_t cycles, const RecommendRequest& request, Visit visit) {
-    for (std::uint32_t quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
-        if (cycles % quanta != 0 || (request.Quanta && *request.Quanta != quanta))
-            continue;
-        const std::uint32_t perQuantum = cycles / quanta;
-        if (perQuantum >= At91Limits.MinCyclesPerQuantum && perQuantum <= At91Limits.MaxCyclesPerQuantum)
-            visit(quanta, perQuantum - 1);
-    }
-}
-
-// Calls visit(prop, phase1, phase2) for each split of `quanta` into segments the fields hold,
-// with phase segment 2 at least the information processing time.
-template <typename Visit> void ForEachSplit(std::uint32_t quanta, Visit visit) {
-    for (std::uint32_t prop = At91Limits.MinPropQuanta; prop <= At91Limits.MaxPropQuanta; ++prop)
-        for (std::uint32_t phase1 = At91Limits.MinPhase1Quanta;
-             phase1 <= At91Limits.MaxPhase1Quanta &&
-             At91Limits.SyncQuanta + prop + phase1 + At91Limits.MinPhase2Quanta <= quanta;
-             ++phase1) {
-            const std::uint32_t phase2 = quanta - At91Limits.SyncQuanta - prop - phase1;
-            if (phase2 <= At91Limits.MaxPhase2Quanta)
-                visit(prop, phase1, phase2);
-        }
 }
 
 // Keeps the best `best.size()` candidates in rank order, one of each timing.
@@ -203,7 +90,7 @@ void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest
         if (EffectivePhase1Quanta(FieldsOf(brp, prop, phase1, phase2, 1), roundTrip) <= 0)
             return;
         // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
-        for (std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2}); sjw >= 1; --sjw) {
+        for (std::uint32_t sjw = LargestSjwOf(phase1, phase2); sjw >= 1; --sjw) {
             const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
             if (rateError > ToleranceOnBus(fields, roundTrip).Value() || !best.Admits(KeyOf(fields, request)))
                 break;
@@ -221,19 +108,15 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
     RecommendRequest anyLength = request;
     anyLength.Bus.Dist = std::nullopt;
     std::optional<double> longest;
-    CyclesByRateError walk(request);
-    for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles); cycles = walk.Next())
-        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
-            ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                const double segmentNs = (prop + phase1 - 1) * (brp + 1.0) * 1e9 / *request.Bus.Mck;
-                if (longest && segmentNs <= *longest)
-                    return;
-                const CanBrFields fields =
-                    FieldsOf(brp, prop, phase1, phase2, std::min({At91Limits.MaxSjwQuanta, phase1, phase2}));
-                if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
-                    longest = segmentNs;
-            });
-        });
+    ForEachNearConfiguration(*request.Bus.Mck, *request.Bus.BitRate, request.Quanta,
+                             [&](const CanBrFields& fields) {
+                                 const double segmentNs = (fields.Prop + fields.Phase1 + 1) *
+                                                          (fields.Brp + 1.0) * 1e9 / *request.Bus.Mck;
+                                 if (longest && segmentNs <= *longest)
+                                     return;
+                                 if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
+                                     longest = segmentNs;
+                             });
     return longest;
 }
 
@@ -247,23 +130,15 @@ class ToleranceByTiming {
 
     // Calls visit(tolerance, error) for every BRP and quanta count within reach of `bitRate`.
     template <typename Visit> void ForEachNear(std::uint32_t bitRate, Visit visit) const {
-        // Beyond 2 % no tolerance reaches (the search bound).
-        const std::uint64_t mck = *Request.Bus.Mck, rate = bitRate;
-        const std::uint64_t low = std::max<std::uint64_t>(
-            MinCyclesPerBit, mck * SearchBoundDenominator / (rate * (SearchBoundDenominator + 1)));
-        const std::uint64_t high = std::min<std::uint64_t>(
-            MaxCyclesPerBit, mck * SearchBoundDenominator / (rate * (SearchBoundDenominator - 1)) + 1);
-        for (std::uint64_t cycles = low; cycles <= high; ++cycles)
-            for (std::uint32_t quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
-                const std::uint64_t perQuantum = cycles / quanta;
-                if (cycles % quanta != 0 || perQuantum < At91Limits.MinCyclesPerQuantum ||
-                    perQuantum > At91Limits.MaxCyclesPerQuantum ||
-                    (Request.Quanta && *Request.Quanta != quanta))
-                    continue;
-                const Fraction tolerance = Best(static_cast<std::uint32_t>(perQuantum - 1), quanta);
+        // Beyond the search bound no tolerance reaches.
+        CyclesByRateError walk(*Request.Bus.Mck, bitRate);
+        for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles);
+             cycles = walk.Next())
+            ForEachQuantum(cycles, Request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
+                const Fraction tolerance = Best(brp, quanta);
                 if (tolerance.Num > 0)
                     visit(tolerance, RateErrorOf(*Request.Bus.Mck, bitRate, cycles));
-            }
+            });
     }
 
   private:
@@ -277,8 +152,7 @@ class ToleranceByTiming {
         ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
             if (phase2 > phase1)
                 return;
-            const CanBrFields fields =
-                FieldsOf(brp, prop, phase1, phase2, std::min({At91Limits.MaxSjwQuanta, phase1, phase2}));
+            const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2));
             if (EffectivePhase1Quanta(fields, roundTrip) <= 0)
                 return;
             const Fraction tolerance = ToleranceOnBus(fields, roundTrip);
@@ -390,13 +264,13 @@ std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best
     if (best.empty())
         return 0;
     BestList list(best);
-    CyclesByRateError walk(request);
+    CyclesByRateError walk(*request.Bus.Mck, *request.Bus.BitRate);
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles); cycles = walk.Next()) {
         // Rank 1 is the rate error: once the list is full, a count further off adds nothing.
-        if (list.Full() && Less(list.Worst().Key.RateDistance, list.Worst().Key.CyclesPerBit,
-                                walk.RateDistance(cycles), cycles))
+        if (list.Full() && Less(Fraction{list.Worst().Key.RateDistance, list.Worst().Key.CyclesPerBit},
+                                Fraction{walk.RateDistance(cycles), cycles}))
             break;
-        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
+        ForEachQuantum(cycles, request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
             OfferSplits(quanta, brp, request, list);
         });
     }
@@ -424,15 +298,12 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
         return RanksBefore(a, b);
     };
     std::optional<Candidate> closest;
-    CyclesByRateError walk(request);
+    CyclesByRateError walk(*request.Bus.Mck, *request.Bus.BitRate);
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !closest; cycles = walk.Next()) {
-        ForEachQuantum(cycles, request, [&](std::uint32_t quanta, std::uint32_t brp) {
+        ForEachQuantum(cycles, request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                // The largest SJW the rules allow: a larger one breaks sjw, a smaller one has no
-                // more tolerance and ranks after it.
-                const std::uint32_t sjw = std::min({At91Limits.MaxSjwQuanta, phase1, phase2});
-                const Candidate candidate =
-                    Evaluate(PackCanBr(FieldsOf(brp, prop, phase1, phase2, sjw)), request);
+                const Candidate candidate = Evaluate(
+                    PackCanBr(FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2))), request);
                 if (!closest || closer(candidate, *closest))
                     closest = candidate;
             });

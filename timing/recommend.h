@@ -4,6 +4,7 @@
 
 #include "timing/bittimingproperties.h"
 #include "timing/judgedtiming.h"
+#include "timing/rankkey.h"
 #include "timing/ratebudget.h"
 
 #include <cstddef>
@@ -18,35 +19,15 @@ struct RecommendRequest {
     std::optional<std::uint8_t> Quanta{}; // only bits of this many quanta, when given
 };
 
-// The integers a candidate is ranked by, exact.
-struct RankKey {
-    std::uint64_t RateDistance;   // |Mck - nominal x cycles|, over nominal x cycles
-    std::uint32_t CyclesPerBit;   // (Brp + 1) x quanta
-    bool Noted;                   // the fields earn a note
-    std::uint32_t SampleDistance; // |1000 x sample quanta - target x quanta|, over 1000 x quanta
-    std::uint32_t Quanta;
-    Fraction Tolerance;
-    std::uint32_t Sjw, Prop, Phase1; // in quanta
-};
-
 struct Candidate {
     JudgedTiming Judged;
     RankKey Key;
 };
 
-// Whether `a` ranks before `b`, both for the same request:
-//   1. the smaller |bit-rate error| (an exact rate first);
-//   2. no finding at all before a note;
-//   3. the sample point closer to the target;
-//   4. the larger oscillator tolerance;
-//   5. the larger SJW;
-//   6. then a fixed order: more quanta per bit (the finer quantum), the longer propagation
-//      segment (the longer bus), the later sample point.
-// Two configurations without SMP and reserved bits never tie.
+// Whether `a` ranks before `b`, both for the same request, as KeyBefore orders them.
 bool RanksBefore(const Candidate& a, const Candidate& b);
 
-// One timing is one BRP, quanta count and sample point; its configurations differ only in how
-// PROP and PHASE1 share the quanta before the sample point, and in SJW.
+// Of one timing, as KeySameTiming says.
 bool SameTiming(const Candidate& a, const Candidate& b);
 
 // The configuration of `word` for the request, judged and keyed.

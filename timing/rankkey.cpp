@@ -1,0 +1,52 @@
+#include "timing/rankkey.h"
+
+namespace {
+
+// -1, 0 or 1 as a ranks before, with or after b on one key where the smaller comes first.
+template <typename T> int Order(const T& a, const T& b) { return Less(a, b) ? -1 : Less(b, a) ? 1 : 0; }
+
+int OrderOfBus(const RankKey& a, const RankKey& b) {
+    if (!a.Bus || !b.Bus)
+        return 0;
+    if (a.Bus->FailingPairs != b.Bus->FailingPairs)
+        return a.Bus->FailingPairs < b.Bus->FailingPairs ? -1 : 1;
+    if (a.Bus->FailingPairs == 0)
+        return 0;
+    return Order(b.Bus->WorstMargin, a.Bus->WorstMargin); // the smaller shortfall first
+}
+
+// The larger tolerance first, or on a bus the larger margin of the worst pair received.
+int OrderOfTolerance(const RankKey& a, const RankKey& b) {
+    if (a.Bus && b.Bus)
+        return Order(b.Bus->ReceiverMargin, a.Bus->ReceiverMargin);
+    return Order(b.Tolerance, a.Tolerance);
+}
+
+} // namespace
+
+bool KeyBefore(const RankKey& a, const RankKey& b) {
+    if (const int bus = OrderOfBus(a, b); bus != 0)
+        return bus < 0;
+    if (const int rate =
+            Order(Fraction{a.RateDistance, a.CyclesPerBit}, Fraction{b.RateDistance, b.CyclesPerBit});
+        rate != 0)
+        return rate < 0;
+    if (a.Noted != b.Noted)
+        return b.Noted;
+    if (const int sample = Order(Fraction{a.SampleDistance, a.Quanta}, Fraction{b.SampleDistance, b.Quanta});
+        sample != 0)
+        return sample < 0;
+    if (const int tolerance = OrderOfTolerance(a, b); tolerance != 0)
+        return tolerance < 0;
+    if (a.Sjw != b.Sjw)
+        return a.Sjw > b.Sjw;
+    if (a.Quanta != b.Quanta)
+        return a.Quanta > b.Quanta;
+    if (a.Prop != b.Prop)
+        return a.Prop > b.Prop;
+    return a.Phase1 > b.Phase1;
+}
+
+bool KeySameTiming(const RankKey& a, const RankKey& b) {
+    return a.CyclesPerBit == b.CyclesPerBit && a.Quanta == b.Quanta && a.Prop + a.Phase1 == b.Prop + b.Phase1;
+}
