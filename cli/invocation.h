@@ -4,6 +4,7 @@
 
 #include "cli/combinations.h"
 #include "cli/commandwords.h"
+#include "text/interfacename.h"
 #include "timing/bittimingproperties.h"
 #include "writers/outputformat.h"
 #include "writers/streams.h"
@@ -47,7 +48,7 @@ struct Invocation {
     std::optional<std::filesystem::path> Output;      // manual, recommend and decode, with svg
     std::optional<std::uint32_t> Word;                // decode
     std::optional<std::string> FromIp;                // decode: a file of `ip -details -json link`, or "-"
-    std::string Interface = "can0";                   // ip and networkd
+    std::string Interface{DefaultInterface};          // ip and networkd
     std::optional<std::string> BusFile;               // network
 
     // The tool's own copies of the owned options: one given there stood before its subcommand, or

@@ -19,13 +19,13 @@ int RunNetwork(Invocation& run) {
 }
 
 constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
-                                    OutputFormat::Svg};
+                                    OutputFormat::Svg, OutputFormat::Ip};
 
 } // namespace
 
 const Subcommand NetworkCommand{
     "network", "a bus of several nodes, from a TOML file", {}, Formats, [](CLI::App& self, Invocation& run) {
-        AddFormatOptions(self, run, run.Wanted);
+        AddFormatOptions(self, run, run.Wanted, Formats);
         self.add_option("FILE", run.BusFile, "the bus description")->required();
         self.callback([&run] { run.Status = RunNetwork(run); });
     }};

@@ -3,6 +3,7 @@
 #include "cli/numberoptions.h"
 #include "cli/usageerror.h"
 #include "text/inputtexts.h"
+#include "text/interfacename.h"
 #include "text/quotedtext.h"
 
 #include <algorithm>
@@ -10,25 +11,34 @@
 
 #include <string>
 
-void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted) {
-    if (wanted("--format"))
+void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted,
+                      std::span<const OutputFormat> formats) {
+    if (wanted("--format")) {
+        std::string names, listed;
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            const std::string name = OutputFormatName(formats[i]);
+            names += (i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + name;
+            listed += (i == 0 ? "" : ",") + name;
+        }
         app.add_option_function<std::string>(
                "--format",
                [&run](const std::string& name) {
                    run.Format = OutputFormatNames.at(name);
                    run.FormatGiven = true;
                },
-               "text, json, c, svg, ip or networkd")
+               names)
             ->type_name("FORMAT")
             ->default_str("text")
-            ->check(CLI::IsMember(OutputFormatNames));
+            ->check(CLI::IsMember(OutputFormatNames).description("{" + listed + "}"));
+    }
     if (wanted("--json"))
         app.add_flag("--json", run.Json, "short for --format json");
     if (wanted("--strict"))
         app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
 }
 
-void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues) {
+void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues,
+                      std::span<const OutputFormat> formats) {
     auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
     if (wanted("--mck"))
         AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
@@ -36,7 +46,7 @@ void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wante
         AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
     if (wanted("--dist"))
         AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
-    AddFormatOptions(app, run, wanted);
+    AddFormatOptions(app, run, wanted, formats);
     // The checks' assumptions; auto, manual and table compute with the window's own figures.
     if (wanted("--node-delay"))
         AddNumberOption(
@@ -93,14 +103,8 @@ const OwnedOption OutputOption{"--output", "DIR", [](CLI::App& app, Invocation& 
 // A Linux interface name, which the output puts into a command line: 1 to 15 characters, none
 // that a shell or ip(8) would take for something else.
 std::string InterfaceName(const std::string& name) {
-    const bool safe =
-        !name.empty() && name.size() <= 15 && name != "." && name != ".." &&
-        std::all_of(name.begin(), name.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
-        });
-    if (!safe)
-        throw UsageError("--interface (=" + QuotedText(name) +
-                         ") must be a Linux interface name: 1 to 15 letters, digits, '.', '_' or '-'");
+    if (!IsSafeInterfaceName(name))
+        throw UsageError("--interface (=" + QuotedText(name) + ") must be " + std::string(InterfaceNameRule));
     return name;
 }
 
@@ -111,7 +115,7 @@ const OwnedOption InterfaceOption{
                 "--interface", [&run](const std::string& name) { run.Interface = InterfaceName(name); },
                 "ip and networkd: the interface")
             ->type_name("NAME")
-            ->default_str("can0");
+            ->default_str(std::string(DefaultInterface));
     }};
 
 const OwnedOption FromIpOption{

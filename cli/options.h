@@ -5,14 +5,19 @@
 
 #include <CLI/CLI.hpp>
 
-// --format, --json and --strict, those of them `wanted`.
-void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted);
+#include <span>
+
+// --format, --json and --strict, those of them `wanted`; --help lists `formats`, while every
+// format's name is read, so that a command refuses one it does not write with its own message.
+void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted,
+                      std::span<const OutputFormat> formats);
 
 // --mck, --baud, --dist, --format, --json, --strict, and what the checks assume: --node-delay,
 // --cable-delay and --osc-ppm; those of them `wanted`.
 // `startValues`: --help shows the window's start values, which the command computes with when a
 // list is left empty.
-void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues = true);
+void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues = true,
+                      std::span<const OutputFormat> formats = AllOutputFormats);
 
 // An option that only some subcommands take. The tool itself knows it too, hidden, so that it
 // may stand before its subcommand, and so that giving it to another can name where it belongs.

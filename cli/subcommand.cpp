@@ -45,7 +45,7 @@ std::span<const Subcommand* const> AllSubcommands() { return Listed; }
 
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command) {
     // decode computes with no start value: a list it is not given is a check it leaves out.
-    AddSharedOptions(self, run, run.Wanted, &command != &DecodeCommand);
+    AddSharedOptions(self, run, run.Wanted, &command != &DecodeCommand, command.Formats);
     for (const OwnedOption* option : command.Options)
         if (run.Wanted(option->Name))
             option->Add(self, run);
@@ -78,7 +78,9 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
                          (format == OutputFormat::Svg ? "; " + Names([](const Subcommand& c) {
                                                             return Writes(c, OutputFormat::Svg);
                                                         }) + " draw one"
-                                                      : ""));
+                          : format == OutputFormat::Networkd && Writes(command, OutputFormat::Ip)
+                              ? "; use --format ip, one line per AT91 node on the interface its file names"
+                              : ""));
     return format;
 }
 

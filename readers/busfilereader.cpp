@@ -2,6 +2,7 @@
 
 #include "readers/inputerror.h"
 #include "readers/wholefile.h"
+#include "text/interfacename.h"
 #include "text/quotedtext.h"
 #include "timing/bittimingproperties.h"
 
@@ -55,6 +56,16 @@ class Reader {
         return *value;
     }
 
+    // The Linux interface an AT91 node's timing is set on, which goes into a command line.
+    std::string Interface(const toml::table& table, const std::string& in) const {
+        const toml::node* node = table.get("interface");
+        if (node == nullptr)
+            return std::string(DefaultInterface);
+        if (!node->is_string() || !IsSafeInterfaceName(node->as_string()->get()))
+            Refuse(node->source(), in + "interface must be " + std::string(InterfaceNameRule));
+        return node->as_string()->get();
+    }
+
     BusNode Node(const toml::table& table, std::set<std::string>& names) const {
         BusNode node;
         const toml::node* name = table.get("name");
@@ -65,7 +76,7 @@ class Reader {
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";
         OnlyKeys(table,
-                 {"name", "mck_hz", "can_br", "osc_ppm", "loop_delay_ns", "quanta", "prop", "phase1",
+                 {"name", "mck_hz", "can_br", "interface", "osc_ppm", "loop_delay_ns", "quanta", "prop", "phase1",
                   "phase2", "sjw", "rate_error_ppm"},
                  in);
         node.OscillatorPpm = static_cast<std::uint32_t>(Integer(table, "osc_ppm", 0, 100000, in).value_or(0));
@@ -78,6 +89,7 @@ class Reader {
                    in + "a node is an AT91 node, with mck_hz, or one of another controller, with quanta, "
                         "prop, phase1, phase2 and sjw");
         if (at91) {
+            node.Interface = Interface(table, in);
             for (const char* key : {"prop", "phase1", "phase2", "sjw", "rate_error_ppm"})
                 if (table.contains(key))
                     Refuse(table.get(key)->source(), in + key + " belongs to a node of another controller");
@@ -86,8 +98,9 @@ class Reader {
                 node.Word = static_cast<std::uint32_t>(*word);
             return node;
         }
-        if (table.contains("can_br"))
-            Refuse(table.get("can_br")->source(), in + "can_br belongs to an AT91 node");
+        for (const char* key : {"can_br", "interface"})
+            if (table.contains(key))
+                Refuse(table.get(key)->source(), in + key + " belongs to an AT91 node");
         FixedSegments f{};
         f.Quanta = static_cast<unsigned>(Required(table, "quanta", 4, 100, in));
         f.Prop = static_cast<unsigned>(Required(table, "prop", 1, 64, in));

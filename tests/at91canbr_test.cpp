@@ -559,39 +559,104 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
               "register\n");
 }
 
-TEST(Network, TheManualPagesBusFailsAsRealBusesDo) {
-    const ProcessResult result = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml"});
+std::string DocsBus() { return std::string(AT91_SOURCE_DIR) + "/docs/bus.toml"; }
+
+TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
+    const ProcessResult result = Tool({"network", DocsBus()});
     EXPECT_EQ(result.ExitStatus, 1);
     const std::vector<std::string> lines = Lines(result.Out);
-    EXPECT_EQ(lines[0], "   Node  Clock Hz      CAN_BR  Quanta  Sample %  Rate err %  Tol %  Left %");
-    EXPECT_EQ(lines[1].substr(0, 37), "gateway  48000000  0x00051741      16");
+    EXPECT_EQ(lines[0], "   Node   Kind      CAN_BR  Quanta  SP %  Err %  Tol %  Left %");
+    EXPECT_EQ(lines[1], "gateway   at91  0x00051741      16  87.5   0.00   0.49    0.23  chosen");
+    EXPECT_EQ(lines[2], "  worst pair: from sensor, 0.51 % mutual deviation, 0.971 % allowed");
     EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
-    EXPECT_NE(result.Out.find(
-                  "error: bus-tolerance: sensor: its bit-rate error of 0.00 % and its oscillator's 5000 "
-                  "ppm (0.50 %) take more than the bus tolerance of ± 0.31 % per node, set by sensor"),
-              std::string::npos);
-    EXPECT_NE(result.Out.find(
-                  "error: round-trip: legacy: its 770.0 ns round trip (2 x 5.5 ns/m x 40 m, its own 80 ns "
-                  "and 250 ns of the slowest other node) takes 4 quanta, all of the 4 quanta of PROPAG and "
-                  "PHASE1 together (1001.6 ns)"),
-              std::string::npos);
-    const ProcessResult json = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--json"});
-    EXPECT_EQ(
-        json.Out.rfind(R"({"ok":false,"bitrate_bps":500000,"length_m":40,"bus_tolerance":0.003125,)", 0), 0U)
-        << json.Out;
-    const ProcessResult c =
-        Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--format", "c"});
+    EXPECT_NE(result.Out.find("error: round-trip: legacy: its 770.0 ns round trip"), std::string::npos);
+    EXPECT_NE(result.Out.find("error: sjw: legacy: SJW is 3 quanta"), std::string::npos);
+    EXPECT_NE(
+        result.Out.find("error: pair: sensor cannot follow legacy: 0.67 % mutual deviation, more than the\n"
+                        "  0.625 % sensor allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).\n"),
+        std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find("sample point nearest 87.5 % (the given nodes')"), std::string::npos);
+    const ProcessResult c = Tool({"network", DocsBus(), "--format", "c"});
     EXPECT_EQ(Lines(c.Out).front().rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U)
         << c.Out;
     // Every node's bit one under the other, the round trip once.
-    const std::string svg =
-        Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/bus.toml", "--format", "svg"}).Out;
+    const std::string svg = Tool({"network", DocsBus(), "--format", "svg"}).Out;
     std::size_t rows = 0;
     for (std::size_t at = svg.find(R"(<g class="node">)"); at != std::string::npos;
          at = svg.find(R"(<g class="node">)", at + 1))
         ++rows;
     EXPECT_EQ(rows, 3U);
     EXPECT_NE(svg.find(R"(id="round-trip")"), std::string::npos);
+}
+
+// Every line of the text within 80 columns, names cut in the table and whole in the findings.
+TEST(Network, TheTextKeepsToEightyColumns) {
+    const std::string file = testing::TempDir() + "long-names.toml";
+    std::ofstream(file)
+        << "bitrate_bps = 500000\nlength_m = 20\n"
+           "[[node]]\nname = \"engine_control_front\"\nmck_hz = 48000000\nosc_ppm = 50\n"
+           "[[node]]\nname = \"instrument_cluster\"\nquanta = 16\nprop = 7\nphase1 = 6\n"
+           "phase2 = 2\nsjw = 1\nosc_ppm = 4000\n"
+           "[[node]]\nname = \"gauge\"\nquanta = 16\nprop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n"
+           "osc_ppm = 4000\n";
+    for (const std::string& bus : {file, DocsBus()}) {
+        const ProcessResult result = Tool({"network", bus});
+        for (const std::string& line : Lines(result.Out))
+            EXPECT_LE(Utf8Width(line), 80U) << line;
+    }
+    const ProcessResult result = Tool({"network", file});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_NE(result.Out.find("\nengine_cont…   at91"), std::string::npos) << result.Out;
+    EXPECT_NE(
+        result.Out.find("error: pair: instrument_cluster cannot follow gauge: 0.80 % mutual deviation,"),
+        std::string::npos)
+        << result.Out;
+}
+
+TEST(Network, JsonCarriesThePairsAndEachNodesTimingOnThisBus) {
+    const ProcessResult result = Tool({"network", DocsBus(), "--json"});
+    EXPECT_EQ(
+        result.Out.rfind(
+            R"({"ok":false,"bitrate_bps":500000,"length_m":40,"bus_tolerance":0,"weakest":"legacy",)", 0),
+        0U)
+        << result.Out;
+    const std::string& out = result.Out;
+    EXPECT_NE(out.find(R"("tightest_pair":{"transmitter":"sensor","receiver":"legacy","mutual":0.0067,"allowed":0})"),
+              std::string::npos)
+        << out;
+    // The gateway: its own round trip of 840 ns, in the node and in its timing alike.
+    const std::size_t gateway = out.find(R"({"name":"gateway")");
+    const std::size_t legacy = out.find(R"({"name":"legacy")");
+    const std::string node = out.substr(gateway, legacy - gateway);
+    EXPECT_NE(node.find(R"("controller":"at91")"), std::string::npos) << node;
+    EXPECT_NE(node.find(R"("round_trip_ns":840,)"), std::string::npos) << node;
+    EXPECT_NE(node.find(R"("round_trip_ns":840,"prop_segment_ns":1000,"max_dist_m":)"), std::string::npos)
+        << node;
+    EXPECT_NE(node.find(R"("worst_pair":{"with":"sensor","mutual":0.0051,"allowed":0.009708737864077669)"),
+              std::string::npos)
+        << node;
+    EXPECT_EQ(node.find(R"("round_trip_ns":null)"), std::string::npos) << node;
+    EXPECT_EQ(node.find(R"("tolerance_on_bus":null)"), std::string::npos) << node;
+}
+
+TEST(Network, IpWritesOneLinePerAt91NodeOnItsInterface) {
+    const ProcessResult result = Tool({"network", DocsBus(), "--format", "ip"});
+    EXPECT_EQ(result.ExitStatus, 1); // the bus does not work
+    const std::vector<std::string> lines = Lines(result.Out);
+    EXPECT_EQ(lines[0], "# gateway, chosen");
+    EXPECT_EQ(lines[2], "ip link set can1 type can tq 125 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2 "
+                        "triple-sampling off");
+    EXPECT_NE(result.Out.find("\n# legacy, given\n"), std::string::npos);
+    EXPECT_NE(result.Out.find("ip link set can0 type can tq 250"), std::string::npos);
+    EXPECT_EQ(result.Out.find("sensor"), std::string::npos); // not an AT91 node
+    EXPECT_NE(result.Err.find("at91canbr: error: pair: sensor cannot follow legacy"), std::string::npos);
+    const ProcessResult networkd = Tool({"network", DocsBus(), "--format", "networkd"});
+    EXPECT_EQ(networkd.ExitStatus, 2);
+    EXPECT_EQ(networkd.Err, "at91canbr: network has no networkd format; use --format ip, one line per AT91 "
+                            "node on the interface its file names\n");
+    const std::string help = Tool({"network", "--help"}).Out;
+    EXPECT_NE(help.find("--format FORMAT:{text,json,c,svg,ip}=text"), std::string::npos) << help;
 }
 
 struct BusFileCase {
@@ -625,6 +690,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "3:8: Error while parsing table header: expected ']', saw '\\n'"},
         BusFileCase{"QuantaThatDoNotAddUp", "quanta-sum.toml",
                     "6:10: node 's': quanta (=15) must be 1 + prop + phase1 + phase2 = 16"},
+        BusFileCase{
+            "UnsafeInterface", "unsafe-interface.toml",
+            "6:13: node 'a': interface must be a Linux interface name: 1 to 15 letters, digits, '.', '_' "
+            "or '-'"},
+        BusFileCase{"InterfaceOfAnotherController", "interface-fixed.toml",
+                    "10:13: node 'b': interface belongs to an AT91 node"},
         BusFileCase{"BeyondAscii", "beyond-ascii.toml",
                     "5:17: a character beyond ASCII; a bus file is ASCII, names and comments too"}),
     CaseName());

@@ -1,96 +1,202 @@
-// A whole bus judged: the weakest node sets the tolerance, the fixed nodes set the sample point,
-// every node covers its round trip, and the timings chosen are the best the registers hold.
+// A whole bus judged pair by pair: each receiver against each transmitter, every node's round trip
+// to the farthest, slowest node, and the timings chosen for the free AT91 nodes.
+#include "casename.h"
 #include "timing/busjudgement.h"
+#include "timing/configurationsearch.h"
+#include "timing/pairrule.h"
 #include "timing/recommend.h"
+#include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
 namespace {
 
-BusNode At91(const char* name, std::uint32_t mck, std::uint32_t oscillatorPpm = 100,
+BusNode At91(const std::string& name, std::uint32_t mck, std::uint32_t oscillatorPpm = 100,
              std::uint32_t loopNs = 80) {
-    return {name, mck, std::nullopt, std::nullopt, oscillatorPpm, loopNs};
+    return {name, mck, std::nullopt, std::nullopt, oscillatorPpm, loopNs, "can0"};
 }
 
-BusNode Fixed(const char* name, FixedSegments segments, std::uint32_t oscillatorPpm, std::uint32_t loopNs) {
-    return {name, std::nullopt, std::nullopt, segments, oscillatorPpm, loopNs};
+BusNode Given(const std::string& name, std::uint32_t mck, std::uint32_t word,
+              std::uint32_t oscillatorPpm = 100) {
+    BusNode node = At91(name, mck, oscillatorPpm);
+    node.Word = word;
+    return node;
 }
+
+BusNode Fixed(const std::string& name, FixedSegments segments, std::uint32_t oscillatorPpm,
+              std::uint32_t loopNs = 80) {
+    return {name, std::nullopt, std::nullopt, segments, oscillatorPpm, loopNs, ""};
+}
+
+// 16 quanta, PROP 7, PHASE1 6, PHASE2 2, SJW 1: ± 1 / (20 x 16) = ± 0.3125 %.
+constexpr FixedSegments Display{16, 7, 6, 2, 1, 0};
 
 // The example of the manual page: a gateway to choose, a legacy word, a sensor with a resonator.
 BusDescription ThreeNodes() {
-    BusNode legacy = At91("legacy", 47923200);
-    legacy.Word = 0x000B2112;
     return {500000,
             40,
             55,
-            {At91("gateway", 48000000, 100, 150), legacy, Fixed("sensor", {16, 7, 6, 2, 1, 0}, 5000, 250)}};
+            {At91("gateway", 48000000, 100, 150), Given("legacy", 47923200, 0x000B2112),
+             Fixed("sensor", Display, 5000, 250)}};
 }
 
-bool Has(const BusJudgement& judged, BusRule rule, std::size_t node) {
+const BusFinding* Find(const BusJudgement& judged, BusRule rule, std::size_t node) {
     for (const BusFinding& finding : judged.Findings)
         if (finding.Rule == rule && finding.Node == node)
-            return true;
-    return false;
+            return &finding;
+    return nullptr;
 }
 
-TEST(Bus, TheWeakestNodeSetsTheToleranceAndEveryNodeMustFitIt) {
-    const BusJudgement judged = JudgeBus(ThreeNodes());
-    // The sensor: min(2, 6) / (2 x (13 x 16 - 2)) = 2 / 412, beaten by SJW 1 / (20 x 16) = 1 / 320.
-    EXPECT_EQ(judged.Weakest, 2U);
-    EXPECT_DOUBLE_EQ(judged.BusTolerance.Value(), 1.0 / 320);
-    EXPECT_TRUE(Has(judged, BusRule::Budget, 2)); // 5000 ppm beyond 3125 ppm
-    EXPECT_FALSE(Has(judged, BusRule::Budget, 0));
-    EXPECT_TRUE(judged.Nodes[0].Chosen);
-    EXPECT_FALSE(judged.Works);
+std::uint32_t RecommendedWord(const BusConditions& conditions, std::uint32_t bitRate) {
+    Candidate best[1];
+    const RecommendRequest request{conditions, SamplePointTargetPermille(bitRate)};
+    return Recommend(request, best) == 1 ? best[0].Judged.Word : ClosestCandidate(request).Judged.Word;
 }
 
-TEST(Bus, EveryNodeCoversTheRoundTripOfTheFarthestPair) {
+TEST(Bus, TheManualPagesExampleFailsForItsOwnReasons) {
     const BusJudgement judged = JudgeBus(ThreeNodes());
-    // legacy: 2 x 5.5 x 40 + its 80 + the sensor's 250 = 770 ns against its 500.8 ns.
+    // legacy: 2 x 5.5 x 40 + its 80 + the sensor's 250 = 770 ns: 4 quanta of 250.4 ns, all of its TSEG1.
     EXPECT_DOUBLE_EQ(judged.Nodes[1].RoundTripNs, 770.0);
-    EXPECT_TRUE(Has(judged, BusRule::RoundTrip, 1));
-    // gateway: 440 + 150 + 250 = 840 ns, and it was chosen to cover it.
-    EXPECT_DOUBLE_EQ(judged.Nodes[0].RoundTripNs, 840.0);
-    EXPECT_TRUE(judged.Nodes[0].CoversRoundTrip);
-}
-
-TEST(Bus, TooLongForOneNodesLoopDelay) {
-    // 40 m of 5.5 ns/m: 440 ns of cable there and back. Two nodes of 80 ns need 600 ns of their
-    // 1000 ns propagation segment (8 quanta of 125 ns, then 5 of PHASE1); an isolator of 600 ns on
-    // one makes it 1120 ns for both, 9 quanta: PHASE1 takes the rest, a note. One of 1000 ns makes
-    // it 1520 ns, 13 quanta: all of PROPAG and PHASE1, an error.
-    BusNode plain = At91("plain", 48000000);
-    plain.Word = 0x00051741;
-    BusNode other = plain;
-    other.Name = "other";
-    EXPECT_TRUE(JudgeBus({500000, 40, 55, {plain, other}}).Works);
-    BusNode isolated = At91("isolated", 48000000, 100, 600);
-    isolated.Word = 0x00051741;
-    const BusJudgement noted = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_DOUBLE_EQ(noted.Nodes[0].RoundTripNs, 440 + 600 + 80.0);
-    EXPECT_TRUE(Has(noted, BusRule::Prop, 0));
-    EXPECT_TRUE(Has(noted, BusRule::Prop, 1));
-    EXPECT_FALSE(Has(noted, BusRule::RoundTrip, 0));
-    isolated.LoopDelayNs = 1000;
-    const BusJudgement judged = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_TRUE(Has(judged, BusRule::RoundTrip, 0));
-    EXPECT_TRUE(Has(judged, BusRule::RoundTrip, 1));
+    EXPECT_NE(Find(judged, BusRule::RoundTrip, 1), nullptr);
+    EXPECT_TRUE(judged.Nodes[1].Judged->Checks.Has(Rule::Sjw));
+    // sensor after legacy: 0.16 + 0.01 + 0.50 = 0.67 % against 2 x ± 0.3125 %.
+    const BusFinding* pair = Find(judged, BusRule::Pair, 2);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->Sentence.rfind("sensor cannot follow legacy: 0.67 % mutual deviation, more than the "
+                                   "0.625 % sensor allows (2 x ± 0.3125 %",
+                                   0),
+              0U)
+        << pair->Sentence;
+    // The legacy node has errors of its own, so the sensor alone sets the target.
+    EXPECT_EQ(judged.TargetSamplePointPermille, 875);
+    EXPECT_TRUE(judged.Nodes[0].Chosen);
+    EXPECT_DOUBLE_EQ(judged.Nodes[0].SamplePoint, 0.875);
+    EXPECT_TRUE(judged.Nodes[0].Fits);
     EXPECT_FALSE(judged.Works);
 }
 
-TEST(Bus, TheLongestBusByHand) {
-    // Two nodes at 0x00051741 (1000 ns of propagation segment), 80 ns each: 2 x 5.5 x L + 160 <= 1000,
-    // so L <= 76.36: 76 m.
-    BusNode a = At91("a", 48000000), b = At91("b", 48000000);
-    a.Word = b.Word = 0x00051741;
-    const BusJudgement judged = JudgeBus({500000, 20, 55, {a, b}});
-    EXPECT_EQ(judged.LongestBusM, 76);
+TEST(Bus, APairFitsWhenTheMutualDeviationIsWithinTwiceTheReceiversTolerance) {
+    // ecu (48 MHz, 50 ppm) beside display (± 0.3125 %, 4000 ppm): 0.405 % mutual against 0.625 %.
+    const BusDescription fits{500000, 20, 55, {At91("ecu", 48000000, 50), Fixed("display", Display, 4000)}};
+    const BusJudgement judged = JudgeBus(fits);
     EXPECT_TRUE(judged.Works);
-    EXPECT_EQ(BusVerdict({500000, 20, 55, {a, b}}, judged),
-              "The bus works up to 76 m: ± 0.49 % per node, set by a.");
+    const PairJudgement& displayAfterEcu = judged.Pairs[*judged.Nodes[1].WorstPair];
+    EXPECT_EQ(displayAfterEcu.Transmitter, 0U);
+    EXPECT_NEAR(displayAfterEcu.Mutual, 0.00405, 1e-12);
+    EXPECT_DOUBLE_EQ(displayAfterEcu.Allowed, 0.00625);
+    // A second node like display: 0.80 % mutual, each way.
+    BusDescription tooMany = fits;
+    tooMany.Nodes.push_back(Fixed("gauge", Display, 4000));
+    const BusJudgement refused = JudgeBus(tooMany);
+    EXPECT_FALSE(refused.Works);
+    const BusFinding* pair = Find(refused, BusRule::Pair, 1);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->Id, "pair");
+    EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.80 % mutual deviation, more than the 0.625 % "
+                              "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).");
+    EXPECT_NE(Find(refused, BusRule::Pair, 2), nullptr);
+    EXPECT_EQ(Find(refused, BusRule::Pair, 0), nullptr); // ecu follows both
+}
+
+TEST(Bus, EveryNodeThatTiesForTheSmallestToleranceIsNamed) {
+    // An AT91 word of the display's very split at 48 MHz: BRP 5, PROPAG 6, PHASE1 5, PHASE2 1, SJW 0.
+    const BusDescription bus{
+        500000, 20, 55, {Given("ecu_front", 48000000, 0x00050651), Fixed("display", Display, 100)}};
+    const BusJudgement judged = JudgeBus(bus);
+    EXPECT_DOUBLE_EQ(judged.BusTolerance.Value(), 1.0 / 320);
+    EXPECT_EQ(judged.Weakest, (std::vector<std::size_t>{0, 1}));
+}
+
+struct AlikeCase {
+    const char* Name;
+    std::uint32_t BitRate;
+    std::uint16_t LengthM;
+    std::size_t Nodes;
+    std::uint32_t OscillatorPpm;
+};
+
+class AlikeNodes : public testing::TestWithParam<AlikeCase> {};
+
+// Free nodes of identical inputs take the word recommend gives one of them.
+TEST_P(AlikeNodes, GetRecommendsWord) {
+    const AlikeCase& c = GetParam();
+    BusDescription bus{c.BitRate, c.LengthM, 55, {}};
+    for (std::size_t i = 0; i < c.Nodes; ++i)
+        bus.Nodes.push_back(At91("node" + std::to_string(i), 48000000, c.OscillatorPpm, 150));
+    const BusJudgement judged = JudgeBus(bus);
+    const std::uint32_t recommended =
+        RecommendedWord({48000000, c.BitRate, c.LengthM, 150, 55, c.OscillatorPpm}, c.BitRate);
+    for (const NodeJudgement& node : judged.Nodes) {
+        ASSERT_TRUE(node.Judged);
+        EXPECT_EQ(node.Judged->Word, recommended);
+    }
+    EXPECT_TRUE(judged.Choice.MovedTogether);
+    EXPECT_TRUE(judged.Works);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlikeNodes,
+                         testing::Values(AlikeCase{"ThreeAt500k", 500000, 30, 3, 100},
+                                         AlikeCase{"ThreeAt500kWith6000ppm", 500000, 30, 3, 6000},
+                                         AlikeCase{"EightAt125kOn300m", 125000, 300, 8, 100}),
+                         CaseName());
+
+TEST(Bus, TheWordsOfAlikeNodesByHand) {
+    BusDescription bus{500000, 30, 55, {}};
+    for (const char* name : {"a", "b", "c"})
+        bus.Nodes.push_back(At91(name, 48000000, 100, 150));
+    EXPECT_EQ(JudgeBus(bus).Nodes[2].Judged->Word, 0x00051741U); // 87.5 %, up to 63 m
+    for (BusNode& node : bus.Nodes)
+        node.OscillatorPpm = 6000;
+    EXPECT_EQ(JudgeBus(bus).Nodes[2].Judged->Word, 0x00071611U);
+}
+
+TEST(Bus, ANodeAloneGetsRecommendsAnswerForItsInputs) {
+    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 99328000U})
+        for (const std::uint32_t bitRate : {1000000U, 500000U, 125000U, 83333U})
+            for (const std::uint16_t length : {std::uint16_t{0}, std::uint16_t{20}, std::uint16_t{60}})
+                for (const std::uint32_t oscillator : {0U, 300U}) {
+                    SCOPED_TRACE(testing::Message() << mck << " Hz, " << bitRate << " bit/s, " << length
+                                                    << " m, " << oscillator << " ppm");
+                    const BusJudgement judged =
+                        JudgeBus({bitRate, length, 55, {At91("only", mck, oscillator, 120)}});
+                    ASSERT_TRUE(judged.Nodes[0].Judged);
+                    EXPECT_EQ(judged.Nodes[0].Judged->Word,
+                              RecommendedWord({mck, bitRate, length, 120, 55, oscillator}, bitRate));
+                    EXPECT_TRUE(judged.Pairs.empty());
+                }
+}
+
+TEST(Bus, ANodeWhoseOscillatorFitsNowhereKeepsRecommendsAnswerAndIsNamed) {
+    // 12000 ppm beside the display's ± 0.3125 %: no split of the AT91 register follows it.
+    BusNode loose = At91("loose", 48000000, 12000);
+    const BusDescription bus{500000, 20, 55, {loose, Fixed("display", Display, 100)}};
+    const BusJudgement judged = JudgeBus(bus);
+    ASSERT_EQ(judged.Choice.Kept.size(), 1U);
+    EXPECT_EQ(judged.Choice.Kept[0].Node, 0U);
+    EXPECT_GE(judged.Choice.Kept[0].OscillatorRoomPpm, 0);
+    EXPECT_LT(judged.Choice.Kept[0].OscillatorRoomPpm, 12000);
+    EXPECT_EQ(judged.Nodes[0].Judged->Word, RecommendedWord(ConditionsOf(bus, 0), 500000));
+    const BusFinding* finding = Find(judged, BusRule::Oscillator, 0);
+    ASSERT_NE(finding, nullptr);
+    EXPECT_NE(finding->Sentence.find("12000 ppm"), std::string::npos) << finding->Sentence;
+    EXPECT_FALSE(judged.Works);
+}
+
+TEST(Bus, WorksUpToTheLengthAtWhichEveryPairAndNodeStillFit) {
+    // Two nodes at 0x00051741 (quanta of 125 ns, PROP 8, PHASE1 5): PROPAG covers 2 x 5.5 x L +
+    // 160 <= 1000 ns, 76 m; the round trip may take all but one quantum of TSEG1, 1500 ns: 121 m.
+    const BusDescription bus{
+        500000, 20, 55, {Given("a", 48000000, 0x00051741), Given("b", 48000000, 0x00051741)}};
+    const BusJudgement judged = JudgeBus(bus);
+    ASSERT_TRUE(judged.Works);
+    EXPECT_EQ(judged.LongestBusM, 76);
+    EXPECT_EQ(judged.WorksUpToM, std::optional<std::uint16_t>(121));
+    EXPECT_EQ(BusVerdict(bus, judged),
+              "The bus works up to 121 m (PROPAG covers 76 m); tightest pair: a follows "
+              "b, 0.02 % mutual deviation of 0.971 % allowed.");
 }
 
 TEST(Bus, AFixedNodePullsTheSamplePointOfTheChosenOne) {
@@ -102,59 +208,100 @@ TEST(Bus, AFixedNodePullsTheSamplePointOfTheChosenOne) {
     const BusJudgement judgedWith = JudgeBus(withFixed);
     EXPECT_EQ(judgedAlone.TargetSamplePointPermille, 750);
     EXPECT_EQ(judgedWith.TargetSamplePointPermille, 875);
+    EXPECT_TRUE(judgedWith.TargetFromFixedNodes);
     EXPECT_LT(std::abs(judgedWith.Nodes[0].SamplePoint - 0.875),
               std::abs(judgedAlone.Nodes[0].SamplePoint - 0.875));
 }
 
-// Every pair of register words that keep each node's own rules and cover the round trips, the
-// slow way: none gives a higher bus tolerance than the two chosen.
-TEST(Bus, NoOtherPairOfWordsGivesAHigherBusTolerance) {
-    const BusDescription bus{250000, 30, 55, {At91("a", 8000000, 1000, 100), At91("b", 16000000, 200, 80)}};
-    const BusJudgement judged = JudgeBus(bus);
-    ASSERT_TRUE(judged.Nodes[0].Chosen && judged.Nodes[1].Chosen);
-    auto bestAlone = [&](std::size_t index) {
-        Fraction best{0, 1};
-        const BusNode& node = bus.Nodes[index];
-        const double roundTripNs =
-            2 * 5.5 * bus.LengthM + node.LoopDelayNs + bus.Nodes[1 - index].LoopDelayNs;
-        for (unsigned brp = 1; brp <= 127; ++brp)
-            for (unsigned prop = 0; prop <= 7; ++prop)
-                for (unsigned phase1 = 0; phase1 <= 7; ++phase1)
-                    for (unsigned phase2 = 1; phase2 <= 7; ++phase2)
-                        for (unsigned sjw = 0; sjw <= 3; ++sjw) {
-                            const CanBrFields fields{
-                                static_cast<std::uint8_t>(brp),    static_cast<std::uint8_t>(prop),
-                                static_cast<std::uint8_t>(phase1), static_cast<std::uint8_t>(phase2),
-                                static_cast<std::uint8_t>(sjw),    false};
-                            const JudgedTiming timing =
-                                Judge(PackCanBr(fields), {node.Mck, bus.BitRate, std::nullopt,
-                                                          node.LoopDelayNs, 55, node.OscillatorPpm});
-                            if (Usable(timing.Checks) && *timing.Properties.PropSegmentNs >= roundTripNs &&
-                                Less(best, ToleranceOf(fields)))
-                                best = ToleranceOf(fields);
-                        }
-        return best;
-    };
-    const Fraction a = bestAlone(0), b = bestAlone(1);
-    const Fraction bestBus = Less(a, b) ? a : b;
-    EXPECT_FALSE(Less(judged.BusTolerance, bestBus))
-        << judged.BusTolerance.Value() << " against " << bestBus.Value();
+// Every configuration of a free node that keeps its own rules on the bus, with what the pairs see.
+struct Option {
+    std::uint32_t Word;
+    PairSide Side;
+    Fraction Tolerance;
+};
+
+std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
+    std::vector<Option> options;
+    const BusConditions conditions = ConditionsOf(bus, node);
+    ForEachNearConfiguration(*conditions.Mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
+        const JudgedTiming judged = Judge(PackCanBr(fields), conditions);
+        if (!Usable(OwnFindingsOnBus(judged.Checks, bus)) || *judged.Properties.EffectivePhase1Quanta <= 0)
+            return;
+        const NodeTiming timing = BitOfFields(fields, *conditions.Mck, bus.BitRate);
+        options.push_back({judged.Word,
+                           {timing.Error, conditions.OscillatorPpm.value_or(0)},
+                           ToleranceOnBus(fields, *judged.Properties.RoundTripQuanta)});
+    });
+    return options;
 }
 
-TEST(Bus, ABusOfOneAt91NodeAgreesWithRecommend) {
-    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 99328000U})
-        for (const std::uint32_t bitRate : {1000000U, 500000U, 125000U, 83333U})
-            for (const std::uint16_t length : {std::uint16_t{0}, std::uint16_t{20}, std::uint16_t{60}}) {
-                SCOPED_TRACE(testing::Message() << mck << " Hz, " << bitRate << " bit/s, " << length << " m");
-                Candidate best[1];
-                const RecommendRequest request{{mck, bitRate, length}, SamplePointTargetPermille(bitRate)};
-                const std::size_t found = Recommend(request, best);
-                const BusJudgement judged = JudgeBus({bitRate, length, 55, {At91("only", mck, 0)}});
-                ASSERT_EQ(found == 1, judged.Nodes[0].Judged.has_value());
-                if (found == 1) {
-                    EXPECT_EQ(judged.Nodes[0].Judged->Word, best[0].Judged.Word);
-                }
-            }
+bool Fits(const PairSide& t, const PairSide& r, const Fraction& tolerance) {
+    return PairSlack(t, r, tolerance).Num >= 0;
+}
+
+struct BruteForceCase {
+    const char* Name;
+    std::uint32_t OscillatorA, OscillatorB;
+    FixedSegments Other;
+    std::uint32_t OscillatorOther;
+};
+
+class TwoFreeNodes : public testing::TestWithParam<BruteForceCase> {};
+
+// Where some pair of configurations of the two free nodes makes every pair of the bus fit, the
+// tool's choice fits too.
+TEST_P(TwoFreeNodes, FitWheneverSomeChoiceFits) {
+    const BruteForceCase& c = GetParam();
+    const BusDescription bus{500000,
+                             30,
+                             55,
+                             {At91("a", 47923200, c.OscillatorA), At91("b", 47923200, c.OscillatorB),
+                              Fixed("other", c.Other, c.OscillatorOther)}};
+    const BusJudgement judged = JudgeBus(bus);
+    const NodeJudgement& other = judged.Nodes[2];
+    const PairSide otherSide{other.Bit->Error, c.OscillatorOther};
+    const std::vector<Option> a = OptionsOf(bus, 0), b = OptionsOf(bus, 1);
+    bool someFit = false;
+    for (const Option& x : a)
+        for (const Option& y : b)
+            someFit =
+                someFit ||
+                (Fits(x.Side, y.Side, y.Tolerance) && Fits(y.Side, x.Side, x.Tolerance) &&
+                 Fits(x.Side, otherSide, other.ToleranceOnBus) && Fits(otherSide, x.Side, x.Tolerance) &&
+                 Fits(y.Side, otherSide, other.ToleranceOnBus) && Fits(otherSide, y.Side, y.Tolerance));
+    const bool chosenFit = std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
+                                       [](const PairJudgement& pair) { return pair.Fits; });
+    EXPECT_EQ(chosenFit, someFit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoFreeNodes,
+    testing::Values(BruteForceCase{"Roomy", 100, 100, {16, 7, 6, 2, 1, 0}, 100},
+                    BruteForceCase{"ResonatorBeside", 3000, 100, {16, 7, 6, 2, 1, 0}, 100},
+                    BruteForceCase{"FixedOffTheRate", 1000, 500, {16, 7, 6, 2, 1, 1500}, 1000},
+                    BruteForceCase{"FixedWithAWideJump", 4000, 2000, {12, 3, 4, 4, 4, -2500}, 500},
+                    BruteForceCase{"NothingFits", 9000, 9000, {16, 7, 6, 2, 1, 0}, 3000}),
+    CaseName());
+
+TEST(Bus, TheRoundTripOfEveryNodeReachesTheSlowestOther) {
+    // 40 m of 5.5 ns/m: 440 ns of cable there and back. Two nodes of 80 ns need 600 ns of their
+    // 1000 ns propagation segment; an isolator of 600 ns on one makes it 1120 ns for both, 9 quanta:
+    // PHASE1 takes the rest, a note. One of 1000 ns makes it 1520 ns, 13 quanta: all of TSEG1.
+    BusNode isolated = Given("isolated", 48000000, 0x00051741);
+    isolated.LoopDelayNs = 600;
+    const BusNode plain = Given("plain", 48000000, 0x00051741);
+    const BusJudgement noted = JudgeBus({500000, 40, 55, {isolated, plain}});
+    EXPECT_DOUBLE_EQ(noted.Nodes[0].RoundTripNs, 440 + 600 + 80.0);
+    EXPECT_NE(Find(noted, BusRule::Prop, 0), nullptr);
+    EXPECT_NE(Find(noted, BusRule::Prop, 1), nullptr);
+    EXPECT_EQ(Find(noted, BusRule::RoundTrip, 0), nullptr);
+    // The node's own judgement sees the same round trip.
+    EXPECT_DOUBLE_EQ(*noted.Nodes[1].Judged->Properties.RoundTripNs, 1120.0);
+    isolated.LoopDelayNs = 1000;
+    const BusJudgement judged = JudgeBus({500000, 40, 55, {isolated, plain}});
+    EXPECT_NE(Find(judged, BusRule::RoundTrip, 0), nullptr);
+    EXPECT_NE(Find(judged, BusRule::RoundTrip, 1), nullptr);
+    EXPECT_FALSE(judged.Works);
 }
 
 } // namespace

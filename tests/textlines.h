@@ -14,6 +14,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The characters of UTF-8 text: every byte but the continuation bytes.
+inline std::size_t Utf8Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const char c : text)
+        width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
 // Empty when the file cannot be read.
 inline std::string FileText(const std::string& path) {
     std::ifstream file(path);

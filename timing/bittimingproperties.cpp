@@ -6,9 +6,6 @@
 
 namespace {
 
-// The calculation's bus model: both ends of the cable are nodes of the bus's loop delay.
-std::uint32_t LoopDelaysNs(const BusConditions& bus) { return 2 * bus.NodeDelayNs; }
-
 std::uint64_t RoundTripTenthsNs(std::uint16_t dist, const BusConditions& bus) {
     return ::RoundTripTenthsNs(dist, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus));
 }

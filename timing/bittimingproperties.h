@@ -26,7 +26,14 @@ struct BusConditions {
     std::uint32_t NodeDelayNs = DefaultNodeDelayNs;
     std::uint32_t CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
     std::optional<std::uint32_t> OscillatorPpm{}; // the node's crystal: tolerance, temperature, ageing
+    // The loop delay of the node at the cable's far end, where it is not one like this node.
+    std::optional<std::uint32_t> FarNodeDelayNs{};
 };
+
+// The loop delays of the round trip: this node's and the far end's.
+constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {
+    return bus.NodeDelayNs + bus.FarNodeDelayNs.value_or(bus.NodeDelayNs);
+}
 
 struct BitTimingProperties {
     BusConditions Bus; // what the properties below were computed for

@@ -1,9 +1,9 @@
 #include "timing/busjudgement.h"
 
-#include "calc/at91limits.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
+#include "timing/busrules.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
@@ -12,318 +12,209 @@
 
 namespace {
 
-// The loop delays a node's propagation segment must cover besides the cable: its own and the
-// slowest other node's, there and back (the two farthest nodes are the worst pair). A node alone
-// talks to one like itself, as the single-node checks assume.
-std::uint32_t LoopDelaysNs(const BusDescription& bus, std::size_t node) {
-    std::uint32_t slowestOther = bus.Nodes.size() == 1 ? bus.Nodes[node].LoopDelayNs : 0;
+std::uint64_t RoundTripTenthsAt(const BusDescription& bus, std::size_t node, std::uint64_t lengthM) {
+    return RoundTripTenthsNs(lengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(ConditionsOf(bus, node)));
+}
+
+// What a node's bit means on this bus.
+void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, const NodeTiming& bit) {
+    const BusNode& self = bus.Nodes[node];
+    const std::uint64_t tripTenths = RoundTripTenthsAt(bus, node, bus.LengthM);
+    n.Bit = bit;
+    n.Quanta = bit.Quanta;
+    n.SamplePoint = SamplePointOf(bit);
+    n.Tolerance = ToleranceOfBit(bit);
+    n.RoundTripNs = static_cast<double>(tripTenths) / 10.0;
+    n.RoundTripQuanta = RoundTripQuanta(bit, tripTenths);
+    n.ToleranceOnBus = ToleranceOfBit(bit, n.RoundTripQuanta);
+    n.RateError = bit.Error.Value();
+    n.PropSegmentNs = PropSegmentNs(bit);
+    n.CoversRoundTrip = bit.Prop && n.RoundTripQuanta <= *bit.Prop;
+    if (n.PropSegmentNs)
+        n.LongestBusM = LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM,
+                                          LoopDelaysNs(ConditionsOf(bus, node)));
+    n.BudgetLeft = n.ToleranceOnBus.Value() - std::abs(n.RateError) - self.OscillatorPpm / 1e6;
+}
+
+// An AT91 node's word, judged by the checks a bus keeps.
+void DescribeWord(NodeJudgement& n, const BusDescription& bus, std::size_t node, std::uint32_t word) {
+    n.Judged = Judge(word, ConditionsOf(bus, node));
+    n.Judged->Checks = OwnFindingsOnBus(n.Judged->Checks, bus);
+    Describe(n, bus, node, BitOfFields(n.Judged->Properties.Fields, *bus.Nodes[node].Mck, bus.BitRate));
+}
+
+PairSide SideOf(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
+    return {judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm};
+}
+
+PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, std::size_t transmitter,
+                        std::size_t receiver, const Fraction& receiverTolerance) {
+    const PairSide t = SideOf(bus, judged, transmitter), r = SideOf(bus, judged, receiver);
+    const Ratio margin = PairMargin(t, r, receiverTolerance);
+    return {transmitter, receiver,       MutualDeviation(t, r), 2 * receiverTolerance.Value(),
+            margin,      margin.Num >= 0};
+}
+
+// The sample point the free nodes aim at: the held nodes' (those given by their word and other
+// controllers, each without an error of its own), their mean where they differ, else CiA DS 102's
+// for the rate.
+void SetTarget(BusJudgement& judged, const BusDescription& bus) {
+    double sum = 0;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (i != node)
-            slowestOther = std::max(slowestOther, bus.Nodes[i].LoopDelayNs);
-    return bus.Nodes[node].LoopDelayNs + slowestOther;
+        if (judged.Nodes[i].Bit && !HasErrorOfItsOwn(bus, judged, i))
+            sum += judged.Nodes[i].SamplePoint, ++count;
+    judged.TargetFromFixedNodes = count > 0;
+    judged.TargetSamplePointPermille =
+        count > 0 ? static_cast<std::uint16_t>(std::lround(1000 * sum / static_cast<double>(count)))
+                  : SamplePointTargetPermille(bus.BitRate);
 }
 
-// a < b for tolerances where an empty one is no limit at all.
-Fraction Smaller(const std::optional<Fraction>& limit, const Fraction& tolerance) {
-    return limit && Less(*limit, tolerance) ? *limit : tolerance;
+// Whether every node and pair still fits at `lengthM` with the timings held, for a bus that
+// works at its own length: only the round trip changes, and with it each tolerance on the bus.
+bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
+    std::vector<Fraction> tolerances(bus.Nodes.size());
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const NodeTiming& bit = *judged.Nodes[i].Bit;
+        const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsAt(bus, i, lengthM));
+        tolerances[i] = ToleranceOfBit(bit, roundTrip);
+        if (EffectivePhase1(bit, roundTrip) <= 0 ||
+            BeyondTolerance({2 * tolerances[i].Num, tolerances[i].Den}, bit.Error, 0))
+            return false;
+    }
+    return std::all_of(judged.Pairs.begin(), judged.Pairs.end(), [&](const PairJudgement& pair) {
+        return JudgePair(bus, judged, pair.Transmitter, pair.Receiver, tolerances[pair.Receiver]).Fits;
+    });
 }
 
-RateError FixedRateError(std::int32_t ppm) { return {ppm, 1000000}; }
-
-// One configuration of a node to choose, and what the choice weighs.
-struct Choice {
-    CanBrFields Fields;
-    bool Fits;
-    Fraction BusTolerance; // its own, as far as the other nodes let it count
-    RateError Error;
-    bool Noted;
-    std::uint64_t SampleDistance; // |1000 x sample quanta - target x quanta|, over 1000 x quanta
-    unsigned Quanta;
-    Fraction Tolerance;
-};
-
-// Fitting the budget, then the bus tolerance, then the expert's order: the smaller bit-rate error,
-// no note before a note, the sample point nearest the target, the larger tolerance, the larger
-// SJW, more quanta, the longer propagation segment, the later sample point.
-bool Better(const Choice& a, const Choice& b) {
-    if (a.Fits != b.Fits)
-        return a.Fits;
-    if (Less(b.BusTolerance, a.BusTolerance))
-        return true;
-    if (Less(a.BusTolerance, b.BusTolerance))
-        return false;
-    const Fraction aError{a.Error.Distance(), a.Error.NominalCycles};
-    const Fraction bError{b.Error.Distance(), b.Error.NominalCycles};
-    if (Less(aError, bError))
-        return true;
-    if (Less(bError, aError))
-        return false;
-    if (a.Noted != b.Noted)
-        return b.Noted;
-    const Fraction aSample{a.SampleDistance, 1000ULL * a.Quanta};
-    const Fraction bSample{b.SampleDistance, 1000ULL * b.Quanta};
-    if (Less(aSample, bSample))
-        return true;
-    if (Less(bSample, aSample))
-        return false;
-    if (Less(b.Tolerance, a.Tolerance))
-        return true;
-    if (Less(a.Tolerance, b.Tolerance))
-        return false;
-    if (a.Fields.Sjw != b.Fields.Sjw)
-        return a.Fields.Sjw > b.Fields.Sjw;
-    if (a.Quanta != b.Quanta)
-        return a.Quanta > b.Quanta;
-    if (a.Fields.Prop != b.Fields.Prop)
-        return a.Fields.Prop > b.Fields.Prop;
-    return a.Fields.Phase1 > b.Fields.Phase1;
+std::optional<std::uint16_t> WorksUpTo(const BusDescription& bus, const BusJudgement& judged) {
+    // A longer bus only takes more of each phase segment 1: what fails at one length fails beyond.
+    std::uint64_t works = bus.LengthM, fails = static_cast<std::uint64_t>(LongestBusLengthM) + 1;
+    while (fails - works > 1) {
+        const std::uint64_t middle = works + (fails - works) / 2;
+        (WorksAt(bus, judged, middle) ? works : fails) = middle;
+    }
+    return static_cast<std::uint16_t>(works);
 }
-
-// Every configuration of the register within reach of the rate: a rate error beyond 2 % breaks
-// every tolerance the register has (as the expert's search proves), so only the counts of cycles
-// near the ideal are tried, each with its largest SJW.
-std::optional<CanBrFields> Choose(const BusDescription& bus, std::size_t index,
-                                  const std::optional<Fraction>& others, std::uint16_t targetPermille) {
-    const BusNode& node = bus.Nodes[index];
-    const std::uint32_t mck = *node.Mck;
-    const std::uint64_t roundTripTenths =
-        RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus, index));
-    const BusConditions conditions{
-        mck, bus.BitRate, std::nullopt, node.LoopDelayNs, bus.CableDelayTenthsNsPerM, node.OscillatorPpm};
-    const double ideal = static_cast<double>(mck) / bus.BitRate;
-    const auto low = static_cast<std::uint64_t>(std::max(ideal * 0.98, 1.0));
-    const auto high = static_cast<std::uint64_t>(ideal * 1.02) + 1;
-    std::optional<Choice> best;
-    for (std::uint64_t cycles = low; cycles <= high; ++cycles)
-        for (unsigned quanta = At91Limits.MinQuanta; quanta <= At91Limits.MaxQuanta; ++quanta) {
-            if (cycles % quanta != 0)
-                continue;
-            const std::uint64_t perQuantum = cycles / quanta;
-            if (perQuantum < At91Limits.MinCyclesPerQuantum || perQuantum > At91Limits.MaxCyclesPerQuantum)
-                continue;
-            const RateError error = RateErrorOf(mck, bus.BitRate, cycles);
-            // The quanta the round trip takes, exactly: what PROPAG does not cover comes out of PHASE1.
-            const unsigned roundTrip = QuantaCovering(roundTripTenths, mck, perQuantum);
-            for (unsigned prop = 1; prop <= At91Limits.MaxPropQuanta; ++prop) {
-                for (unsigned phase1 = 1; phase1 <= At91Limits.MaxPhase1Quanta; ++phase1) {
-                    if (1 + prop + phase1 + At91Limits.MinPhase2Quanta > quanta)
-                        break;
-                    const unsigned phase2 = quanta - 1 - prop - phase1;
-                    if (phase2 > phase1 ||
-                        phase2 > At91Limits.MaxPhase2Quanta) // phase2-max, or beyond the field
-                        continue;
-                    const CanBrFields fields{static_cast<std::uint8_t>(perQuantum - 1),
-                                             static_cast<std::uint8_t>(prop - 1),
-                                             static_cast<std::uint8_t>(phase1 - 1),
-                                             static_cast<std::uint8_t>(phase2 - 1),
-                                             static_cast<std::uint8_t>(std::min({4U, phase1, phase2}) - 1),
-                                             false};
-                    if (EffectivePhase1Quanta(fields, roundTrip) <= 0)
-                        continue; // the round trip reaches the sample point
-                    const Fraction tolerance = ToleranceOnBus(fields, roundTrip);
-                    if (BeyondTolerance(tolerance, error, node.OscillatorPpm))
-                        continue; // the node's own oscillator rule
-                    // Beyond what the other nodes allow, a node's tolerance no longer raises the bus's.
-                    const Choice choice{
-                        fields,
-                        !BeyondTolerance(Smaller(others, tolerance), error, node.OscillatorPpm),
-                        others ? Smaller(others, tolerance) : Fraction{0, 1},
-                        error,
-                        HasNote(fields, roundTrip),
-                        static_cast<std::uint64_t>(
-                            std::llabs(1000LL * QuantaBeforeSample(fields) -
-                                       static_cast<long long>(targetPermille) * quanta)),
-                        quanta,
-                        tolerance};
-                    if (best && !Better(choice, *best))
-                        continue;
-                    if (Usable(CheckTiming(DescribeTiming(PackCanBr(fields), conditions))))
-                        best = choice;
-                }
-            }
-        }
-    return best ? std::optional<CanBrFields>(best->Fields) : std::nullopt;
-}
-
-std::string Percent(double fraction) { return PercentText(fraction, 2); }
 
 } // namespace
 
 BusJudgement JudgeBus(const BusDescription& bus) {
     BusJudgement judged;
     judged.Nodes.resize(bus.Nodes.size());
-    // The common target: the fixed nodes' sample point where there are any, else CiA's for the rate.
-    std::uint64_t fixedSamples = 0, fixedCount = 0;
-    for (const BusNode& node : bus.Nodes)
-        if (node.Fixed) {
-            fixedSamples += 1000ULL * (1 + node.Fixed->Prop + node.Fixed->Phase1) / node.Fixed->Quanta;
-            ++fixedCount;
-        }
-    judged.TargetSamplePointPermille = fixedCount > 0 ? static_cast<std::uint16_t>(fixedSamples / fixedCount)
-                                                      : SamplePointTargetPermille(bus.BitRate);
-
-    // What the nodes that are not chosen here tolerate limits the bus whatever is chosen.
-    std::optional<Fraction> given;
+    // The nodes whose timing is given, first: they set the target and hold while the others choose.
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
-        NodeJudgement& n = judged.Nodes[i];
-        const BusConditions conditions{
-            node.Mck,          bus.BitRate, std::nullopt, node.LoopDelayNs, bus.CableDelayTenthsNsPerM,
-            node.OscillatorPpm};
         if (node.Fixed) {
             const FixedSegments& f = *node.Fixed;
-            n.Quanta = f.Quanta;
-            n.SamplePoint = static_cast<double>(1 + f.Prop + f.Phase1) / f.Quanta;
-            n.Tolerance = ToleranceOfSegments(f.Quanta, f.Phase1, f.Phase2, f.Sjw);
-            n.RateError = FixedRateError(f.RateErrorPpm).Value();
-            n.PropSegmentNs = f.Prop * 1e9 / (static_cast<double>(bus.BitRate) * f.Quanta);
+            Describe(judged.Nodes[i], bus, i,
+                     BitOfSegments(f.Quanta, f.Prop + f.Phase1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm,
+                                   bus.BitRate));
         } else if (node.Word) {
-            n.Judged = Judge(*node.Word, conditions);
-        } else {
-            continue;
+            DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }
-        if (n.Judged) {
-            n.Quanta = n.Judged->Properties.Quanta;
-            n.SamplePoint = n.Judged->Properties.SamplePoint;
-            n.Tolerance = ToleranceOf(n.Judged->Properties.Fields);
-            n.RateError = *n.Judged->Properties.BitRateError;
-            n.PropSegmentNs = *n.Judged->Properties.PropSegmentNs;
-        }
-        given = Smaller(given, n.Tolerance);
     }
-    // What each node to choose could tolerate at best; what the others allow caps what one counts.
-    constexpr Fraction Unbounded{1, 1};
-    std::vector<std::optional<Fraction>> most(bus.Nodes.size());
+    SetTarget(judged, bus);
+    std::vector<std::optional<HeldNode>> held(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (!bus.Nodes[i].Fixed && !bus.Nodes[i].Word)
-            if (const std::optional<CanBrFields> fields =
-                    Choose(bus, i, Unbounded, judged.TargetSamplePointPermille))
-                most[i] = ToleranceOf(*fields);
-    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
-        const BusNode& node = bus.Nodes[i];
-        if (node.Fixed || node.Word)
-            continue;
-        NodeJudgement& n = judged.Nodes[i];
-        std::optional<Fraction> others = given;
-        for (std::size_t j = 0; j < bus.Nodes.size(); ++j)
-            if (j != i && most[j])
-                others = Smaller(others, *most[j]);
-        const std::optional<CanBrFields> fields = Choose(bus, i, others, judged.TargetSamplePointPermille);
-        if (!fields) {
-            judged.Findings.push_back({BusRule::NoTiming, Severity::Error, "no-timing", i,
-                                       node.Name + ": no configuration of its register keeps every rule at " +
-                                           std::to_string(bus.BitRate) +
-                                           " bit/s and covers its round trip."});
-            continue;
+        if (judged.Nodes[i].Bit)
+            held[i] = HeldNode{SideOf(bus, judged, i), judged.Nodes[i].ToleranceOnBus};
+    judged.Choice = ChooseTimings(bus, held, judged.TargetSamplePointPermille);
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (judged.Choice.Words[i]) {
+            DescribeWord(judged.Nodes[i], bus, i, *judged.Choice.Words[i]);
+            judged.Nodes[i].Chosen = true;
         }
-        n.Chosen = true;
-        n.Judged = Judge(PackCanBr(*fields), {node.Mck, bus.BitRate, std::nullopt, node.LoopDelayNs,
-                                              bus.CableDelayTenthsNsPerM, node.OscillatorPpm});
-        n.Quanta = n.Judged->Properties.Quanta;
-        n.SamplePoint = n.Judged->Properties.SamplePoint;
-        n.Tolerance = ToleranceOf(*fields);
-        n.RateError = *n.Judged->Properties.BitRateError;
-        n.PropSegmentNs = *n.Judged->Properties.PropSegmentNs;
+
+    for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
+        for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
+            if (t != r && judged.Nodes[t].Bit && judged.Nodes[r].Bit)
+                judged.Pairs.push_back(JudgePair(bus, judged, t, r, judged.Nodes[r].ToleranceOnBus));
+    for (std::size_t p = 0; p < judged.Pairs.size(); ++p) {
+        const PairJudgement& pair = judged.Pairs[p];
+        std::optional<std::size_t>& worst = judged.Nodes[pair.Receiver].WorstPair;
+        if (!worst || Less(pair.Margin, judged.Pairs[*worst].Margin))
+            worst = p;
+        if (!judged.TightestPair || Less(pair.Margin, judged.Pairs[*judged.TightestPair].Margin))
+            judged.TightestPair = p;
     }
 
-    // The bus tolerance is its weakest node's.
-    bool first = true;
-    for (std::size_t i = 0; i < judged.Nodes.size(); ++i)
-        if (judged.Nodes[i].Quanta > 0 && (first || Less(judged.Nodes[i].Tolerance, judged.BusTolerance))) {
-            judged.BusTolerance = judged.Nodes[i].Tolerance;
-            judged.Weakest = i;
-            first = false;
-        }
-    judged.Works = !first;
     judged.LongestBusM = LongestBusLengthM;
-    double lowestSample = 2, highestSample = -1;
-    std::size_t lowest = 0, highest = 0;
-    for (std::size_t i = 0; i < judged.Nodes.size(); ++i) {
-        const BusNode& node = bus.Nodes[i];
+    bool first = true;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         NodeJudgement& n = judged.Nodes[i];
-        if (n.Quanta == 0) {
-            judged.Works = false;
+        if (!n.Bit)
             continue;
+        if (n.LongestBusM)
+            judged.LongestBusM = std::min(judged.LongestBusM, *n.LongestBusM);
+        if (first || Less(n.ToleranceOnBus, judged.BusTolerance)) {
+            judged.BusTolerance = n.ToleranceOnBus;
+            judged.Weakest.clear();
         }
-        const std::uint32_t loops = LoopDelaysNs(bus, i);
-        n.RoundTripNs =
-            static_cast<double>(RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, loops)) / 10.0;
-        n.CoversRoundTrip = n.PropSegmentNs >= n.RoundTripNs;
-        n.LongestBusM = LongestBusCovered(n.PropSegmentNs, bus.CableDelayTenthsNsPerM, loops);
-        judged.LongestBusM = std::min(judged.LongestBusM, n.LongestBusM);
-        const RateError error =
-            n.Judged ? RateErrorOf(*node.Mck, bus.BitRate,
-                                   std::uint64_t{n.Judged->Properties.Fields.Brp + 1U} * n.Quanta)
-                     : FixedRateError(node.Fixed->RateErrorPpm);
-        n.Fits = !BeyondTolerance(judged.BusTolerance, error, node.OscillatorPpm);
-        n.BudgetLeft = judged.BusTolerance.Value() - std::abs(n.RateError) - node.OscillatorPpm / 1e6;
-        if (!n.Fits) {
-            judged.Works = false;
-            judged.Findings.push_back(
-                {BusRule::Budget, Severity::Error, "bus-tolerance", i,
-                 node.Name + ": its bit-rate error of " + Percent(std::abs(n.RateError)) +
-                     " and its oscillator's " + std::to_string(node.OscillatorPpm) + " ppm (" +
-                     Percent(node.OscillatorPpm / 1e6) + ") take more than the bus tolerance of " +
-                     ToleranceText(judged.BusTolerance.Value()) + ", set by " +
-                     bus.Nodes[judged.Weakest].Name + " (CAN 2.0 / ISO 11898-1)."});
-        }
-        // Bosch's bit-timing paper, ISO 11898-1: the round trip is over before the sample point;
-        // what PROPAG does not cover comes out of PHASE1, exactly in quanta.
-        const std::uint64_t tripTenths = RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, loops);
-        // A fixed node's quanta come at the bit rate times its count.
-        const unsigned need =
-            n.Judged ? QuantaCovering(tripTenths, *node.Mck, n.Judged->Properties.Fields.Brp + 1U)
-                     : QuantaCovering(tripTenths, std::uint64_t{bus.BitRate} * n.Quanta, 1);
-        const unsigned prop = n.Judged ? n.Judged->Properties.PropQuanta : node.Fixed->Prop,
-                       phase1 = n.Judged ? n.Judged->Properties.Phase1Quanta : node.Fixed->Phase1;
-        const std::string trip = NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
-                                 FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " +
-                                 std::to_string(bus.LengthM) + " m, its own " +
-                                 std::to_string(node.LoopDelayNs) + " ns and " +
-                                 std::to_string(loops - node.LoopDelayNs) + " ns of the slowest other node)";
-        if (need + 1 > prop + phase1) {
-            judged.Works = false;
-            judged.Findings.push_back(
-                {BusRule::RoundTrip, Severity::Error, "round-trip", i,
-                 node.Name + ": its " + trip + " takes " +
-                     RoundTripShare(need, prop + phase1, n.PropSegmentNs / prop * (prop + phase1)) +
-                     ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing "
-                     "paper, ISO 11898-1)."});
-        } else if (!n.CoversRoundTrip) {
-            judged.Findings.push_back(
-                {BusRule::Prop, Severity::Note, "prop", i,
-                 node.Name + ": its propagation segment of " + NanosecondsText(n.PropSegmentNs) +
-                     " is shorter than its " + trip + ", which so takes " + std::to_string(need - prop) +
-                     (need - prop == 1 ? " quantum" : " quanta") + " of phase segment 1; " +
-                     (n.LongestBusM < 0 ? "PROPAG covers no length at all"
-                                        : "PROPAG covers " + std::to_string(n.LongestBusM) + " m") +
-                     " (AT91 datasheet, after the Bosch bit-timing rule)."});
-        }
-        const unsigned percent = static_cast<unsigned>(std::lround(n.SamplePoint * 1000));
-        if (!n.Judged && (percent < 750 || percent > 900)) // an AT91 node has its own note
-            judged.Findings.push_back({BusRule::SamplePointBand, Severity::Note, "sample-point", i,
-                                       node.Name + ": its sample point at " + PercentText(n.SamplePoint, 1) +
-                                           " is outside 75 to 90 % (CiA DS 102)."});
-        if (n.SamplePoint < lowestSample)
-            lowestSample = n.SamplePoint, lowest = i;
-        if (n.SamplePoint > highestSample)
-            highestSample = n.SamplePoint, highest = i;
+        if (first || !Less(judged.BusTolerance, n.ToleranceOnBus))
+            judged.Weakest.push_back(i);
+        first = false;
     }
-    if (highestSample - lowestSample > 0.05)
-        judged.Findings.push_back({BusRule::SamplePointSpread, Severity::Note, "sample-point-spread", lowest,
-                                   "The sample points spread from " + PercentText(lowestSample, 1) + " (" +
-                                       bus.Nodes[lowest].Name + ") to " + PercentText(highestSample, 1) +
-                                       " (" + bus.Nodes[highest].Name +
-                                       "); CiA advises the same nominal sample point on every node."});
-    if (judged.LongestBusM < 0)
-        judged.LongestBusM = -1;
+    judged.LongestBusM = std::max<std::int64_t>(judged.LongestBusM, -1);
+
+    judged.Findings = CheckBus(bus, judged);
+    judged.Works = true;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        NodeJudgement& n = judged.Nodes[i];
+        const bool ownError = HasErrorOfItsOwn(bus, judged, i);
+        n.Fits = n.Bit && !ownError &&
+                 std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
+                             [i](const PairJudgement& p) { return p.Receiver != i || p.Fits; });
+        judged.Works = judged.Works && n.Fits;
+    }
+    if (judged.Works)
+        judged.WorksUpToM = WorksUpTo(bus, judged);
     return judged;
+}
+
+std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judged) {
+    if (std::none_of(judged.Nodes.begin(), judged.Nodes.end(),
+                     [](const NodeJudgement& n) { return n.Chosen; }))
+        return std::nullopt;
+    const std::string target =
+        FixedText(judged.TargetSamplePointPermille / 10.0, 1) + " %" +
+        (judged.TargetFromFixedNodes ? " (the given nodes')" : " (CiA DS 102's for the rate)");
+    if (bus.Nodes.size() == 1)
+        return "Chosen: recommend's answer for the node's inputs, with the sample point nearest " + target +
+               ".";
+    std::string sentence =
+        "Chosen: for each free AT91 node, of the configurations that keep its own rules, the one that fits "
+        "the "
+        "most of its pairs, then as recommend ranks, with the sample point nearest " +
+        target +
+        " and its worst pair's margin in place of the tolerance; from each node's best alone, the nodes took "
+        "their best in file order with the others held until a pass changed nothing (" +
+        std::to_string(judged.Choice.Passes) + (judged.Choice.Passes == 1 ? " pass)." : " passes).");
+    if (judged.Choice.MovedTogether)
+        sentence += " Nodes of identical inputs moved as one.";
+    if (judged.Choice.MovedInTwos > 0)
+        sentence +=
+            " Where pairs still failed, two free nodes at a time tried every two of their rate errors, "
+            "each with its largest tolerance, and moved together " +
+            std::to_string(judged.Choice.MovedInTwos) +
+            (judged.Choice.MovedInTwos == 1 ? " time." : " times.");
+    for (const KeptRecommended& kept : judged.Choice.Kept)
+        sentence +=
+            " " + bus.Nodes[kept.Node].Name + " kept recommend's answer: its oscillator fits nowhere.";
+    return sentence;
 }
 
 std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
     if (!judged.Works)
         return "The bus does not work at " + std::to_string(bus.LengthM) + " m: see the errors above.";
-    return "The bus works up to " + std::to_string(judged.LongestBusM) +
-           " m: " + ToleranceText(judged.BusTolerance.Value()) + ", set by " +
-           bus.Nodes[judged.Weakest].Name + ".";
+    std::string verdict = "The bus works up to " + std::to_string(*judged.WorksUpToM) + " m";
+    if (judged.LongestBusM < *judged.WorksUpToM)
+        verdict += judged.LongestBusM < 0 ? " (PROPAG covers no length)"
+                                          : " (PROPAG covers " + std::to_string(judged.LongestBusM) + " m)";
+    if (!judged.TightestPair)
+        return verdict + ": " + ToleranceText(judged.BusTolerance.Value()) + ".";
+    const PairJudgement& pair = judged.Pairs[*judged.TightestPair];
+    return verdict + "; tightest pair: " + bus.Nodes[pair.Receiver].Name + " follows " +
+           bus.Nodes[pair.Transmitter].Name + ", " + PercentText(pair.Mutual, 2) + " mutual deviation of " +
+           PercentText(pair.Allowed, 3) + " allowed.";
 }

@@ -1,11 +1,14 @@
-// A whole bus: every node's timing at one nominal bit rate, the tolerance the bus can live with,
-// the round trip each node must cover, and the timing this tool chooses for each AT91 node whose
-// word is not given (the Bosch rules for a network: one nominal bit time, the propagation segment
-// covering the round trip between the two farthest nodes, the bus tolerance that of its weakest
-// node, every node's own deviation within it).
+// A whole bus: every node's timing at one nominal bit rate, judged pair by pair, and the timing
+// this tool chooses for each AT91 node whose word is not given. A receiver follows a transmitter
+// while their clocks differ by no more than twice the receiver's tolerance on this bus, the
+// tolerance its phase segment 1 keeps after the round trip to the farthest, slowest node (CAN
+// 2.0 / ISO 11898-1, Bosch's bit-timing paper).
 #pragma once
 
+#include "timing/buschoice.h"
+#include "timing/busdescription.h"
 #include "timing/judgedtiming.h"
+#include "timing/nodetiming.h"
 #include "timing/ratebudget.h"
 
 #include <cstdint>
@@ -13,71 +16,70 @@
 #include <string>
 #include <vector>
 
-// A node of another controller whose timing is fixed, in quanta.
-struct FixedSegments {
-    unsigned Quanta, Prop, Phase1, Phase2, Sjw;
-    std::int32_t RateErrorPpm; // its own bit-rate error
-};
-
-struct BusNode {
-    std::string Name;
-    std::optional<std::uint32_t> Mck;   // an AT91 node's main clock, Hz
-    std::optional<std::uint32_t> Word;  // its CAN_BR, when given; empty: the tool chooses
-    std::optional<FixedSegments> Fixed; // else: another controller's timing
-    std::uint32_t OscillatorPpm;
-    std::uint32_t LoopDelayNs; // transmitter plus receiver
-};
-
-struct BusDescription {
-    std::uint32_t BitRate; // bit/s
-    std::uint16_t LengthM; // the longest cable run between two nodes
-    std::uint32_t CableDelayTenthsNsPerM;
-    std::vector<BusNode> Nodes;
+// A transmitter and a receiver, and how the receiver follows it.
+struct PairJudgement {
+    std::size_t Transmitter, Receiver;
+    double Mutual;  // |e_T - e_R| + osc_T + osc_R
+    double Allowed; // 2 x tol_R
+    Ratio Margin;   // tol_R - mutual / 2: negative when it does not fit
+    bool Fits;
 };
 
 struct NodeJudgement {
     std::optional<JudgedTiming> Judged; // an AT91 node's configuration, with its own findings
     bool Chosen = false;                // chosen here, not given
+    std::optional<NodeTiming> Bit;      // empty: no timing
     unsigned Quanta = 0;
     double SamplePoint = 0;
-    Fraction Tolerance{0, 1};
-    double RateError = 0;   // (real - nominal) / nominal
-    double RoundTripNs = 0; // 2 x cable x length + its loop delay + the largest loop delay of another
-    double PropSegmentNs = 0;
-    std::int64_t LongestBusM = 0; // the longest bus its propagation segment covers with these nodes
-    double BudgetLeft = 0;        // the bus tolerance less |rate error| and the oscillator
-    bool Fits = false;            // within the bus tolerance
+    Fraction Tolerance{0, 1};      // its own
+    Fraction ToleranceOnBus{0, 1}; // with the round trip taken out of phase segment 1
+    double RateError = 0;          // (real - nominal) / nominal
+    double RoundTripNs = 0;        // 2 x cable x length + its loop delay + the largest loop delay of another
+    unsigned RoundTripQuanta = 0;  // what of its quanta the round trip takes
+    std::optional<double> PropSegmentNs;
+    std::optional<std::int64_t> LongestBusM; // the longest bus its propagation segment covers here
+    double BudgetLeft = 0;                   // its tolerance on the bus less |rate error| and the oscillator
+    std::optional<std::size_t> WorstPair;    // of the pairs it receives in, the one with the least margin
+    bool Fits = false;                       // every pair it receives in fits, and no error of its own
     bool CoversRoundTrip = false;
 };
 
-enum class BusRule { NoTiming, Budget, RoundTrip, Prop, SamplePointBand, SamplePointSpread };
+enum class BusRule { NoTiming, RoundTrip, Prop, Rate, SamplePointBand, Pair, Oscillator, SamplePointSpread };
 
 struct BusFinding {
     BusRule Rule;
     Severity Level;
     std::string Id;
-    std::size_t Node;
+    std::size_t Node; // for a pair, the receiver
     std::string Sentence;
 };
 
 struct BusJudgement {
-    std::vector<NodeJudgement> Nodes; // in the description's order
-    Fraction BusTolerance{0, 1};
-    std::size_t Weakest = 0;
-    std::int64_t LongestBusM = 0;
+    std::vector<NodeJudgement> Nodes;        // in the description's order
+    std::vector<PairJudgement> Pairs;        // every ordered pair of nodes with a timing
+    Fraction BusTolerance{0, 1};             // the smallest tolerance on the bus
+    std::vector<std::size_t> Weakest;        // the nodes that have it, in file order
+    std::int64_t LongestBusM = 0;            // the shortest of the nodes' LongestBusM
+    std::optional<std::uint16_t> WorksUpToM; // with the timings held, where the bus works
+    std::optional<std::size_t> TightestPair;
     std::uint16_t TargetSamplePointPermille = 0;
+    bool TargetFromFixedNodes = false;
+    BusChoice Choice; // how the free nodes' timings were chosen
     std::vector<BusFinding> Findings;
-    bool Works = false; // every node has a timing, fits the bus tolerance and covers its round trip
+    bool Works = false; // every pair fits, every node has a timing and no error of its own
 };
 
-// Judges the bus and chooses, for each AT91 node without a word, the configuration of its register
-// that keeps every rule of that node and gives the highest bus tolerance: first one that fits the
-// bus budget, then the highest bus tolerance the other nodes allow (what they tolerate at best
-// caps what a node's own counts), then as recommend ranks: the smaller bit-rate error, no note
-// before a note, the sample point nearest the target (the fixed nodes' sample point, or CiA DS
-// 102's for the rate), the larger tolerance, the larger SJW, more quanta, the longer propagation
-// segment. A node alone is so given recommend's answer.
+// Judges the bus and chooses, for each AT91 node without a word, the configuration of its
+// register that keeps its own rules, fits the most pairs it is in, and then ranks as recommend
+// ranks with the sample point nearest the common target (the fixed nodes' sample point, or CiA
+// DS 102's for the rate) and the margin of its worst pair in place of the tolerance. Each free
+// node starts from its best alone; then, in file order, each takes its best with the others held,
+// until a pass changes nothing. A node alone gets recommend's answer.
 BusJudgement JudgeBus(const BusDescription& bus);
 
-// The verdict in one line: "The bus works up to 61 m: ± 0.49 % per node, set by gateway."
+// How the free nodes' timings were chosen, as far as the tool went: "Chosen: ..."; empty where
+// no node was chosen.
+std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judgement);
+
+// The verdict in one sentence: "The bus works up to 61 m; the tightest pair: ...".
 std::string BusVerdict(const BusDescription& bus, const BusJudgement& judgement);

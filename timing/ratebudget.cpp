@@ -3,6 +3,7 @@
 #include "calc/at91limits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
@@ -70,6 +71,11 @@ bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uin
 }
 
 bool Less(const Ratio& a, const Ratio& b) {
+    // Each double is within a relative 2^-51 of its ratio: where they are further apart than
+    // that, they decide, and the sign is always exact.
+    const double x = a.Value(), y = b.Value();
+    if (std::abs(x - y) > 1e-12 * std::max(std::abs(x), std::abs(y)))
+        return x < y;
     // The whole parts first; on a tie the rests, which compare inversely as their reciprocals do.
     // The terms shrink as in Euclid's algorithm, so this ends within about 180 steps.
     const auto [aWhole, aRest] = FloorDivision(a.Num, a.Den);

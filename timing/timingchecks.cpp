@@ -53,12 +53,19 @@ bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate && !Roun
 std::string TolerancesText(const Properties& t) { return ToleranceText(t.Tolerance, t.ToleranceOnBus); }
 
 std::string DelaysOf(const BusConditions& bus) {
-    return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, " and ");
+    if (!bus.FarNodeDelayNs || *bus.FarNodeDelayNs == bus.NodeDelayNs)
+        return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, " and ");
+    return "its own " + std::to_string(bus.NodeDelayNs) + " ns loop delay, " +
+           std::to_string(*bus.FarNodeDelayNs) + " ns at the far end and " +
+           FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
 }
 
 std::string LongestBus(const Properties& t) {
     if (*t.MaxDistM < 0)
-        return "it covers no bus at all, not even the nodes' own 2 x " + std::to_string(t.Bus.NodeDelayNs) +
+        return "it covers no bus at all, not even the nodes' own " +
+               (t.Bus.FarNodeDelayNs
+                    ? std::to_string(t.Bus.NodeDelayNs) + " + " + std::to_string(*t.Bus.FarNodeDelayNs)
+                    : "2 x " + std::to_string(t.Bus.NodeDelayNs)) +
                " ns";
     return "it covers " + std::to_string(*t.MaxDistM) + " m of cable at these delays";
 }

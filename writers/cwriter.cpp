@@ -74,6 +74,6 @@ void CWriter::Write(const NetworkResult& result) {
         }
         WriteDefine(Io.Out, name, *n.Judged, setting,
                     std::string(n.Chosen ? "chosen" : "given") + ", tolerance " +
-                        ToleranceText(n.Tolerance.Value()));
+                        ToleranceText(n.ToleranceOnBus.Value()) + " on this bus");
     }
 }

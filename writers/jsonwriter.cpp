@@ -160,18 +160,29 @@ void JsonWriter::Write(const NetworkResult& result) {
             .String("kind", node.Fixed ? "fixed"
                             : n.Chosen ? "chosen"
                                        : "given")
+            .String("controller", ControllerName(node))
             .OptionalInteger("mck_hz", node.Mck)
             .Integer("osc_ppm", node.OscillatorPpm)
             .Integer("loop_delay_ns", node.LoopDelayNs);
-        if (n.Quanta > 0)
+        if (n.Bit) {
             json.Integer("quanta", n.Quanta)
                 .Double("sample_point", n.SamplePoint)
                 .Double("bitrate_error", n.RateError)
                 .Double("tolerance", n.Tolerance.Value())
+                .Double("tolerance_on_bus", n.ToleranceOnBus.Value())
                 .Double("budget_left", n.BudgetLeft)
                 .Double("round_trip_ns", n.RoundTripNs)
-                .Double("prop_segment_ns", n.PropSegmentNs)
+                .OptionalDouble("prop_segment_ns", n.PropSegmentNs)
                 .Boolean("fits", n.Fits);
+            if (n.WorstPair) {
+                const PairJudgement& pair = judged.Pairs[*n.WorstPair];
+                json.Object("worst_pair", JsonObject()
+                                              .String("with", bus.Nodes[pair.Transmitter].Name)
+                                              .Double("mutual", pair.Mutual)
+                                              .Double("allowed", pair.Allowed)
+                                              .Double("margin", pair.Margin.Value()));
+            }
+        }
         if (n.Judged) {
             JsonObject timing;
             AddTiming(timing, *n.Judged);
@@ -191,9 +202,20 @@ void JsonWriter::Write(const NetworkResult& result) {
         .Integer("bitrate_bps", bus.BitRate)
         .Integer("length_m", bus.LengthM)
         .Double("bus_tolerance", judged.BusTolerance.Value())
-        .String("weakest", bus.Nodes[judged.Weakest].Name)
+        .OptionalString("weakest", judged.Weakest.empty() ? std::nullopt
+                                                          : std::optional<std::string_view>(
+                                                                bus.Nodes[judged.Weakest.front()].Name))
         .Integer("longest_bus_m", judged.LongestBusM)
-        .Array("nodes", nodes)
-        .Array("findings", findings);
+        .OptionalInteger("works_up_to_m",
+                         judged.WorksUpToM ? std::optional<std::int64_t>(*judged.WorksUpToM) : std::nullopt);
+    if (judged.TightestPair) {
+        const PairJudgement& pair = judged.Pairs[*judged.TightestPair];
+        json.Object("tightest_pair", JsonObject()
+                                         .String("transmitter", bus.Nodes[pair.Transmitter].Name)
+                                         .String("receiver", bus.Nodes[pair.Receiver].Name)
+                                         .Double("mutual", pair.Mutual)
+                                         .Double("allowed", pair.Allowed));
+    }
+    json.Array("nodes", nodes).Array("findings", findings);
     Io.Out << json.Text() << '\n';
 }

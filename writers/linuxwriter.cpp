@@ -32,7 +32,8 @@ void LinuxWriter::Write(const CalculatedResult& result) {
         Io.Out << "# " << FailureLine(result) << " (" << setting << ")\n";
         return;
     }
-    Configuration(result.Judged, setting, Settings.Several ? CombinationName(result.Input) + ": " : "");
+    Configuration(result.Judged, setting, Settings.Several ? CombinationName(result.Input) + ": " : "",
+                  Settings.Interface);
 }
 
 void LinuxWriter::Write(const RecommendResult& result) {
@@ -47,7 +48,7 @@ void LinuxWriter::Write(const RecommendResult& result) {
             Io.Out << '\n';
         Configuration(result.Ranked[i].Judged,
                       setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
-                      Settings.Several ? CombinationName(result.Input) + ": " : "");
+                      Settings.Several ? CombinationName(result.Input) + ": " : "", Settings.Interface);
     }
 }
 
@@ -58,18 +59,43 @@ void LinuxWriter::Write(const DecodeResult& result) {
         setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
-    Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ");
+    Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ",
+                  Settings.Interface);
+}
+
+void LinuxWriter::Write(const NetworkResult& result) {
+    const BusDescription& bus = *result.Bus;
+    bool first = true;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        const BusNode& node = bus.Nodes[i];
+        const NodeJudgement& n = result.Judged.Nodes[i];
+        if (!node.Mck)
+            continue;
+        Io.Out << (first ? "" : "\n") << "# " << node.Name << (n.Chosen ? ", chosen" : ", given") << '\n';
+        first = false;
+        if (!n.Judged) {
+            Io.Out << "# no configuration keeps its own rules\n";
+            continue;
+        }
+        Configuration(*n.Judged,
+                      std::to_string(*node.Mck) + " Hz, " + KilobitsText(bus.BitRate) + " kbit/s, " +
+                          std::to_string(bus.LengthM) + " m",
+                      node.Name + ": ", node.Interface);
+    }
+    for (const BusFinding& finding : result.Judged.Findings)
+        Io.Err << Remark(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " + finding.Sentence)
+               << '\n';
 }
 
 void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting,
-                                const std::string& where) {
+                                const std::string& where, const std::string& interface) {
     const BitTimingProperties& t = judged.Properties;
     const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Fields.Brp + 1U);
     const std::string sjw = std::to_string(t.SjwQuanta);
     const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
     Io.Out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
            << "; apply it with the interface down ("
-           << "ip link set " << Settings.Interface << " down)\n";
+           << "ip link set " << interface << " down)\n";
     const std::vector<std::string> refused = KernelLimitFindings(t);
     if (!refused.empty()) {
         Io.Out << "# the kernel refuses this timing: " << refused.front() << '\n';
@@ -82,7 +108,7 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
                          "kernel chooses its own split")
                << '\n';
     if (Networkd) {
-        Io.Out << "[Match]\nName=" << Settings.Interface << "\n\n[CAN]\n";
+        Io.Out << "[Match]\nName=" << interface << "\n\n[CAN]\n";
         if (quantumNs)
             Io.Out << "TimeQuantaNSec=" << *quantumNs << "\nPropagationSegment=" << t.PropQuanta
                    << "\nPhaseBufferSegment1=" << t.Phase1Quanta << "\nPhaseBufferSegment2=" << t.Phase2Quanta
@@ -93,7 +119,7 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
         // Always said, so that a setting left from before does not stay.
         Io.Out << "TripleSampling=" << (t.Fields.Smp ? "yes" : "no") << '\n';
     } else {
-        Io.Out << "ip link set " << Settings.Interface << " type can";
+        Io.Out << "ip link set " << interface << " type can";
         if (quantumNs)
             Io.Out << " tq " << *quantumNs << " prop-seg " << t.PropQuanta << " phase-seg1 " << t.Phase1Quanta
                    << " phase-seg2 " << t.Phase2Quanta;

@@ -15,10 +15,14 @@ class LinuxWriter : public ResultWriter {
     void Write(const CalculatedResult& result) override;
     void Write(const RecommendResult& result) override;
     void Write(const DecodeResult& result) override;
+    // ip only: one line per AT91 node, on the interface its file names.
+    void Write(const NetworkResult& result) override;
 
   private:
-    // One configuration at a clock; `setting` says which in the comment above it.
-    void Configuration(const JudgedTiming& judged, const std::string& setting, const std::string& where);
+    // One configuration at a clock on `interface`; `setting` says which in the comment above it,
+    // `where` heads its findings.
+    void Configuration(const JudgedTiming& judged, const std::string& setting, const std::string& where,
+                       const std::string& interface);
 
     bool Networkd;
     WriterSettings Settings;

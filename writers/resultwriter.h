@@ -3,6 +3,7 @@
 
 #include "results/combination.h"
 #include "results/results.h"
+#include "text/interfacename.h"
 #include "writers/outputformat.h"
 #include "writers/streams.h"
 
@@ -44,7 +45,7 @@ struct WriterSettings {
     std::optional<std::filesystem::path> Folder{};            // --output: one SVG file each there
     bool TableDiagrams = false;                               // table --diagram
     bool TableWide = false;                                   // table --wide: every column
-    std::string Interface = "can0";                           // ip and networkd: the Linux interface
+    std::string Interface{DefaultInterface};                  // ip and networkd: the Linux interface
     FindingsCaption PictureFindings = FindingsCaption::Shown; // svg
 };
 

@@ -1,10 +1,23 @@
-// Columns a person can read in a terminal.
+// Text a person reads in a terminal: aligned columns, and sentences wrapped to its width.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The width of a terminal line the text output keeps to.
+constexpr std::size_t TerminalColumns = 80;
 
 // The rows, the first being the heading, as aligned lines: every column but the last is right-
 // aligned, the last is left-aligned, columns are two spaces apart and no line ends in spaces.
-// Widths count bytes, so cells are expected in ASCII.
+// Widths count characters of UTF-8.
+std::vector<std::string> AlignedLines(const std::vector<std::vector<std::string>>& rows);
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
+
+// `text` broken at spaces into lines of at most `columns` characters, each after the first
+// indented by `indent` spaces; a word longer than a line stands alone. Each line ends in '\n'.
+std::string WrappedText(std::string_view text, std::size_t indent = 2, std::size_t columns = TerminalColumns);
+
+// `text` of at most `columns` characters: a longer one is cut, with "…" as its last.
+std::string CutText(const std::string& text, std::size_t columns);

@@ -271,43 +271,61 @@ void TextWriter::Write(const RecommendResult& result) {
 void TextWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
     const BusJudgement& judged = result.Judged;
+    // Names are cut to keep the table within a terminal's width; the findings name them whole.
+    constexpr std::size_t NameColumns = 12;
     std::vector<std::vector<std::string>> cells = {
-        {"Node", "Clock Hz", "CAN_BR", "Quanta", "Sample %", "Rate err %", "Tol %", "Left %", ""}};
+        {"Node", "Kind", "CAN_BR", "Quanta", "SP %", "Err %", "Tol %", "Left %", ""}};
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = judged.Nodes[i];
-        if (n.Quanta == 0) {
-            cells.push_back({node.Name, std::to_string(*node.Mck), "none", "", "", "", "", "", ""});
+        const std::string name = CutText(node.Name, NameColumns);
+        if (!n.Bit) {
+            cells.push_back({name, std::string(ControllerName(node)), "none", "", "", "", "", "", ""});
             continue;
         }
-        cells.push_back({node.Name, node.Mck ? std::to_string(*node.Mck) : "fixed",
-                         n.Judged ? CanBrText(n.Judged->Word) : "fixed", std::to_string(n.Quanta),
-                         FixedText(n.SamplePoint * 100, 1), FixedText(n.RateError * 100, 2),
-                         FixedText(n.Tolerance.Value() * 100, 2), FixedText(n.BudgetLeft * 100, 2),
-                         n.Chosen ? "chosen" : ""});
+        const double left = n.WorstPair ? judged.Pairs[*n.WorstPair].Margin.Value() : n.BudgetLeft;
+        cells.push_back({name, std::string(ControllerName(node)), n.Judged ? CanBrText(n.Judged->Word) : "-",
+                         std::to_string(n.Quanta), FixedText(n.SamplePoint * 100, 1),
+                         FixedText(n.RateError * 100, 2), FixedText(n.ToleranceOnBus.Value() * 100, 2),
+                         FixedText(left * 100, 2), n.Chosen ? "chosen" : ""});
     }
-    Io.Out << AlignedTable(cells);
-    Io.Out << "Bus: " << KilobitsText(bus.BitRate) << " kbit/s, " << bus.LengthM << " m of "
-           << FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) << " ns/m cable; tolerance "
-           << ToleranceText(judged.BusTolerance.Value()) << ", set by " << bus.Nodes[judged.Weakest].Name
-           << ".\n";
-    if (std::any_of(judged.Nodes.begin(), judged.Nodes.end(),
-                    [](const NodeJudgement& n) { return n.Chosen; }))
-        Io.Out
-            << "Chosen: of every configuration that keeps the node's rules, one that fits the bus budget,\n"
-               "with the highest bus tolerance the other nodes allow, then as recommend ranks, with the\n"
-               "sample point nearest "
-            << FixedText(judged.TargetSamplePointPermille / 10.0, 1) << " %.\n";
+    const std::vector<std::string> lines = AlignedLines(cells);
+    Io.Out << lines[0] << '\n';
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        Io.Out << lines[i + 1] << '\n';
+        if (const std::optional<std::size_t> worst = judged.Nodes[i].WorstPair) {
+            const PairJudgement& pair = judged.Pairs[*worst];
+            Io.Out << "  worst pair: from " << CutText(bus.Nodes[pair.Transmitter].Name, NameColumns) << ", "
+                   << PercentText(pair.Mutual, 2) << " mutual deviation, " << PercentText(pair.Allowed, 3)
+                   << " allowed\n";
+        }
+    }
+    // A few names say which nodes; the JSON has each node's tolerance.
+    constexpr std::size_t NamesShown = 3;
+    std::string weakest;
+    for (std::size_t k = 0; k < std::min(judged.Weakest.size(), NamesShown); ++k)
+        weakest += (k == 0 ? "" : ", ") + bus.Nodes[judged.Weakest[k]].Name;
+    if (judged.Weakest.size() > NamesShown)
+        weakest += " and " + std::to_string(judged.Weakest.size() - NamesShown) + " more";
+    Io.Out << WrappedText("Bus: " + KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
+                              " m of " + FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) +
+                              " ns/m cable; smallest tolerance on the bus " +
+                              ToleranceText(judged.BusTolerance.Value()) + " (" + weakest + ").",
+                          0);
+    if (const std::optional<std::string> chosen = ChoiceSentence(bus, judged))
+        Io.Out << WrappedText(*chosen, 0);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Judged)
             for (const Rule rule : judged.Nodes[i].Judged->Checks) {
                 const RuleInfo info = InfoOf(rule);
-                Io.Out << SeverityName(info.Level) << ": " << info.Id << ": " << bus.Nodes[i].Name << ": "
-                       << FindingSentence(rule, judged.Nodes[i].Judged->Properties) << '\n';
+                Io.Out << WrappedText(std::string(SeverityName(info.Level)) + ": " + std::string(info.Id) +
+                                      ": " + bus.Nodes[i].Name + ": " +
+                                      FindingSentence(rule, judged.Nodes[i].Judged->Properties));
             }
     for (const BusFinding& finding : judged.Findings)
-        Io.Out << SeverityName(finding.Level) << ": " << finding.Id << ": " << finding.Sentence << '\n';
-    Io.Out << BusVerdict(bus, judged) << '\n';
+        Io.Out << WrappedText(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
+                              finding.Sentence);
+    Io.Out << WrappedText(BusVerdict(bus, judged), 0);
 }
 
 void TextWriter::Write(const DecodeResult& result) {

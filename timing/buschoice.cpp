@@ -1,0 +1,352 @@
+#include "timing/buschoice.h"
+
+#include "timing/configurationsearch.h"
+#include "timing/nodetiming.h"
+#include "timing/recommend.h"
+#include "timing/roundtrip.h"
+#include "timing/samplepointtarget.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace {
+
+// One configuration a free node may take: keyed as recommend keys it, with the bus's round trip.
+struct Option {
+    std::uint32_t Word;
+    RankKey Key;
+    RateError Error;
+    Fraction ToleranceOnBus;
+};
+
+// Free nodes of identical inputs, which move as one.
+struct FreeGroup {
+    std::vector<std::size_t> Members;
+    std::uint32_t OscillatorPpm;
+    std::vector<Option> Options; // those that keep the node's own rules
+    std::size_t Chosen = 0;
+    bool Held = false; // it keeps recommend's answer, and the others choose around it
+    std::uint32_t HeldWord = 0;
+};
+
+RecommendRequest RequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+    return {ConditionsOf(bus, node), targetPermille};
+}
+
+// Every configuration near the rate that keeps the node's own rules on this bus.
+std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+    const RecommendRequest request = RequestOf(bus, node, targetPermille);
+    const std::uint32_t mck = *bus.Nodes[node].Mck;
+    const std::uint64_t tripTenths =
+        RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(request.Bus));
+    std::vector<Option> options;
+    ForEachNearConfiguration(mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
+        const NodeTiming bit = BitOfFields(fields, mck, bus.BitRate);
+        const unsigned roundTrip = RoundTripQuanta(bit, tripTenths);
+        // The cheap tests first: the round trip leaves some of phase segment 1, phase segment 2 is
+        // no longer than phase segment 1, the rate error is within twice the tolerance.
+        if (EffectivePhase1(bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
+            return;
+        const Fraction tolerance = ToleranceOfBit(bit, roundTrip);
+        if (BeyondTolerance({2 * tolerance.Num, tolerance.Den}, bit.Error, 0))
+            return;
+        const Candidate candidate = Evaluate(PackCanBr(fields), request);
+        if (Usable(OwnFindingsOnBus(candidate.Judged.Checks, bus)))
+            options.push_back({candidate.Judged.Word, candidate.Key, bit.Error, tolerance});
+    });
+    return options;
+}
+
+// The pairs among `nodes` and between them and the rest that fail, and the least margin of them.
+struct PairCount {
+    std::uint32_t Failing = 0;
+    std::optional<Ratio> Worst;
+
+    void Take(const Ratio& margin, std::uint32_t count = 1) {
+        if (margin.Num < 0)
+            Failing += count;
+        if (!Worst || Less(margin, *Worst))
+            Worst = margin;
+    }
+    bool Before(const PairCount& other) const {
+        if (Failing != other.Failing)
+            return Failing < other.Failing;
+        return Failing > 0 && other.Worst && Worst && Less(*other.Worst, *Worst);
+    }
+};
+
+class Chooser {
+  public:
+    Chooser(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held)
+        : Bus(bus), Held(held), GroupOf(bus.Nodes.size()) {}
+
+    std::vector<FreeGroup> Groups;
+
+    void Add(FreeGroup group) {
+        for (const std::size_t member : group.Members)
+            GroupOf[member] = Groups.size();
+        Groups.push_back(std::move(group));
+    }
+    void Join(std::size_t group, std::size_t node) {
+        Groups[group].Members.push_back(node);
+        GroupOf[node] = group;
+    }
+
+    // Every node's side and tolerance as things stand, empty without a timing.
+    std::vector<std::optional<HeldNode>> Sides() const {
+        std::vector<std::optional<HeldNode>> sides = Held;
+        for (const FreeGroup& group : Groups)
+            for (const std::size_t member : group.Members) {
+                if (group.Held)
+                    sides[member] = HeldOf(group, group.HeldWord, member);
+                else if (!group.Options.empty())
+                    sides[member] = SideOf(group, group.Options[group.Chosen]);
+            }
+        return sides;
+    }
+
+    // How `option` of `group` stands among the others as they are in `sides`.
+    BusStanding StandingOf(const FreeGroup& group, const Option& option,
+                           const std::vector<std::optional<HeldNode>>& sides) const {
+        const PairSide self = SideOf(group, option).Side;
+        PairCount all, received;
+        if (group.Members.size() > 1) { // each member with each other, both ways
+            const Ratio margin = PairMargin(self, self, option.ToleranceOnBus);
+            all.Take(margin, 2 * static_cast<std::uint32_t>(group.Members.size() - 1));
+            received.Take(margin);
+        }
+        for (std::size_t node = 0; node < Bus.Nodes.size(); ++node) {
+            if (!sides[node] || InGroup(group, node))
+                continue;
+            all.Take(PairMargin(self, sides[node]->Side, sides[node]->ToleranceOnBus));
+            const Ratio margin = PairMargin(sides[node]->Side, self, option.ToleranceOnBus);
+            all.Take(margin);
+            received.Take(margin);
+        }
+        return {all.Failing, all.Worst.value_or(Ratio{1, 1}), received.Worst.value_or(Ratio{1, 1})};
+    }
+
+    // The best option of `group` with the others held; by recommend's keys alone at the start.
+    std::size_t Best(const FreeGroup& group, bool onBus) const {
+        const std::vector<std::optional<HeldNode>> sides = Sides();
+        // The standing depends only on the option's rate error and tolerance, which many share.
+        std::map<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>, BusStanding> known;
+        std::size_t best = 0;
+        RankKey bestKey{};
+        for (std::size_t i = 0; i < group.Options.size(); ++i) {
+            const Option& option = group.Options[i];
+            RankKey key = option.Key;
+            if (onBus) {
+                const auto id = std::tuple{option.Error.Difference, option.Error.NominalCycles,
+                                           option.ToleranceOnBus.Num, option.ToleranceOnBus.Den};
+                auto found = known.find(id);
+                if (found == known.end())
+                    found = known.emplace(id, StandingOf(group, option, sides)).first;
+                key.Bus = found->second;
+            }
+            if (i == 0 || KeyBefore(key, bestKey))
+                best = i, bestKey = key;
+        }
+        return best;
+    }
+
+    // The most the group's oscillator could deviate for some option to fit every pair it is in
+    // with the nodes that do not move: the held ones and its own members.
+    std::int64_t OscillatorRoom(const FreeGroup& group) const {
+        std::optional<std::int64_t> room;
+        for (const Option& option : group.Options) {
+            const PairSide self = SideOf(group, option).Side;
+            // Between two members both oscillators are the group's: 2 x osc <= 2 x tol.
+            std::int64_t least =
+                group.Members.size() > 1
+                    ? OscillatorRoomPpm(self, {option.Error, 0}, option.ToleranceOnBus, true) / 2
+                    : std::numeric_limits<std::int64_t>::max();
+            for (std::size_t node = 0; node < Bus.Nodes.size(); ++node)
+                if (const std::optional<HeldNode>& other = Held[node])
+                    least =
+                        std::min({least, OscillatorRoomPpm(self, other->Side, other->ToleranceOnBus, true),
+                                  OscillatorRoomPpm(other->Side, self, option.ToleranceOnBus, false)});
+            room = std::max(room.value_or(least), least);
+        }
+        return room.value_or(-1);
+    }
+
+    // Passes in file order until one changes nothing; returns how many there were.
+    std::size_t Settle(std::size_t most) {
+        std::size_t passes = 0;
+        for (bool changed = true; changed && passes < most; ++passes) {
+            changed = false;
+            for (FreeGroup& group : Groups) {
+                if (group.Held || group.Options.empty())
+                    continue;
+                const std::size_t best = Best(group, true);
+                changed = changed || best != group.Chosen;
+                group.Chosen = best;
+            }
+        }
+        return passes;
+    }
+
+    // Where single moves leave pairs failing, two free nodes may fit only by moving together: for
+    // each two groups in a failing pair, every two of their rate errors, each with its largest
+    // tolerance. Takes the first two that fail fewer pairs, and says whether there were any.
+    bool MoveTwoTogether() {
+        for (std::size_t g = 0; g < Groups.size(); ++g)
+            for (std::size_t h = g + 1; h < Groups.size(); ++h) {
+                if (!Movable(Groups[g]) || !Movable(Groups[h]))
+                    continue;
+                std::vector<std::optional<HeldNode>> sides = Sides();
+                const PairCount now = PairsTouching(g, h, sides);
+                if (now.Failing == 0)
+                    continue;
+                std::optional<std::pair<std::size_t, std::size_t>> best;
+                PairCount bestCount = now;
+                for (const std::size_t x : Representatives(Groups[g]))
+                    for (const std::size_t y : Representatives(Groups[h])) {
+                        for (const std::size_t member : Groups[g].Members)
+                            sides[member] = SideOf(Groups[g], Groups[g].Options[x]);
+                        for (const std::size_t member : Groups[h].Members)
+                            sides[member] = SideOf(Groups[h], Groups[h].Options[y]);
+                        const PairCount count = PairsTouching(g, h, sides);
+                        if (count.Before(bestCount))
+                            best = std::pair{x, y}, bestCount = count;
+                    }
+                if (best && bestCount.Failing < now.Failing) {
+                    Groups[g].Chosen = best->first;
+                    Groups[h].Chosen = best->second;
+                    return true;
+                }
+            }
+        return false;
+    }
+
+  private:
+    static bool Movable(const FreeGroup& group) { return !group.Held && !group.Options.empty(); }
+
+    bool InGroup(const FreeGroup& group, std::size_t node) const {
+        return GroupOf[node] && &Groups[*GroupOf[node]] == &group;
+    }
+
+    static HeldNode SideOf(const FreeGroup& group, const Option& option) {
+        return {{option.Error, group.OscillatorPpm}, option.ToleranceOnBus};
+    }
+
+    // For each rate error of the group's options, the best-ranked of those with its largest
+    // tolerance: for whether pairs fit, an option of the same error and less tolerance is never
+    // better.
+    static std::vector<std::size_t> Representatives(const FreeGroup& group) {
+        std::vector<std::size_t> kept;
+        for (std::size_t i = 0; i < group.Options.size(); ++i) {
+            const Option& option = group.Options[i];
+            const auto same = std::find_if(kept.begin(), kept.end(), [&](std::size_t k) {
+                const RateError& e = group.Options[k].Error;
+                return e.Difference == option.Error.Difference &&
+                       e.NominalCycles == option.Error.NominalCycles;
+            });
+            if (same == kept.end())
+                kept.push_back(i);
+            else if (const Option& held = group.Options[*same];
+                     Less(held.ToleranceOnBus, option.ToleranceOnBus) ||
+                     (!Less(option.ToleranceOnBus, held.ToleranceOnBus) && KeyBefore(option.Key, held.Key)))
+                *same = i;
+        }
+        return kept;
+    }
+
+    // The pairs with a member of group g or h in them, each once.
+    PairCount PairsTouching(std::size_t g, std::size_t h,
+                            const std::vector<std::optional<HeldNode>>& sides) const {
+        PairCount count;
+        const auto touches = [&](std::size_t node) { return GroupOf[node] == g || GroupOf[node] == h; };
+        for (std::size_t r = 0; r < Bus.Nodes.size(); ++r)
+            for (std::size_t t = 0; t < Bus.Nodes.size(); ++t)
+                if (t != r && sides[t] && sides[r] && (touches(t) || touches(r)))
+                    count.Take(PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus));
+        return count;
+    }
+
+    // A member's side with a word that is not among the options.
+    HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
+        const NodeTiming bit = BitOfFields(UnpackCanBr(word), *Bus.Nodes[node].Mck, Bus.BitRate);
+        const std::uint64_t tripTenths =
+            RoundTripTenthsNs(Bus.LengthM, Bus.CableDelayTenthsNsPerM, LoopDelaysNs(ConditionsOf(Bus, node)));
+        return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit, RoundTripQuanta(bit, tripTenths))};
+    }
+
+    const BusDescription& Bus;
+    const std::vector<std::optional<HeldNode>>& Held;
+    std::vector<std::optional<std::size_t>> GroupOf;
+};
+
+// Recommend's answer for the node's own inputs, or its closest where it has none.
+std::uint32_t RecommendedWord(const BusDescription& bus, std::size_t node) {
+    const RecommendRequest request{ConditionsOf(bus, node), SamplePointTargetPermille(bus.BitRate)};
+    Candidate best[1];
+    if (Recommend(request, best) == 1)
+        return best[0].Judged.Word;
+    return ClosestCandidate(request).Judged.Word;
+}
+
+bool Alike(const BusNode& a, const BusNode& b) {
+    return a.Mck == b.Mck && a.OscillatorPpm == b.OscillatorPpm && a.LoopDelayNs == b.LoopDelayNs;
+}
+
+} // namespace
+
+BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held,
+                        std::uint16_t targetPermille) {
+    BusChoice choice;
+    choice.Words.resize(bus.Nodes.size());
+    const auto free = [&](std::size_t i) { return bus.Nodes[i].Mck && !bus.Nodes[i].Word; };
+    if (bus.Nodes.size() == 1) {
+        if (free(0))
+            choice.Words[0] = RecommendedWord(bus, 0);
+        return choice;
+    }
+    Chooser chooser(bus, held);
+    std::size_t freeNodes = 0;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        if (!free(i))
+            continue;
+        ++freeNodes;
+        const auto alike =
+            std::find_if(chooser.Groups.begin(), chooser.Groups.end(), [&](const FreeGroup& g) {
+                return Alike(bus.Nodes[g.Members.front()], bus.Nodes[i]);
+            });
+        if (alike != chooser.Groups.end()) {
+            chooser.Join(static_cast<std::size_t>(alike - chooser.Groups.begin()), i);
+            choice.MovedTogether = true;
+            continue;
+        }
+        chooser.Add({{i}, bus.Nodes[i].OscillatorPpm, OptionsOf(bus, i, targetPermille)});
+    }
+    // A node whose own oscillator keeps it from fitting beside the nodes that do not move is not
+    // moved for it: it keeps recommend's answer.
+    for (FreeGroup& group : chooser.Groups) {
+        const std::int64_t room = chooser.OscillatorRoom(group);
+        if (group.Options.empty() || room < 0 || room >= group.OscillatorPpm)
+            continue;
+        group.Held = true;
+        group.HeldWord = RecommendedWord(bus, group.Members.front());
+        for (const std::size_t member : group.Members)
+            choice.Kept.push_back({member, room});
+    }
+    for (FreeGroup& group : chooser.Groups)
+        group.Chosen = chooser.Best(group, false);
+    choice.Passes = chooser.Settle(freeNodes);
+    for (std::size_t moves = 0; moves < freeNodes && chooser.MoveTwoTogether(); ++moves) {
+        ++choice.MovedInTwos;
+        choice.Passes += chooser.Settle(freeNodes);
+    }
+    for (const FreeGroup& group : chooser.Groups)
+        for (const std::size_t member : group.Members)
+            if (group.Held)
+                choice.Words[member] = group.HeldWord;
+            else if (!group.Options.empty())
+                choice.Words[member] = group.Options[group.Chosen].Word;
+    std::sort(choice.Kept.begin(), choice.Kept.end(),
+              [](const KeptRecommended& a, const KeptRecommended& b) { return a.Node < b.Node; });
+    return choice;
+}

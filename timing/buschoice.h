@@ -1,0 +1,45 @@
+// The timings this tool chooses for the AT91 nodes of a bus whose words are not given.
+#pragma once
+
+#include "timing/busdescription.h"
+#include "timing/pairrule.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A node whose timing is not chosen here, as the choice sees it.
+struct HeldNode {
+    PairSide Side;
+    Fraction ToleranceOnBus;
+};
+
+// A free node whose oscillator fits no configuration beside the others: it keeps recommend's
+// answer for its own inputs, and the most its oscillator could deviate for some configuration
+// to fit, in whole ppm (negative: not even a perfect one would do).
+struct KeptRecommended {
+    std::size_t Node;
+    std::int64_t OscillatorRoomPpm;
+};
+
+struct BusChoice {
+    std::vector<std::optional<std::uint32_t>> Words; // a free node's chosen word; empty else
+    std::size_t Passes = 0;                          // over the free nodes after the start
+    bool MovedTogether = false;                      // some free nodes were alike and moved as one
+    std::size_t MovedInTwos = 0;                     // times two free nodes moved at once
+    std::vector<KeptRecommended> Kept;
+};
+
+// Each free AT91 node's configuration: no error or warning of its own; then the fewest of its
+// pairs that fail, the smallest largest shortfall; then recommend's order with the sample point
+// nearest `targetPermille` and the margin of its worst pair as receiver in place of the
+// tolerance. Every free node starts from its best alone; then, in file order, each takes its best
+// with the others held, until a pass changes nothing, at most one pass per free node. Where pairs
+// still fail, two free nodes at a time try every two of their rate errors and move together when
+// that fails fewer pairs, and the passes resume. Free nodes of identical inputs move as one; a
+// free node whose oscillator fits beside no configuration of the given nodes keeps recommend's
+// answer. `held[i]` is empty for the free nodes and for those without a
+// timing. A free node that has no configuration keeping its own rules gets none.
+BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held,
+                        std::uint16_t targetPermille);

@@ -1,0 +1,216 @@
+#include "timing/busrules.h"
+
+#include "text/fixedtext.h"
+#include "text/quantitytext.h"
+#include "text/timingphrases.h"
+#include "timing/samplepointtarget.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct BusView {
+    const BusDescription& Bus;
+    const BusJudgement& Judged;
+
+    const NodeJudgement& Node(std::size_t i) const { return Judged.Nodes[i]; }
+    const std::string& Name(std::size_t i) const { return Bus.Nodes[i].Name; }
+};
+
+enum class Scope { Node, Pair, Bus };
+
+// A subject is a node's index, a pair's, or 0 for the bus.
+struct BusRuleDefinition {
+    BusRule Rule;
+    std::string_view Id;
+    Severity Level;
+    Scope Of;
+    bool (*Broken)(const BusView&, std::size_t);
+    std::string (*Sentence)(const BusView&, std::size_t);
+};
+
+std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 ? " quantum" : " quanta"); }
+
+bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
+    const NodeJudgement& n = v.Node(i);
+    return n.Bit && EffectivePhase1(*n.Bit, n.RoundTripQuanta) <= 0;
+}
+
+std::string RoundTripText(const BusView& v, std::size_t i) {
+    const NodeJudgement& n = v.Node(i);
+    const std::uint32_t own = v.Bus.Nodes[i].LoopDelayNs;
+    const std::uint32_t far = LoopDelaysNs(ConditionsOf(v.Bus, i)) - own;
+    return NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
+           FixedText(v.Bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " + std::to_string(v.Bus.LengthM) +
+           " m, its own " + std::to_string(own) + " ns and " + std::to_string(far) +
+           (v.Bus.Nodes.size() == 1 ? " ns of a node like it)" : " ns of the slowest other node)");
+}
+
+double QuantumNs(const NodeTiming& bit) {
+    return static_cast<double>(bit.CyclesPerQuantum) * 1e9 / static_cast<double>(bit.ClockHz);
+}
+
+std::string Percent(double fraction, int decimals) { return PercentText(fraction, decimals); }
+
+// Of a node whose bit is not an AT91 word: an AT91 node's own checks say these.
+bool OtherController(const BusView& v, std::size_t i) { return v.Node(i).Bit && !v.Node(i).Judged; }
+
+bool BeyondTwiceTheTolerance(const NodeJudgement& n) {
+    return BeyondTolerance({2 * n.ToleranceOnBus.Num, n.ToleranceOnBus.Den}, n.Bit->Error, 0);
+}
+
+// The free node that keeps recommend's answer, if `i` is one.
+const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
+    for (const KeptRecommended& kept : v.Judged.Choice.Kept)
+        if (kept.Node == i)
+            return &kept;
+    return nullptr;
+}
+
+const std::array<BusRuleDefinition, 8> Rules = {{
+    {BusRule::NoTiming, "no-timing", Severity::Error, Scope::Node,
+     [](const BusView& v, std::size_t i) { return !v.Node(i).Bit; },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) + ": no configuration of its register keeps its own rules at " +
+                std::to_string(v.Bus.BitRate) +
+                " bit/s and leaves a quantum of phase segment 1 after its round trip.";
+     }},
+    // Bosch's bit-timing paper, ISO 11898-1: the round trip is over before the sample point; what
+    // PROP does not cover comes out of phase segment 1, exactly in quanta.
+    {BusRule::RoundTrip, "round-trip", Severity::Error, Scope::Node, RoundTripBeyondPhase1,
+     [](const BusView& v, std::size_t i) {
+         const NodeJudgement& n = v.Node(i);
+         const unsigned tseg1 = n.Bit->Tseg1;
+         return v.Name(i) + ": its " + RoundTripText(v, i) + " takes " +
+                RoundTripShare(n.RoundTripQuanta, tseg1, tseg1 * QuantumNs(*n.Bit)) +
+                ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing paper, "
+                "ISO "
+                "11898-1).";
+     }},
+    // AT91 datasheet, after the Bosch bit-timing rule: PROPAG covers the round trip; where it falls
+    // short and PHASE1 covers the rest, the bus works with less tolerance.
+    {BusRule::Prop, "prop", Severity::Note, Scope::Node,
+     [](const BusView& v, std::size_t i) {
+         const NodeJudgement& n = v.Node(i);
+         return n.Bit && n.Bit->Prop && n.RoundTripQuanta > *n.Bit->Prop && !RoundTripBeyondPhase1(v, i);
+     },
+     [](const BusView& v, std::size_t i) {
+         const NodeJudgement& n = v.Node(i);
+         return v.Name(i) + ": its propagation segment of " + NanosecondsText(*n.PropSegmentNs) +
+                " is shorter than its " + RoundTripText(v, i) + ", which so takes " +
+                Quanta(n.RoundTripQuanta - *n.Bit->Prop) + " of phase segment 1; " +
+                (*n.LongestBusM < 0 ? "PROPAG covers no length at all"
+                                    : "PROPAG covers " + std::to_string(*n.LongestBusM) + " m") +
+                " (AT91 datasheet, after the Bosch bit-timing rule).";
+     }},
+    // CAN 2.0 / ISO 11898-1: a node off the nominal rate by more than twice its tolerance cannot
+    // follow one that is on it, a tester or a node added later.
+    {BusRule::Rate, "rate", Severity::Error, Scope::Node,
+     [](const BusView& v, std::size_t i) {
+         return OtherController(v, i) && !RoundTripBeyondPhase1(v, i) && BeyondTwiceTheTolerance(v.Node(i));
+     },
+     [](const BusView& v, std::size_t i) {
+         const NodeJudgement& n = v.Node(i);
+         return v.Name(i) + ": its bit-rate error of " + Percent(std::abs(n.RateError), 2) +
+                " is more than twice its tolerance on this bus of " +
+                ToleranceText(n.ToleranceOnBus.Value()) +
+                ": no node at the nominal rate can follow it (CAN 2.0 / ISO 11898-1).";
+     }},
+    // CiA DS 102: outside 75..90 % is worth a second look at any rate.
+    {BusRule::SamplePointBand, "sample-point", Severity::Note, Scope::Node,
+     [](const BusView& v, std::size_t i) {
+         if (!OtherController(v, i))
+             return false;
+         const NodeTiming& bit = *v.Node(i).Bit;
+         const unsigned percentTimesQuanta = 100 * (1 + bit.Tseg1);
+         return percentTimesQuanta < MinSamplePointPercent * bit.Quanta ||
+                percentTimesQuanta > MaxSamplePointPercent * bit.Quanta;
+     },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) + ": its sample point at " + PercentText(v.Node(i).SamplePoint, 1) +
+                " is outside " + std::to_string(MinSamplePointPercent) + " to " +
+                std::to_string(MaxSamplePointPercent) + " % (CiA DS 102).";
+     }},
+    // CAN 2.0 / ISO 11898-1, between each receiver and each transmitter.
+    {BusRule::Oscillator, "oscillator", Severity::Error, Scope::Node,
+     [](const BusView& v, std::size_t i) { return KeptOf(v, i) != nullptr; },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) + ": with its oscillator's " + std::to_string(v.Bus.Nodes[i].OscillatorPpm) +
+                " ppm no configuration of its register lets every pair it is in fit; one would with " +
+                std::to_string(KeptOf(v, i)->OscillatorRoomPpm) +
+                " ppm or less. It keeps recommend's answer for its own inputs (CAN 2.0 / ISO 11898-1).";
+     }},
+    // CAN 2.0 / ISO 11898-1: the receiver follows the transmitter while their clocks differ by no
+    // more than twice its tolerance. A receiver whose round trip leaves it none says so once.
+    {BusRule::Pair, "pair", Severity::Error, Scope::Pair,
+     [](const BusView& v, std::size_t p) {
+         const PairJudgement& pair = v.Judged.Pairs[p];
+         return !pair.Fits && !RoundTripBeyondPhase1(v, pair.Receiver);
+     },
+     [](const BusView& v, std::size_t p) {
+         const PairJudgement& pair = v.Judged.Pairs[p];
+         return v.Name(pair.Receiver) + " cannot follow " + v.Name(pair.Transmitter) + ": " +
+                Percent(pair.Mutual, 2) + " mutual deviation, more than the " + Percent(pair.Allowed, 3) +
+                " " + v.Name(pair.Receiver) + " allows (2 x ± " + Percent(pair.Allowed / 2, 4) +
+                "; CAN 2.0 / ISO 11898-1).";
+     }},
+    {BusRule::SamplePointSpread, "sample-point-spread", Severity::Note, Scope::Bus,
+     [](const BusView& v, std::size_t) {
+         double lowest = 2, highest = -1;
+         for (const NodeJudgement& n : v.Judged.Nodes)
+             if (n.Bit)
+                 lowest = std::min(lowest, n.SamplePoint), highest = std::max(highest, n.SamplePoint);
+         return highest - lowest > 0.05;
+     },
+     [](const BusView& v, std::size_t) {
+         std::size_t lowest = 0, highest = 0;
+         bool first = true;
+         for (std::size_t i = 0; i < v.Judged.Nodes.size(); ++i) {
+             if (!v.Node(i).Bit)
+                 continue;
+             if (first || v.Node(i).SamplePoint < v.Node(lowest).SamplePoint)
+                 lowest = i;
+             if (first || v.Node(i).SamplePoint > v.Node(highest).SamplePoint)
+                 highest = i;
+             first = false;
+         }
+         return "The sample points spread from " + PercentText(v.Node(lowest).SamplePoint, 1) + " (" +
+                v.Name(lowest) + ") to " + PercentText(v.Node(highest).SamplePoint, 1) + " (" +
+                v.Name(highest) + "); CiA advises the same nominal sample point on every node.";
+     }},
+}};
+
+} // namespace
+
+std::vector<BusFinding> CheckBus(const BusDescription& bus, const BusJudgement& judged) {
+    const BusView view{bus, judged};
+    std::vector<BusFinding> findings;
+    const auto run = [&](const BusRuleDefinition& row, std::size_t subject, std::size_t node) {
+        if (row.Broken(view, subject))
+            findings.push_back({row.Rule, row.Level, std::string(row.Id), node, row.Sentence(view, subject)});
+    };
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        for (const BusRuleDefinition& row : Rules)
+            if (row.Of == Scope::Node)
+                run(row, i, i);
+    for (const BusRuleDefinition& row : Rules)
+        if (row.Of == Scope::Pair)
+            for (std::size_t p = 0; p < judged.Pairs.size(); ++p)
+                run(row, p, judged.Pairs[p].Receiver);
+    for (const BusRuleDefinition& row : Rules)
+        if (row.Of == Scope::Bus)
+            run(row, 0, 0);
+    return findings;
+}
+
+bool HasErrorOfItsOwn(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
+    const NodeJudgement& n = judged.Nodes[node];
+    if (n.Judged && n.Judged->Checks.Count(Severity::Error) > 0)
+        return true;
+    const BusView view{bus, judged};
+    return std::any_of(Rules.begin(), Rules.end(), [&](const BusRuleDefinition& row) {
+        return row.Of == Scope::Node && row.Level == Severity::Error && row.Broken(view, node);
+    });
+}
