@@ -244,6 +244,8 @@ struct BruteForceCase {
     std::uint32_t OscillatorA, OscillatorB;
     FixedSegments Other;
     std::uint32_t OscillatorOther;
+    std::uint32_t MckA = 47923200, MckB = 47923200, BitRate = 500000;
+    std::uint16_t LengthM = 30;
 };
 
 class TwoFreeNodes : public testing::TestWithParam<BruteForceCase> {};
@@ -280,7 +282,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BruteForceCase{"ResonatorBeside", 3000, 100, {16, 7, 6, 2, 1, 0}, 100},
                     BruteForceCase{"FixedOffTheRate", 1000, 500, {16, 7, 6, 2, 1, 1500}, 1000},
                     BruteForceCase{"FixedWithAWideJump", 4000, 2000, {12, 3, 4, 4, 4, -2500}, 500},
-                    BruteForceCase{"NothingFits", 9000, 9000, {16, 7, 6, 2, 1, 0}, 3000}),
+                    BruteForceCase{"NothingFits", 9000, 9000, {16, 7, 6, 2, 1, 0}, 3000},
+                    // Single moves stall here: b fits the other node only one cycle off, and a
+                    // can follow that only by moving with it.
+                    BruteForceCase{"OnlyByMovingTogether",
+                                   4038,
+                                   7301,
+                                   {13, 3, 7, 2, 2, -3139},
+                                   3335,
+                                   16000000,
+                                   47923200,
+                                   125000,
+                                   85},
+                    BruteForceCase{"OnlyByMovingTogetherFaster",
+                                   5393,
+                                   3619,
+                                   {17, 5, 8, 3, 2, 3950},
+                                   1276,
+                                   47923200,
+                                   16000000,
+                                   250000,
+                                   78}),
     CaseName());
 
 TEST(Bus, TheRoundTripOfEveryNodeReachesTheSlowestOther) {
