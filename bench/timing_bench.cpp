@@ -52,7 +52,7 @@ void BM_JudgeBus(benchmark::State& state) {
             {"at91-" + std::to_string(i), clocks[i % 8], std::nullopt, std::nullopt, 100, 80, "can0"});
     for (std::size_t i = 0; i < 16; ++i)
         bus.Nodes.push_back({"fixed-" + std::to_string(i), std::nullopt, std::nullopt,
-                             FixedSegments{16, 7, 6, 2, 2, 0}, 100, 80, ""});
+                             InQuanta(7, 13, 2, 2, 0), 100, 80, ""});
     for (auto _ : state)
         benchmark::DoNotOptimize(JudgeBus(bus));
 }

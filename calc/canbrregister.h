@@ -3,24 +3,16 @@
 // side. Every other bit of the word is reserved and reads as 0.
 #pragma once
 
+#include "calc/registerfield.h"
+
 #include <cstdint>
 
-struct CanBrField {
-    unsigned Shift; // position of the field's lowest bit
-    unsigned Width; // bits
-
-    constexpr std::uint32_t Max() const { return (std::uint32_t{1} << Width) - 1; }
-    constexpr std::uint32_t Mask() const { return Max() << Shift; }
-    constexpr std::uint32_t Get(std::uint32_t word) const { return (word >> Shift) & Max(); }
-    constexpr std::uint32_t Put(std::uint32_t value) const { return (value & Max()) << Shift; }
-};
-
-constexpr CanBrField Phase2Field{0, 3}; // PHASE2: quanta of phase segment 2, less one
-constexpr CanBrField Phase1Field{4, 3}; // PHASE1: quanta of phase segment 1, less one
-constexpr CanBrField PropField{8, 3};   // PROPAG: quanta of the propagation segment, less one
-constexpr CanBrField SjwField{12, 2};   // SJW: resynchronisation jump width, less one
-constexpr CanBrField BrpField{16, 7};   // BRP: main-clock cycles per time quantum, less one
-constexpr CanBrField SmpField{24, 1};   // SMP: 1 samples each bit three times
+constexpr RegisterField Phase2Field{0, 3}; // PHASE2: quanta of phase segment 2, less one
+constexpr RegisterField Phase1Field{4, 3}; // PHASE1: quanta of phase segment 1, less one
+constexpr RegisterField PropField{8, 3};   // PROPAG: quanta of the propagation segment, less one
+constexpr RegisterField SjwField{12, 2};   // SJW: resynchronisation jump width, less one
+constexpr RegisterField BrpField{16, 7};   // BRP: main-clock cycles per time quantum, less one
+constexpr RegisterField SmpField{24, 1};   // SMP: 1 samples each bit three times
 
 // The largest value each field holds, as a register value (a count less one).
 constexpr unsigned MaxBrp = BrpField.Max();      // 127

@@ -6,16 +6,22 @@
 BitDiagram DiagramOfSegments(unsigned prop, unsigned phase1, unsigned phase2, bool sampledThrice) {
     const unsigned quanta = At91Limits.SyncQuanta + prop + phase1 + phase2;
     const unsigned beforeSample = At91Limits.SyncQuanta + prop + phase1;
-    return {{{{'S', "SYNC", At91Limits.SyncQuanta},
-              {'P', "PROP", prop},
-              {'1', "PHASE1", phase1},
-              {'2', "PHASE2", phase2}}},
+    return {{{'S', "SYNC", At91Limits.SyncQuanta},
+             {'P', "PROP", prop},
+             {'1', "PHASE1", phase1},
+             {'2', "PHASE2", phase2}},
             quanta,
             beforeSample,
             "sample point " + PercentText(static_cast<double>(beforeSample) / quanta, 1) +
                 (sampledThrice ? ", sampled three times" : ""),
             std::nullopt,
             std::nullopt};
+}
+
+BitDiagram DiagramOfTseg1(unsigned tseg1, unsigned phase2, bool sampledThrice) {
+    BitDiagram d = DiagramOfSegments(0, tseg1, phase2, sampledThrice);
+    d.Segments = {d.Segments[0], {'T', "TSEG1", tseg1}, d.Segments[3]};
+    return d;
 }
 
 BitDiagram DiagramOf(const BitTimingProperties& t) {

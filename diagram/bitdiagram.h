@@ -6,14 +6,14 @@
 
 #include "timing/bittimingproperties.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct DiagramSegment {
-    char Mark;        // what fills its cells in the text diagram: S, P, 1, 2
-    const char* Name; // SYNC, PROP, PHASE1, PHASE2
+    char Mark;        // what fills its cells in the text diagram: S, P, 1, 2, T
+    const char* Name; // SYNC, PROP, PHASE1, PHASE2, TSEG1
     unsigned Quanta;
 };
 
@@ -27,7 +27,7 @@ struct DiagramRoundTrip {
 };
 
 struct BitDiagram {
-    std::array<DiagramSegment, 4> Segments;
+    std::vector<DiagramSegment> Segments; // in the order of the bit
     unsigned Quanta;
     unsigned QuantaBeforeSample; // the sample point lies after this many quanta
     std::string SampleLabel;     // "sample point 68.0 %, sampled three times"
@@ -39,3 +39,6 @@ BitDiagram DiagramOf(const BitTimingProperties& timing);
 
 // The bit of any controller, from its segments in quanta; without a clock, nor a round trip.
 BitDiagram DiagramOfSegments(unsigned prop, unsigned phase1, unsigned phase2, bool sampledThrice = false);
+
+// The same for a controller with one TSEG1 field in place of PROP and PHASE1.
+BitDiagram DiagramOfTseg1(unsigned tseg1, unsigned phase2, bool sampledThrice = false);

@@ -1,5 +1,6 @@
 #include "readers/busfilereader.h"
 
+#include "calc/otherregisters.h"
 #include "readers/inputerror.h"
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
@@ -11,12 +12,34 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// The keys every node takes, and each kind's own.
+constexpr std::array<std::string_view, 3> CommonKeys = {"name", "osc_ppm", "loop_delay_ns"};
+
+struct NodeKind {
+    Controller Kind;
+    const char* Description; // where its keys belong, for the messages
+    std::vector<std::string_view> Keys;
+};
+
+const std::array<NodeKind, 5> NodeKinds = {{
+    {Controller::At91, "an AT91 node", {"mck_hz", "can_br", "interface"}},
+    {Controller::Fixed,
+     "a node given in quanta",
+     {"quanta", "prop", "phase1", "tseg1", "phase2", "sjw", "rate_error_ppm"}},
+    {Controller::Sja1000, "an sja1000 node", {"controller", "clock_hz", "btr0", "btr1"}},
+    {Controller::BxCan, "a bxcan node", {"controller", "clock_hz", "btr"}},
+    {Controller::MCan, "an mcan node", {"controller", "clock_hz", "nbtp"}},
+}};
 
 class Reader {
   public:
@@ -66,6 +89,103 @@ class Reader {
         return node->as_string()->get();
     }
 
+    // A key that another kind of node takes is named with where it belongs; any other is unknown.
+    void OnlyKindKeys(const toml::table& table, const NodeKind& kind, const std::string& in) const {
+        for (const auto& [key, value] : table) {
+            const std::string_view name = key.str();
+            if (std::find(CommonKeys.begin(), CommonKeys.end(), name) != CommonKeys.end() ||
+                std::find(kind.Keys.begin(), kind.Keys.end(), name) != kind.Keys.end())
+                continue;
+            const auto owns = [&](const NodeKind& other) {
+                return std::find(other.Keys.begin(), other.Keys.end(), name) != other.Keys.end();
+            };
+            const auto owner = std::find_if(NodeKinds.begin(), NodeKinds.end(), owns);
+            if (owner == NodeKinds.end())
+                Refuse(key.source(), in + "unknown key '" + QuotedText(std::string(name)) + "'");
+            const bool shared = std::count_if(NodeKinds.begin(), NodeKinds.end(), owns) > 1;
+            Refuse(key.source(),
+                   in + std::string(name) + " belongs to " +
+                       (shared ? "a node of a named controller" : owner->Description) +
+                       (name == "rate_error_ppm" ? "; a register's clock_hz sets the bit-rate error" : ""));
+        }
+    }
+
+    // "0x1C": a register value as its datasheet writes it.
+    static std::string Hex(std::uint32_t value, int digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+        return text;
+    }
+
+    std::uint32_t Register(const toml::table& table, std::string_view key, std::uint32_t max,
+                           const std::string& in) const {
+        return static_cast<std::uint32_t>(Required(table, key, 0, max, in));
+    }
+
+    // A node given in quanta: prop and phase1, or one tseg1 in their place.
+    FixedTiming Segments(const toml::table& table, const std::string& in) const {
+        const auto quanta = static_cast<unsigned>(Required(table, "quanta", 4, 160, in));
+        std::optional<unsigned> prop;
+        unsigned tseg1 = 0;
+        if (table.contains("tseg1")) {
+            for (const char* key : {"prop", "phase1"})
+                if (table.contains(key))
+                    Refuse(table.get(key)->source(), in + "tseg1 takes the place of prop and phase1");
+            tseg1 = static_cast<unsigned>(Required(table, "tseg1", 2, 128, in));
+        } else {
+            prop = static_cast<unsigned>(Required(table, "prop", 1, 64, in));
+            tseg1 = *prop + static_cast<unsigned>(Required(table, "phase1", 1, 64, in));
+        }
+        const FixedTiming f = InQuanta(
+            prop, tseg1, static_cast<unsigned>(Required(table, "phase2", 1, 64, in)),
+            static_cast<unsigned>(Required(table, "sjw", 1, 64, in)),
+            static_cast<std::int32_t>(Integer(table, "rate_error_ppm", -100000, 100000, in).value_or(0)));
+        if (quanta != f.Quanta)
+            Refuse(table.get("quanta")->source(), in + "quanta (=" + std::to_string(quanta) +
+                                                      ") must be 1 + " + (prop ? "prop + phase1" : "tseg1") +
+                                                      " + phase2 = " + std::to_string(f.Quanta));
+        return f;
+    }
+
+    // A node of a named controller: its register decoded at the clock that register counts.
+    FixedTiming Decoded(const toml::table& table, Controller kind, const std::string& in) const {
+        DecodedRegister decoded{};
+        FixedTiming f{kind, 0, 0, std::nullopt, 0, 0};
+        if (kind == Controller::Sja1000) {
+            const std::uint32_t btr0 = Register(table, "btr0", 0xFF, in),
+                                btr1 = Register(table, "btr1", 0xFF, in);
+            decoded = DecodeSja1000(btr0, btr1);
+            f.ThreeSamples = Sja1000SamField.Get(btr1) != 0;
+            f.Registers = {{"btr0", btr0}, {"btr1", btr1}};
+        } else if (kind == Controller::BxCan) {
+            const std::uint32_t btr = Register(table, "btr", 0xFFFFFFFF, in);
+            if ((btr & BxCanReservedBits) != 0)
+                Refuse(table.get("btr")->source(),
+                       in + "btr (=" + Hex(btr, 8) +
+                           ") sets bits no field uses: " + Hex(btr & BxCanReservedBits, 8));
+            decoded = DecodeBxCan(btr);
+            f.OffTheBus = BxCanLbkmField.Get(btr) != 0 || BxCanSilmField.Get(btr) != 0;
+            f.Registers = {{"btr", btr}};
+        } else {
+            const std::uint32_t nbtp = Register(table, "nbtp", 0xFFFFFFFF, in);
+            if ((nbtp & MCanReservedBit) != 0)
+                Refuse(table.get("nbtp")->source(),
+                       in + "nbtp (=" + Hex(nbtp, 8) + ") sets bit 7, which no field uses");
+            if (MCanNtseg1Field.Get(nbtp) == 0)
+                Refuse(table.get("nbtp")->source(),
+                       in + "nbtp (=" + Hex(nbtp, 8) + ") has NTSEG1 0; M_CAN takes 1 to 255");
+            decoded = DecodeMCan(nbtp);
+            f.Registers = {{"nbtp", nbtp}};
+        }
+        f.ClockHz = static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in));
+        f.CyclesPerQuantum = decoded.CyclesPerQuantum;
+        f.Tseg1 = decoded.Tseg1;
+        f.Phase2 = decoded.Tseg2;
+        f.Sjw = decoded.Sjw;
+        f.Quanta = 1 + f.Tseg1 + f.Phase2;
+        return f;
+    }
+
     BusNode Node(const toml::table& table, std::set<std::string>& names) const {
         BusNode node;
         const toml::node* name = table.get("name");
@@ -75,46 +195,42 @@ class Reader {
         if (!names.insert(node.Name).second)
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";
-        OnlyKeys(table,
-                 {"name", "mck_hz", "can_br", "interface", "osc_ppm", "loop_delay_ns", "quanta", "prop", "phase1",
-                  "phase2", "sjw", "rate_error_ppm"},
-                 in);
+        const int kinds = table.contains("mck_hz") + table.contains("quanta") + table.contains("controller");
+        if (kinds != 1)
+            Refuse(table.source(), in +
+                                       "a node is an AT91 node, with mck_hz; one of a named controller, with "
+                                       "controller, its register and clock_hz; or one given in quanta, with "
+                                       "quanta, prop and phase1 or tseg1, phase2 and sjw");
+        const NodeKind& kind = KindOf(table, in);
+        OnlyKindKeys(table, kind, in);
         node.OscillatorPpm = static_cast<std::uint32_t>(Integer(table, "osc_ppm", 0, 100000, in).value_or(0));
         node.LoopDelayNs = static_cast<std::uint32_t>(
             Integer(table, "loop_delay_ns", 0, 10000, in).value_or(DefaultNodeDelayNs));
-        const bool at91 = table.contains("mck_hz");
-        const bool fixed = table.contains("quanta");
-        if (at91 == fixed)
-            Refuse(table.source(),
-                   in + "a node is an AT91 node, with mck_hz, or one of another controller, with quanta, "
-                        "prop, phase1, phase2 and sjw");
-        if (at91) {
+        if (kind.Kind == Controller::At91) {
             node.Interface = Interface(table, in);
-            for (const char* key : {"prop", "phase1", "phase2", "sjw", "rate_error_ppm"})
-                if (table.contains(key))
-                    Refuse(table.get(key)->source(), in + key + " belongs to a node of another controller");
             node.Mck = static_cast<std::uint32_t>(Required(table, "mck_hz", 1, 4294967295LL, in));
             if (const std::optional<std::int64_t> word = Integer(table, "can_br", 0, 4294967295LL, in))
                 node.Word = static_cast<std::uint32_t>(*word);
-            return node;
+        } else if (kind.Kind == Controller::Fixed) {
+            node.Fixed = Segments(table, in);
+        } else {
+            node.Fixed = Decoded(table, kind.Kind, in);
         }
-        for (const char* key : {"can_br", "interface"})
-            if (table.contains(key))
-                Refuse(table.get(key)->source(), in + key + " belongs to an AT91 node");
-        FixedSegments f{};
-        f.Quanta = static_cast<unsigned>(Required(table, "quanta", 4, 100, in));
-        f.Prop = static_cast<unsigned>(Required(table, "prop", 1, 64, in));
-        f.Phase1 = static_cast<unsigned>(Required(table, "phase1", 1, 64, in));
-        f.Phase2 = static_cast<unsigned>(Required(table, "phase2", 1, 64, in));
-        f.Sjw = static_cast<unsigned>(Required(table, "sjw", 1, 64, in));
-        f.RateErrorPpm =
-            static_cast<std::int32_t>(Integer(table, "rate_error_ppm", -100000, 100000, in).value_or(0));
-        if (f.Quanta != 1 + f.Prop + f.Phase1 + f.Phase2)
-            Refuse(table.get("quanta")->source(), in + "quanta (=" + std::to_string(f.Quanta) +
-                                                      ") must be 1 + prop + phase1 + phase2 = " +
-                                                      std::to_string(1 + f.Prop + f.Phase1 + f.Phase2));
-        node.Fixed = f;
         return node;
+    }
+
+    const NodeKind& KindOf(const toml::table& table, const std::string& in) const {
+        if (table.contains("mck_hz"))
+            return NodeKinds[0];
+        if (table.contains("quanta"))
+            return NodeKinds[1];
+        const toml::node* controller = table.get("controller");
+        const auto named = std::find_if(NodeKinds.begin() + 2, NodeKinds.end(), [&](const NodeKind& kind) {
+            return controller->is_string() && controller->as_string()->get() == ControllerName(kind.Kind);
+        });
+        if (named == NodeKinds.end())
+            Refuse(controller->source(), in + "controller must be \"sja1000\", \"bxcan\" or \"mcan\"");
+        return *named;
     }
 
     BusDescription Bus(const toml::table& root) const {

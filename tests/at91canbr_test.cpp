@@ -565,7 +565,7 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     const ProcessResult result = Tool({"network", DocsBus()});
     EXPECT_EQ(result.ExitStatus, 1);
     const std::vector<std::string> lines = Lines(result.Out);
-    EXPECT_EQ(lines[0], "   Node   Kind      CAN_BR  Quanta  SP %  Err %  Tol %  Left %");
+    EXPECT_EQ(lines[0], "   Node   Kind    Register  Quanta  SP %  Err %  Tol %  Left %");
     EXPECT_EQ(lines[1], "gateway   at91  0x00051741      16  87.5   0.00   0.49    0.23  chosen");
     EXPECT_EQ(lines[2], "  worst pair: from sensor, 0.51 % mutual deviation, 0.971 % allowed");
     EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
@@ -622,8 +622,10 @@ TEST(Network, JsonCarriesThePairsAndEachNodesTimingOnThisBus) {
         0U)
         << result.Out;
     const std::string& out = result.Out;
-    EXPECT_NE(out.find(R"("tightest_pair":{"transmitter":"sensor","receiver":"legacy","mutual":0.0067,"allowed":0})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"("tightest_pair":{"transmitter":"sensor","receiver":"legacy","mutual":0.0067,"allowed":0})"),
+        std::string::npos)
         << out;
     // The gateway: its own round trip of 840 ns, in the node and in its timing alike.
     const std::size_t gateway = out.find(R"({"name":"gateway")");
@@ -638,6 +640,28 @@ TEST(Network, JsonCarriesThePairsAndEachNodesTimingOnThisBus) {
         << node;
     EXPECT_EQ(node.find(R"("round_trip_ns":null)"), std::string::npos) << node;
     EXPECT_EQ(node.find(R"("tolerance_on_bus":null)"), std::string::npos) << node;
+}
+
+TEST(Network, AMixedBusIsJudgedFromEachNodesOwnRegister) {
+    const ProcessResult result = Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml"});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Out;
+    const std::vector<std::string> lines = Lines(result.Out);
+    EXPECT_EQ(lines[0], "   Node     Kind    Register  Quanta  SP %  Err %  Tol %  Left %");
+    EXPECT_EQ(lines[3], "gateway  sja1000   0x00/0x1C      16  87.5   0.00   0.31    0.26");
+    EXPECT_EQ(lines[5], "  stm32    bxcan  0x003C0003      18  77.8   0.00   0.28    0.23");
+    EXPECT_EQ(lines[7], "    mcu     mcan  0x02040C01      16  87.5   0.00   0.49    0.43");
+    EXPECT_EQ(lines[9], " sensor    fixed           -      16  87.5   0.00   0.31    0.26");
+    for (const std::string& line : lines)
+        EXPECT_LE(Utf8Width(line), 80U) << line;
+    const std::string json =
+        Tool({"network", std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml", "--json"}).Out;
+    EXPECT_NE(
+        json.find(
+            R"("name":"gateway","kind":"fixed","controller":"sja1000","mck_hz":null,"clock_hz":16000000,)"
+            R"("osc_ppm":100,"loop_delay_ns":80,"registers":{"btr0":0,"btr1":28},)"
+            R"("segments":{"tseg1":13,"prop":null,"phase2":2,"sjw":1,"cycles_per_quantum":2},"quanta":16,)"),
+        std::string::npos)
+        << json;
 }
 
 TEST(Network, IpWritesOneLinePerAt91NodeOnItsInterface) {
@@ -682,8 +706,9 @@ INSTANTIATE_TEST_SUITE_P(
         BusFileCase{"MissingKey", "missing-length.toml", "1:1: missing length_m"},
         BusFileCase{"WrongType", "wrong-type.toml", "1:15: bitrate_bps must be an integer"},
         BusFileCase{"NeitherKind", "neither-kind.toml",
-                    "4:1: node 'a': a node is an AT91 node, with mck_hz, or one of another controller, "
-                    "with quanta, prop, phase1, phase2 and sjw"},
+                    "4:1: node 'a': a node is an AT91 node, with mck_hz; one of a named controller, with "
+                    "controller, its register and clock_hz; or one given in quanta, with quanta, prop and phase1 "
+                    "or tseg1, phase2 and sjw"},
         BusFileCase{"SameName", "same-name.toml", "9:8: two nodes are named 'a'"},
         BusFileCase{"NoNode", "no-node.toml", "1:1: a bus needs its nodes: one [[node]] table each"},
         BusFileCase{"BrokenToml", "broken.toml",
@@ -695,7 +720,7 @@ INSTANTIATE_TEST_SUITE_P(
             "6:13: node 'a': interface must be a Linux interface name: 1 to 15 letters, digits, '.', '_' "
             "or '-'"},
         BusFileCase{"InterfaceOfAnotherController", "interface-fixed.toml",
-                    "10:13: node 'b': interface belongs to an AT91 node"},
+                    "10:1: node 'b': interface belongs to an AT91 node"},
         BusFileCase{"BeyondAscii", "beyond-ascii.toml",
                     "5:17: a character beyond ASCII; a bus file is ASCII, names and comments too"}),
     CaseName());

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
+                     std::int32_t rateErrorPpm) {
+    return {Controller::Fixed, 1 + tseg1 + phase2, tseg1, prop, phase2, sjw, rateErrorPpm};
+}
+
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
     const BusNode& self = bus.Nodes[node];
     std::optional<std::uint32_t> far;
@@ -23,4 +28,44 @@ Findings OwnFindingsOnBus(const Findings& all, const BusDescription& bus) {
     return kept;
 }
 
-std::string_view ControllerName(const BusNode& node) { return node.Mck ? "at91" : "fixed"; }
+std::string_view ControllerName(Controller controller) {
+    switch (controller) {
+    case Controller::At91:
+        return "at91";
+    case Controller::Sja1000:
+        return "sja1000";
+    case Controller::BxCan:
+        return "bxcan";
+    case Controller::MCan:
+        return "mcan";
+    case Controller::Fixed:
+        break;
+    }
+    return "fixed";
+}
+
+std::string_view ControllerName(const BusNode& node) {
+    return ControllerName(node.Fixed ? node.Fixed->Kind : Controller::At91);
+}
+
+FieldNames FieldNamesOf(const BusNode& node) {
+    switch (node.Fixed ? node.Fixed->Kind : Controller::At91) {
+    case Controller::At91:
+        return {"PROPAG and PHASE1 together", "PHASE2", "BRP"};
+    case Controller::Sja1000:
+        return {"BTR1 TSEG1", "BTR1 TSEG2", "BTR0 BRP"};
+    case Controller::BxCan:
+        return {"BTR TS1", "BTR TS2", "BTR BRP"};
+    case Controller::MCan:
+        return {"NBTP NTSEG1", "NBTP NTSEG2", "NBTP NBRP"};
+    case Controller::Fixed:
+        break;
+    }
+    return {node.Fixed->Prop ? "prop and phase1 together" : "tseg1", "phase2", ""};
+}
+
+std::string NodeLabel(const BusNode& node) {
+    if (!node.Fixed || node.Fixed->Registers.empty())
+        return node.Name;
+    return std::string(ControllerName(node)) + " " + node.Name;
+}

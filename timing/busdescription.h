@@ -12,17 +12,39 @@
 #include <string_view>
 #include <vector>
 
-// A node of another controller whose timing is fixed, in quanta.
-struct FixedSegments {
-    unsigned Quanta, Prop, Phase1, Phase2, Sjw;
-    std::int32_t RateErrorPpm; // its own bit-rate error
+// The controllers a bus file knows; a node given in quanta is of no named one.
+enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
+
+// A register value as the file gives it, for the outputs: "btr1", 0x1C.
+struct RegisterValue {
+    std::string Name;
+    std::uint32_t Value;
 };
+
+// A node of another controller whose timing is fixed: in quanta with its own bit-rate error, or
+// decoded from its register at the clock that register counts.
+struct FixedTiming {
+    Controller Kind;
+    unsigned Quanta, Tseg1;       // TSEG1: the propagation and phase segment 1 together
+    std::optional<unsigned> Prop; // where the timing splits TSEG1 into prop and phase1
+    unsigned Phase2, Sjw;
+    std::int32_t RateErrorPpm = 0;        // given in quanta: its own bit-rate error
+    std::optional<std::uint32_t> ClockHz; // a register's clock, which sets the bit-rate error
+    std::uint32_t CyclesPerQuantum = 1;   // of that clock
+    std::vector<RegisterValue> Registers{};
+    bool ThreeSamples = false; // SJA1000 SAM: each bit sampled three times
+    bool OffTheBus = false;    // bxCAN loop back or silent mode
+};
+
+// A timing given in quanta: PROP and PHASE1, or where `prop` is empty one TSEG1.
+FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
+                     std::int32_t rateErrorPpm = 0);
 
 struct BusNode {
     std::string Name;
-    std::optional<std::uint32_t> Mck;   // an AT91 node's main clock, Hz
-    std::optional<std::uint32_t> Word;  // its CAN_BR, when given; empty: the tool chooses
-    std::optional<FixedSegments> Fixed; // else: another controller's timing
+    std::optional<std::uint32_t> Mck;  // an AT91 node's main clock, Hz
+    std::optional<std::uint32_t> Word; // its CAN_BR, when given; empty: the tool chooses
+    std::optional<FixedTiming> Fixed;  // else: another controller's timing
     std::uint32_t OscillatorPpm;
     std::uint32_t LoopDelayNs; // transmitter plus receiver
     std::string Interface;     // the Linux interface an AT91 node's timing is set on
@@ -35,8 +57,20 @@ struct BusDescription {
     std::vector<BusNode> Nodes;
 };
 
-// The node's controller as the outputs name it: "at91", "fixed".
+// The node's controller as the outputs name it: "at91", "fixed", "sja1000", "bxcan", "mcan".
 std::string_view ControllerName(const BusNode& node);
+std::string_view ControllerName(Controller controller);
+
+// What its register calls a field of a node's timing, for the findings: "BTR1 TSEG1", "PHASE2".
+struct FieldNames {
+    const char* Tseg1; // the quanta before the sample point but the synchronisation quantum
+    const char* Tseg2;
+    const char* Prescaler; // empty where the timing is given in quanta
+};
+FieldNames FieldNamesOf(const BusNode& node);
+
+// How the findings name a node: "legacy", or with its register "sja1000 legacy".
+std::string NodeLabel(const BusNode& node);
 
 // What an AT91 node's own checks see: its clock, the nominal rate, the length, its delays and
 // oscillator, and at the far end of its round trip the slowest other node (a node alone talks to

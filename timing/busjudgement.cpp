@@ -106,10 +106,12 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         if (node.Fixed) {
-            const FixedSegments& f = *node.Fixed;
-            Describe(judged.Nodes[i], bus, i,
-                     BitOfSegments(f.Quanta, f.Prop + f.Phase1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm,
-                                   bus.BitRate));
+            const FixedTiming& f = *node.Fixed;
+            Describe(
+                judged.Nodes[i], bus, i,
+                f.ClockHz
+                    ? BitOfRegister(f.Tseg1, f.Phase2, f.Sjw, *f.ClockHz, f.CyclesPerQuantum, bus.BitRate)
+                    : BitOfSegments(f.Quanta, f.Tseg1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm, bus.BitRate));
         } else if (node.Word) {
             DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }

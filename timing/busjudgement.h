@@ -44,7 +44,18 @@ struct NodeJudgement {
     bool CoversRoundTrip = false;
 };
 
-enum class BusRule { NoTiming, RoundTrip, Prop, Rate, SamplePointBand, Pair, Oscillator, SamplePointSpread };
+enum class BusRule {
+    NoTiming,
+    RoundTrip,
+    Prop,
+    Rate,
+    SamplePointBand,
+    ThreeSamples,
+    OffTheBus,
+    Oscillator,
+    Pair,
+    SamplePointSpread
+};
 
 struct BusFinding {
     BusRule Rule;

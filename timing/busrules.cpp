@@ -16,7 +16,10 @@ struct BusView {
     const BusJudgement& Judged;
 
     const NodeJudgement& Node(std::size_t i) const { return Judged.Nodes[i]; }
-    const std::string& Name(std::size_t i) const { return Bus.Nodes[i].Name; }
+    std::string Name(std::size_t i) const { return NodeLabel(Bus.Nodes[i]); }
+    const FixedTiming* Fixed(std::size_t i) const {
+        return Bus.Nodes[i].Fixed ? &*Bus.Nodes[i].Fixed : nullptr;
+    }
 };
 
 enum class Scope { Node, Pair, Bus };
@@ -69,7 +72,26 @@ const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
     return nullptr;
 }
 
-const std::array<BusRuleDefinition, 8> Rules = {{
+// " (quanta of 2 cycles of 16000000 Hz, BTR0 BRP 0)": where a register's bit-rate error comes from.
+std::string PrescalerText(const BusView& v, std::size_t i) {
+    const FixedTiming* f = v.Fixed(i);
+    if (!f || !f->ClockHz)
+        return "";
+    return " (quanta of " + std::to_string(f->CyclesPerQuantum) + " cycles of " +
+           std::to_string(*f->ClockHz) + " Hz, " + FieldNamesOf(v.Bus.Nodes[i]).Prescaler + ")";
+}
+
+// " (BTR1 TSEG1 9 quanta, TSEG2 6 quanta)": the fields that set a register's sample point.
+std::string SplitText(const BusView& v, std::size_t i) {
+    const FixedTiming* f = v.Fixed(i);
+    if (!f || f->Registers.empty())
+        return "";
+    const FieldNames names = FieldNamesOf(v.Bus.Nodes[i]);
+    return std::string(" (") + names.Tseg1 + " " + Quanta(f->Tseg1) + ", " + names.Tseg2 + " " +
+           Quanta(f->Phase2) + ")";
+}
+
+const std::array<BusRuleDefinition, 10> Rules = {{
     {BusRule::NoTiming, "no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit; },
      [](const BusView& v, std::size_t i) {
@@ -84,7 +106,8 @@ const std::array<BusRuleDefinition, 8> Rules = {{
          const NodeJudgement& n = v.Node(i);
          const unsigned tseg1 = n.Bit->Tseg1;
          return v.Name(i) + ": its " + RoundTripText(v, i) + " takes " +
-                RoundTripShare(n.RoundTripQuanta, tseg1, tseg1 * QuantumNs(*n.Bit)) +
+                RoundTripShare(n.RoundTripQuanta, tseg1, tseg1 * QuantumNs(*n.Bit),
+                               FieldNamesOf(v.Bus.Nodes[i]).Tseg1) +
                 ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing paper, "
                 "ISO "
                 "11898-1).";
@@ -114,7 +137,7 @@ const std::array<BusRuleDefinition, 8> Rules = {{
      [](const BusView& v, std::size_t i) {
          const NodeJudgement& n = v.Node(i);
          return v.Name(i) + ": its bit-rate error of " + Percent(std::abs(n.RateError), 2) +
-                " is more than twice its tolerance on this bus of " +
+                PrescalerText(v, i) + " is more than twice its tolerance on this bus of " +
                 ToleranceText(n.ToleranceOnBus.Value()) +
                 ": no node at the nominal rate can follow it (CAN 2.0 / ISO 11898-1).";
      }},
@@ -132,6 +155,23 @@ const std::array<BusRuleDefinition, 8> Rules = {{
          return v.Name(i) + ": its sample point at " + PercentText(v.Node(i).SamplePoint, 1) +
                 " is outside " + std::to_string(MinSamplePointPercent) + " to " +
                 std::to_string(MaxSamplePointPercent) + " % (CiA DS 102).";
+     }},
+    // SJA1000 datasheet: with SAM set the bit is sampled three times, which the timing rules here
+    // do not model.
+    {BusRule::ThreeSamples, "sam", Severity::Note, Scope::Node,
+     [](const BusView& v, std::size_t i) { return v.Fixed(i) && v.Fixed(i)->ThreeSamples; },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) +
+                ": BTR1 SAM is set, so the controller samples each bit three times; its timing is "
+                "judged as sampled once (SJA1000 datasheet).";
+     }},
+    // ST RM0008: in loop back or silent mode the controller does not drive the bus.
+    {BusRule::OffTheBus, "not-on-bus", Severity::Error, Scope::Node,
+     [](const BusView& v, std::size_t i) { return v.Fixed(i) && v.Fixed(i)->OffTheBus; },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) +
+                ": BTR LBKM or SILM is set: in loop back or silent mode the controller takes no part "
+                "in the bus (ST RM0008).";
      }},
     // CAN 2.0 / ISO 11898-1, between each receiver and each transmitter.
     {BusRule::Oscillator, "oscillator", Severity::Error, Scope::Node,

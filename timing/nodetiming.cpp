@@ -23,6 +23,15 @@ NodeTiming BitOfSegments(unsigned quanta, unsigned tseg1, std::optional<unsigned
             1};
 }
 
+NodeTiming BitOfRegister(unsigned tseg1, unsigned phase2, unsigned sjw, std::uint32_t clockHz,
+                         std::uint32_t cyclesPerQuantum, std::uint32_t nominalBitRate) {
+    const unsigned quanta = At91Limits.SyncQuanta + tseg1 + phase2;
+    return {quanta,       tseg1,
+            std::nullopt, phase2,
+            sjw,          RateErrorOf(clockHz, nominalBitRate, std::uint64_t{cyclesPerQuantum} * quanta),
+            clockHz,      cyclesPerQuantum};
+}
+
 unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs) {
     return QuantaCovering(tripTenthsNs, bit.ClockHz, bit.CyclesPerQuantum);
 }

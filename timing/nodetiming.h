@@ -26,6 +26,10 @@ NodeTiming BitOfFields(const CanBrFields& fields, std::uint32_t mck, std::uint32
 NodeTiming BitOfSegments(unsigned quanta, unsigned tseg1, std::optional<unsigned> prop, unsigned phase2,
                          unsigned sjw, std::int32_t rateErrorPpm, std::uint32_t nominalBitRate);
 
+// A bit another controller's register gives: quanta of `cyclesPerQuantum` cycles of `clockHz`.
+NodeTiming BitOfRegister(unsigned tseg1, unsigned phase2, unsigned sjw, std::uint32_t clockHz,
+                         std::uint32_t cyclesPerQuantum, std::uint32_t nominalBitRate);
+
 // The quanta the round trip of `tripTenthsNs` takes, ceil(round trip / tq), exactly.
 unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs);
 

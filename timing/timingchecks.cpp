@@ -377,9 +377,10 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
     }
 }
 
-std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns) {
+std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
+                           std::string_view tseg1Name) {
     return Quanta(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
-           " the " + Quanta(tseg1Quanta) + " of PROPAG and PHASE1 together (" + NanosecondsText(tseg1Ns) +
+           " the " + Quanta(tseg1Quanta) + " of " + std::string(tseg1Name) + " (" + NanosecondsText(tseg1Ns) +
            ")";
 }
 

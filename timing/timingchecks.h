@@ -86,7 +86,9 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
 
 // "4 quanta, all of the 4 quanta of PROPAG and PHASE1 together (1001.6 ns)": what the round trip
 // takes where it leaves no quantum of phase segment 1.
-std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns);
+// `tseg1Name` is what the register calls those quanta.
+std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
+                           std::string_view tseg1Name = "PROPAG and PHASE1 together");
 
 // The most severe of the findings, if any.
 std::optional<Severity> Worst(const Findings& findings);

@@ -162,9 +162,22 @@ void JsonWriter::Write(const NetworkResult& result) {
                                        : "given")
             .String("controller", ControllerName(node))
             .OptionalInteger("mck_hz", node.Mck)
+            .OptionalInteger("clock_hz", node.Fixed ? node.Fixed->ClockHz : std::nullopt)
             .Integer("osc_ppm", node.OscillatorPpm)
             .Integer("loop_delay_ns", node.LoopDelayNs);
+        if (node.Fixed && !node.Fixed->Registers.empty()) {
+            JsonObject registers;
+            for (const RegisterValue& value : node.Fixed->Registers)
+                registers.Integer(value.Name, value.Value);
+            json.Object("registers", registers);
+        }
         if (n.Bit) {
+            json.Object("segments", JsonObject()
+                                        .Integer("tseg1", n.Bit->Tseg1)
+                                        .OptionalInteger("prop", n.Bit->Prop)
+                                        .Integer("phase2", n.Bit->Phase2)
+                                        .Integer("sjw", n.Bit->Sjw)
+                                        .Integer("cycles_per_quantum", n.Bit->CyclesPerQuantum));
             json.Integer("quanta", n.Quanta)
                 .Double("sample_point", n.SamplePoint)
                 .Double("bitrate_error", n.RateError)

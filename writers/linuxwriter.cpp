@@ -83,7 +83,8 @@ void LinuxWriter::Write(const NetworkResult& result) {
                       node.Name + ": ", node.Interface);
     }
     for (const BusFinding& finding : result.Judged.Findings)
-        Io.Err << Remark(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " + finding.Sentence)
+        Io.Err << Remark(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
+                         finding.Sentence)
                << '\n';
 }
 

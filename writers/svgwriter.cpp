@@ -76,8 +76,11 @@ void SvgWriter::Write(const NetworkResult& result) {
             bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
             for (const Rule rule : n.Judged->Checks)
                 captions.push_back(bus.Nodes[i].Name + ": " + FindingLine(rule, n.Judged->Properties));
-        } else if (const std::optional<FixedSegments>& f = bus.Nodes[i].Fixed) {
-            bits.push_back({bus.Nodes[i].Name, DiagramOfSegments(f->Prop, f->Phase1, f->Phase2)});
+        } else if (const std::optional<FixedTiming>& f = bus.Nodes[i].Fixed) {
+            bits.push_back({bus.Nodes[i].Name,
+                            f->Prop
+                                ? DiagramOfSegments(*f->Prop, f->Tseg1 - *f->Prop, f->Phase2, f->ThreeSamples)
+                                : DiagramOfTseg1(f->Tseg1, f->Phase2, f->ThreeSamples)});
         }
         roundTripNs = std::max(roundTripNs, n.RoundTripNs);
     }

@@ -11,6 +11,7 @@
 #include "writers/texttable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -268,13 +269,33 @@ void TextWriter::Write(const RecommendResult& result) {
     }
 }
 
+namespace {
+
+// A node's register as the table shows it: the AT91 word, "0x00/0x1C" for an SJA1000's BTR0 and
+// BTR1, "-" for a node given in quanta.
+std::string RegisterText(const BusNode& node, const NodeJudgement& n) {
+    if (n.Judged)
+        return CanBrText(n.Judged->Word);
+    if (!node.Fixed || node.Fixed->Registers.empty())
+        return "-";
+    std::string text;
+    for (const RegisterValue& value : node.Fixed->Registers) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%0*X", node.Fixed->Registers.size() > 1 ? 2 : 8, value.Value);
+        text += (text.empty() ? "" : "/") + std::string(hex);
+    }
+    return text;
+}
+
+} // namespace
+
 void TextWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
     const BusJudgement& judged = result.Judged;
     // Names are cut to keep the table within a terminal's width; the findings name them whole.
     constexpr std::size_t NameColumns = 12;
     std::vector<std::vector<std::string>> cells = {
-        {"Node", "Kind", "CAN_BR", "Quanta", "SP %", "Err %", "Tol %", "Left %", ""}};
+        {"Node", "Kind", "Register", "Quanta", "SP %", "Err %", "Tol %", "Left %", ""}};
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = judged.Nodes[i];
@@ -284,7 +305,7 @@ void TextWriter::Write(const NetworkResult& result) {
             continue;
         }
         const double left = n.WorstPair ? judged.Pairs[*n.WorstPair].Margin.Value() : n.BudgetLeft;
-        cells.push_back({name, std::string(ControllerName(node)), n.Judged ? CanBrText(n.Judged->Word) : "-",
+        cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n),
                          std::to_string(n.Quanta), FixedText(n.SamplePoint * 100, 1),
                          FixedText(n.RateError * 100, 2), FixedText(n.ToleranceOnBus.Value() * 100, 2),
                          FixedText(left * 100, 2), n.Chosen ? "chosen" : ""});

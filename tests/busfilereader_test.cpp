@@ -1,0 +1,148 @@
+// Bus files as people write them: other controllers' registers decoded at their clocks, and
+// every mistake named with its file, line and column.
+#include "readers/busfilereader.h"
+#include "readers/inputerror.h"
+#include "tests/casename.h"
+#include "timing/busjudgement.h"
+#include "timing/ratebudget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A bus at 500 kbit/s of one node written as `node`, and the AT91 node beside it.
+std::string BusWith(const std::string& node) {
+    return "bitrate_bps = 500000\nlength_m = 10\n[[node]]\nname = \"at91\"\nmck_hz = 48000000\n"
+           "[[node]]\nname = \"other\"\n" +
+           node;
+}
+
+struct DecodedCase {
+    const char* Name;
+    const char* Node;
+    unsigned Quanta;
+    double SamplePoint;
+};
+
+class DecodedRegisters : public testing::TestWithParam<DecodedCase> {};
+
+// By hand at 500 kbit/s: each a bit of exactly 2 us.
+TEST_P(DecodedRegisters, GiveTheirQuantaSamplePointAndAnExactRate) {
+    const BusDescription bus = ReadBusDescription(BusWith(GetParam().Node), "bus.toml");
+    const NodeJudgement& node = JudgeBus(bus).Nodes[1];
+    ASSERT_TRUE(node.Bit);
+    EXPECT_EQ(node.Quanta, GetParam().Quanta);
+    EXPECT_NEAR(node.SamplePoint, GetParam().SamplePoint, 0.0005);
+    EXPECT_EQ(node.Bit->Error.Difference, 0);
+    EXPECT_FALSE(node.Bit->Prop); // one TSEG1 field
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodedRegisters,
+    testing::Values(
+        // BRP 0: tq = 2 / 16 MHz = 125 ns; TSEG1 13, TSEG2 2.
+        DecodedCase{"Sja1000", "controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\nbtr1 = 0x1C\n",
+                    16, 0.875},
+        // BRP 3: tq = 4 / 36 MHz; TS1 13, TS2 4.
+        DecodedCase{"BxCan", "controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0x003C0003\n", 18, 0.778},
+        // NBRP 5, NTSEG1 13, NTSEG2 2, NSJW 2.
+        DecodedCase{"MCan", "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040C01\n", 16, 0.875},
+        DecodedCase{"Tseg1InQuanta", "quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n", 16, 0.875}),
+    CaseName());
+
+TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
+    // 100 m: 2 x 5.5 x 100 + 80 + 80 = 1260 ns, 11 quanta of 125 ns: 13 - 11 = 2 left of TSEG1.
+    std::string text = BusWith("quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n");
+    text.replace(text.find("length_m = 10"), 13, "length_m = 100");
+    const NodeJudgement& node = JudgeBus(ReadBusDescription(text, "bus.toml")).Nodes[1];
+    EXPECT_EQ(node.RoundTripQuanta, 11U);
+    const Fraction expected = ToleranceOfSegments(16, 2, 2, 1);
+    EXPECT_EQ(node.ToleranceOnBus.Num * expected.Den, expected.Num * node.ToleranceOnBus.Den);
+}
+
+TEST(BusFile, RegisterModesAreJudged) {
+    // SJA1000 SAM: three samples, a note; bxCAN LBKM: not on the bus, an error.
+    const BusJudgement sampled = JudgeBus(ReadBusDescription(
+        BusWith("controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\nbtr1 = 0x9C\n"), "bus.toml"));
+    ASSERT_FALSE(sampled.Findings.empty());
+    EXPECT_EQ(sampled.Findings[0].Id, "sam");
+    EXPECT_EQ(sampled.Findings[0].Sentence.rfind("sja1000 other: BTR1 SAM is set", 0), 0U);
+    EXPECT_TRUE(sampled.Works);
+    const BusJudgement silent = JudgeBus(ReadBusDescription(
+        BusWith("controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0x403C0003\n"), "bus.toml"));
+    EXPECT_EQ(silent.Findings[0].Id, "not-on-bus");
+    EXPECT_FALSE(silent.Works);
+}
+
+TEST(BusFile, FindingsNameTheRegistersField) {
+    // 300 m: 2 x 5.5 x 300 + 160 = 3460 ns, 28 quanta of 125 ns, more than TSEG1's 13.
+    std::string text = BusWith("controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\nbtr1 = 0x1C\n");
+    text.replace(text.find("length_m = 10"), 13, "length_m = 300");
+    const BusJudgement judged = JudgeBus(ReadBusDescription(text, "bus.toml"));
+    const auto roundTrip =
+        std::find_if(judged.Findings.begin(), judged.Findings.end(),
+                     [](const BusFinding& f) { return f.Id == "round-trip" && f.Node == 1; });
+    ASSERT_NE(roundTrip, judged.Findings.end());
+    EXPECT_NE(roundTrip->Sentence.find("sja1000 other: its 3460.0 ns round trip"), std::string::npos)
+        << roundTrip->Sentence;
+    EXPECT_NE(roundTrip->Sentence.find("more than the 13 quanta of BTR1 TSEG1 (1625.0 ns)"),
+              std::string::npos)
+        << roundTrip->Sentence;
+}
+
+struct MalformedCase {
+    const char* Name;
+    const char* Node;
+    const char* Message; // after "bus.toml:"
+};
+
+class MalformedNodes : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedNodes, AreRefusedWithTheLineAndColumn) {
+    try {
+        ReadBusDescription(BusWith(GetParam().Node), "bus.toml");
+        FAIL() << "read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string("bus.toml:") + GetParam().Message);
+    }
+}
+
+// The other node's keys start on line 8.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedNodes,
+    testing::Values(
+        MalformedCase{"OutsideItsField",
+                      "controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x100\nbtr1 = 0x1C\n",
+                      "10:8: node 'other': btr0 (=256) must be in 0..255"},
+        MalformedCase{"MissingRegister", "controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\n",
+                      "6:1: node 'other': missing btr1"},
+        MalformedCase{"AnotherControllersKey",
+                      "controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0\nbtr1 = 0x1C\nbtr = 3\n",
+                      "12:1: node 'other': btr belongs to a bxcan node"},
+        MalformedCase{"MissingClock", "controller = \"bxcan\"\nbtr = 0x003C0003\n",
+                      "6:1: node 'other': missing clock_hz"},
+        MalformedCase{
+            "ClockAndRateError",
+            "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040C01\nrate_error_ppm = 10\n",
+            "11:1: node 'other': rate_error_ppm belongs to a node given in quanta; a register's clock_hz "
+            "sets the bit-rate error"},
+        MalformedCase{"ClockInQuanta", "quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\nclock_hz = 8000000\n",
+                      "12:1: node 'other': clock_hz belongs to a node of a named controller"},
+        MalformedCase{"BxCanBitsNoFieldUses",
+                      "controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0x003C8003\n",
+                      "10:7: node 'other': btr (=0x003C8003) sets bits no field uses: 0x00008000"},
+        MalformedCase{"MCanBitSeven", "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040C81\n",
+                      "10:8: node 'other': nbtp (=0x02040C81) sets bit 7, which no field uses"},
+        MalformedCase{"MCanNtseg1Zero", "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040001\n",
+                      "10:8: node 'other': nbtp (=0x02040001) has NTSEG1 0; M_CAN takes 1 to 255"},
+        MalformedCase{"UnknownController", "controller = \"c_can\"\nclock_hz = 8000000\n",
+                      "8:14: node 'other': controller must be \"sja1000\", \"bxcan\" or \"mcan\""},
+        MalformedCase{"Tseg1BesideProp", "quanta = 16\ntseg1 = 13\nprop = 7\nphase2 = 2\nsjw = 1\n",
+                      "10:8: node 'other': tseg1 takes the place of prop and phase1"},
+        MalformedCase{"Tseg1ThatDoesNotAddUp", "quanta = 15\ntseg1 = 13\nphase2 = 2\nsjw = 1\n",
+                      "8:10: node 'other': quanta (=15) must be 1 + tseg1 + phase2 = 16"}),
+    CaseName());
+
+} // namespace
