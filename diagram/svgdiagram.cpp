@@ -54,9 +54,8 @@ std::string Text(double x, double y, const char* anchor, const TextStyle& style,
     return text.Attribute("fill", style.Fill).WithText(content) + '\n';
 }
 
-// Breaks a sentence at spaces into lines of at most CaptionColumns characters.
 // A segment of a bar, its name and length in its tooltip.
-std::string SegmentRect(double x, double y, double width, double height, std::size_t segment,
+std::string SegmentRect(double x, double y, double width, double height, const DiagramSegment& segment,
                         const std::string& tip) {
     return SvgElement("rect")
                .Attribute("class", "segment")
@@ -64,7 +63,7 @@ std::string SegmentRect(double x, double y, double width, double height, std::si
                .Attribute("y", y)
                .Attribute("width", width)
                .Attribute("height", height)
-               .Attribute("fill", ColourText(SegmentFill[segment]))
+               .Attribute("fill", ColourText(SegmentFillOf(segment.Mark)))
                .Attribute("stroke", "#ffffff")
                .Attribute("stroke-width", "1")
                .WithMarkup(SvgElement("title").WithText(tip)) +
@@ -158,7 +157,7 @@ std::string Segments(const BitDiagram& d, double perQuantum) {
         std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
         if (d.QuantumNs)
             tip += ", " + NanosecondsText(*d.QuantumNs * segment.Quanta);
-        svg += SegmentRect(x, BarTop, width, BarHeight, i, tip);
+        svg += SegmentRect(x, BarTop, width, BarHeight, segment, tip);
         svg += Text(x + width / 2, BarTop - 6, "middle", Small, segment.Name);
         svg += Text(x + width / 2, BarTop + BarHeight / 2 + 4, "middle", OnSegment,
                     std::to_string(segment.Quanta) + " tq");
@@ -243,7 +242,7 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
         svg += group.Open() + '\n';
         for (std::size_t i = 0; i < d.Segments.size(); ++i) {
             const double segmentWidth = perQuantum * d.Segments[i].Quanta;
-            svg += SegmentRect(x, top, segmentWidth, BarHeightOfRow, i,
+            svg += SegmentRect(x, top, segmentWidth, BarHeightOfRow, d.Segments[i],
                                std::string(d.Segments[i].Name) + ": " + std::to_string(d.Segments[i].Quanta) +
                                    " tq");
             x += segmentWidth;
