@@ -24,8 +24,8 @@ constexpr std::uint32_t SearchBoundDenominator = 50; // 1/50 = 2 %
 // first: two runs outward from the ideal, merged by exact comparison of the rate errors.
 class CyclesByRateError {
   public:
-    CyclesByRateError(std::uint32_t mck, std::uint32_t nominal) : Mck(mck), Nominal(nominal) {
-        const std::uint64_t below = Mck / Nominal;
+    CyclesByRateError(std::uint32_t mck, std::uint32_t nominal) : ClockHz(mck), NominalBitRate(nominal) {
+        const std::uint64_t below = ClockHz / NominalBitRate;
         Down = static_cast<std::int64_t>(std::min<std::uint64_t>(below, MaxCyclesPerBit));
         Up = static_cast<std::int64_t>(std::max<std::uint64_t>(below + 1, MinCyclesPerBit));
     }
@@ -42,16 +42,16 @@ class CyclesByRateError {
     }
 
     std::uint64_t RateDistance(std::int64_t cycles) const {
-        return RateErrorOf(Mck, Nominal, static_cast<std::uint64_t>(cycles)).Distance();
+        return RateErrorOf(ClockHz, NominalBitRate, static_cast<std::uint64_t>(cycles)).Distance();
     }
     // Beyond the search bound: no tolerance reaches this rate error.
     bool OutOfReach(std::uint32_t cycles) const {
-        return RateDistance(cycles) * SearchBoundDenominator > Nominal * cycles;
+        return RateDistance(cycles) * SearchBoundDenominator > NominalBitRate * cycles;
     }
 
   private:
-    std::uint32_t Mck;
-    std::uint64_t Nominal;
+    std::uint32_t ClockHz;
+    std::uint64_t NominalBitRate;
     std::int64_t Down, Up;
 };
 
