@@ -97,14 +97,14 @@ int RunDecode(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg,
-                                    OutputFormat::Ip, OutputFormat::Networkd};
-constexpr const OwnedOption* Options[] = {&OutputOption, &InterfaceOption, &FromIpOption};
+constexpr OutputFormat DecodeFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg,
+                                          OutputFormat::Ip, OutputFormat::Networkd};
+constexpr const OwnedOption* DecodeOptions[] = {&OutputOption, &InterfaceOption, &FromIpOption};
 
 } // namespace
 
-const Subcommand DecodeCommand{"decode", "a CAN_BR word's fields, meaning and checks", Options, Formats,
-                               [](CLI::App& self, Invocation& run) {
+const Subcommand DecodeCommand{"decode", "a CAN_BR word's fields, meaning and checks", DecodeOptions,
+                               DecodeFormats, [](CLI::App& self, Invocation& run) {
                                    AddCommandOptions(self, run, DecodeCommand);
                                    AddNumberOption(
                                        self, "WORD", Ranges::Word,

@@ -18,14 +18,17 @@ int RunNetwork(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
-                                    OutputFormat::Svg, OutputFormat::Ip};
+constexpr OutputFormat NetworkFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                           OutputFormat::Svg, OutputFormat::Ip};
 
 } // namespace
 
-const Subcommand NetworkCommand{
-    "network", "a bus of several nodes, from a TOML file", {}, Formats, [](CLI::App& self, Invocation& run) {
-        AddFormatOptions(self, run, run.Wanted, Formats);
-        self.add_option("FILE", run.BusFile, "the bus description")->required();
-        self.callback([&run] { run.Status = RunNetwork(run); });
-    }};
+const Subcommand NetworkCommand{"network",
+                                "a bus of several nodes, from a TOML file",
+                                {},
+                                NetworkFormats,
+                                [](CLI::App& self, Invocation& run) {
+                                    AddFormatOptions(self, run, run.Wanted, NetworkFormats);
+                                    self.add_option("FILE", run.BusFile, "the bus description")->required();
+                                    self.callback([&run] { run.Status = RunNetwork(run); });
+                                }};

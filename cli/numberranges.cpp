@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr const NumberRange* Listed[] = {
+constexpr const NumberRange* ListedRanges[] = {
     &Ranges::Clock,      &Ranges::BitRate,       &Ranges::Length,      &Ranges::Quanta, &Ranges::NodeDelay,
     &Ranges::CableDelay, &Ranges::OscillatorPpm, &Ranges::SamplePoint, &Ranges::Count,  &Ranges::Word};
 
 } // namespace
 
-std::span<const NumberRange* const> AllRanges() { return Listed; }
+std::span<const NumberRange* const> AllRanges() { return ListedRanges; }
 
 std::string RangeValueText(std::uint32_t value, const NumberRange& range) {
     if (range.Hexadecimal && value != 0) {

@@ -23,15 +23,15 @@ int RunRecommend(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
-                                    OutputFormat::Svg,  OutputFormat::Ip,   OutputFormat::Networkd};
-constexpr const OwnedOption* Options[] = {&QuantsOption, &SamplePointOption, &CountOption, &OutputOption,
-                                          &InterfaceOption};
+constexpr OutputFormat RecommendFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                             OutputFormat::Svg,  OutputFormat::Ip,   OutputFormat::Networkd};
+constexpr const OwnedOption* RecommendOptions[] = {&QuantsOption, &SamplePointOption, &CountOption,
+                                                   &OutputOption, &InterfaceOption};
 
 } // namespace
 
-const Subcommand RecommendCommand{"recommend", "the configuration a CAN expert would choose", Options,
-                                  Formats, [](CLI::App& self, Invocation& run) {
+const Subcommand RecommendCommand{"recommend", "the configuration a CAN expert would choose",
+                                  RecommendOptions, RecommendFormats, [](CLI::App& self, Invocation& run) {
                                       AddCommandOptions(self, run, RecommendCommand);
                                       self.callback([&run] { run.Status = RunRecommend(run); });
                                   }};

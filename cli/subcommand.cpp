@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const Subcommand* Listed[] = {&AutoCommand,      &ManualCommand, &TableCommand,
+constexpr const Subcommand* ListedCommands[] = {&AutoCommand,      &ManualCommand, &TableCommand,
                                         &RecommendCommand, &DecodeCommand, &NetworkCommand};
 
 bool Takes(const Subcommand& command, const OwnedOption& option) {
@@ -21,7 +21,7 @@ bool Writes(const Subcommand& command, OutputFormat format) {
 // "manual, recommend and decode": the subcommands that pass `test`, in --help's order.
 template <typename Test> std::string Names(Test test) {
     std::vector<std::string> names;
-    for (const Subcommand* command : Listed)
+    for (const Subcommand* command : ListedCommands)
         if (test(*command))
             names.emplace_back(command->Name);
     std::string text;
@@ -32,7 +32,7 @@ template <typename Test> std::string Names(Test test) {
 
 std::string BelongsElsewhere(const OwnedOption& option) {
     const Subcommand* first =
-        *std::find_if(std::begin(Listed), std::end(Listed),
+        *std::find_if(std::begin(ListedCommands), std::end(ListedCommands),
                       [&](const Subcommand* command) { return Takes(*command, option); });
     return std::string(option.Name) + " belongs to " +
            Names([&](const Subcommand& command) { return Takes(command, option); }) + ": at91canbr " +
@@ -41,7 +41,7 @@ std::string BelongsElsewhere(const OwnedOption& option) {
 
 } // namespace
 
-std::span<const Subcommand* const> AllSubcommands() { return Listed; }
+std::span<const Subcommand* const> AllSubcommands() { return ListedCommands; }
 
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command) {
     // decode computes with no start value: a list it is not given is a check it leaves out.
@@ -53,7 +53,7 @@ void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& comman
 
 void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all) {
     std::vector<const OwnedOption*> added;
-    for (const Subcommand* command : Listed)
+    for (const Subcommand* command : ListedCommands)
         for (const OwnedOption* option : command->Options)
             if (std::find(added.begin(), added.end(), option) == added.end() &&
                 (all || Mentions(words, option->Name))) {

@@ -18,13 +18,13 @@ int RunTable(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr OutputFormat Formats[] = {OutputFormat::Text, OutputFormat::Json};
-constexpr const OwnedOption* Options[] = {&DiagramOption, &WideOption};
+constexpr OutputFormat TableFormats[] = {OutputFormat::Text, OutputFormat::Json};
+constexpr const OwnedOption* TableOptions[] = {&DiagramOption, &WideOption};
 
 } // namespace
 
-const Subcommand TableCommand{"table", "every count 8..25 side by side, auto's marked", Options, Formats,
-                              [](CLI::App& self, Invocation& run) {
+const Subcommand TableCommand{"table", "every count 8..25 side by side, auto's marked", TableOptions,
+                              TableFormats, [](CLI::App& self, Invocation& run) {
                                   AddCommandOptions(self, run, TableCommand);
                                   self.callback([&run] { run.Status = RunTable(run); });
                               }};

@@ -222,6 +222,8 @@ std::string Suggestion(std::string_view message, const CLI::App& tool) {
     for (const CLI::Option* option : every.get_options())
         for (const std::string& name : option->get_lnames())
             options.push_back("--" + name);
+    // The tool's own flags, which it sets up only where a word asks for them.
+    options.insert(options.end(), {"--help", "--version"});
     for (const Subcommand* command : AllSubcommands()) {
         commands.emplace_back(command->Name);
         for (const OwnedOption* option : command->Options)
@@ -246,7 +248,6 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     CLI::App tool{"Computes and checks the CAN_BR baud-rate register of the AT91 CAN controller.",
                   "at91canbr"};
     tool.get_formatter()->column_width(28);
-    tool.set_version_flag("--version", std::string("at91canbr ") + AT91_VERSION);
     tool.require_subcommand(0, 1);
     // Setting up options and subcommands is most of what a run costs: only what the command line
     // can use is set up. The completion scripts are written from every definition, and the help
@@ -261,6 +262,10 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     const bool listed = everyCommand || shortHelp || Mentions(words, "--help");
     if (listed) // only a help text shows it
         tool.footer(Footer());
+    else // no word asks for help: the subcommands need no help flag of their own
+        tool.set_help_flag();
+    if (listed || Mentions(words, "--version"))
+        tool.set_version_flag("--version", std::string("at91canbr ") + AT91_VERSION);
     // The tool takes the shared options that stand before the subcommand, or all of them where
     // it is the automatic mode itself.
     const auto commandWord = std::find_if(words.begin(), words.end(), [](std::string_view word) {
@@ -272,7 +277,8 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     AddToolLevelOptions(tool, run, words, everyCommand);
     // The packages' shell completion, written at build time from these very definitions.
     std::string completion;
-    tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish", "zsh"}))->group("");
+    if (everyCommand)
+        tool.add_option("--completion", completion)->check(CLI::IsMember({"bash", "fish", "zsh"}))->group("");
     for (const Subcommand* command : AllSubcommands()) {
         const bool named = Mentions(words, command->Name);
         if (!named && !listed)

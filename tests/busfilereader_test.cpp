@@ -31,7 +31,8 @@ class DecodedRegisters : public testing::TestWithParam<DecodedCase> {};
 // By hand at 500 kbit/s: each a bit of exactly 2 us.
 TEST_P(DecodedRegisters, GiveTheirQuantaSamplePointAndAnExactRate) {
     const BusDescription bus = ReadBusDescription(BusWith(GetParam().Node), "bus.toml");
-    const NodeJudgement& node = JudgeBus(bus).Nodes[1];
+    const BusJudgement judged = JudgeBus(bus);
+    const NodeJudgement& node = judged.Nodes[1];
     ASSERT_TRUE(node.Bit);
     EXPECT_EQ(node.Quanta, GetParam().Quanta);
     EXPECT_NEAR(node.SamplePoint, GetParam().SamplePoint, 0.0005);
@@ -56,7 +57,8 @@ TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     // 100 m: 2 x 5.5 x 100 + 80 + 80 = 1260 ns, 11 quanta of 125 ns: 13 - 11 = 2 left of TSEG1.
     std::string text = BusWith("quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n");
     text.replace(text.find("length_m = 10"), 13, "length_m = 100");
-    const NodeJudgement& node = JudgeBus(ReadBusDescription(text, "bus.toml")).Nodes[1];
+    const BusJudgement judged = JudgeBus(ReadBusDescription(text, "bus.toml"));
+    const NodeJudgement& node = judged.Nodes[1];
     EXPECT_EQ(node.RoundTripQuanta, 11U);
     const Fraction expected = ToleranceOfSegments(16, 2, 2, 1);
     EXPECT_EQ(node.ToleranceOnBus.Num * expected.Den, expected.Num * node.ToleranceOnBus.Den);
