@@ -38,8 +38,8 @@ struct DecodedRegister {
 };
 
 constexpr DecodedRegister DecodeSja1000(std::uint32_t btr0, std::uint32_t btr1) {
-    return {2 * (Sja1000BrpField.Get(btr0) + 1), Sja1000Tseg1Field.Get(btr1) + 1, Sja1000Tseg2Field.Get(btr1) + 1,
-            Sja1000SjwField.Get(btr0) + 1};
+    return {2 * (Sja1000BrpField.Get(btr0) + 1), Sja1000Tseg1Field.Get(btr1) + 1,
+            Sja1000Tseg2Field.Get(btr1) + 1, Sja1000SjwField.Get(btr0) + 1};
 }
 
 constexpr DecodedRegister DecodeBxCan(std::uint32_t btr) {

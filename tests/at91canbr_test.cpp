@@ -705,10 +705,11 @@ INSTANTIATE_TEST_SUITE_P(
         BusFileCase{"UnknownKey", "unknown-key.toml", "11:1: node 'b': unknown key 'loop_delay'"},
         BusFileCase{"MissingKey", "missing-length.toml", "1:1: missing length_m"},
         BusFileCase{"WrongType", "wrong-type.toml", "1:15: bitrate_bps must be an integer"},
-        BusFileCase{"NeitherKind", "neither-kind.toml",
-                    "4:1: node 'a': a node is an AT91 node, with mck_hz; one of a named controller, with "
-                    "controller, its register and clock_hz; or one given in quanta, with quanta, prop and phase1 "
-                    "or tseg1, phase2 and sjw"},
+        BusFileCase{
+            "NeitherKind", "neither-kind.toml",
+            "4:1: node 'a': a node is an AT91 node, with mck_hz; one of a named controller, with "
+            "controller, its register and clock_hz; or one given in quanta, with quanta, prop and phase1 "
+            "or tseg1, phase2 and sjw"},
         BusFileCase{"SameName", "same-name.toml", "9:8: two nodes are named 'a'"},
         BusFileCase{"NoNode", "no-node.toml", "1:1: a bus needs its nodes: one [[node]] table each"},
         BusFileCase{"BrokenToml", "broken.toml",

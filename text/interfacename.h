@@ -11,4 +11,5 @@ constexpr std::string_view DefaultInterface = "can0";
 bool IsSafeInterfaceName(std::string_view name);
 
 // The rule in words, for the messages that refuse a name.
-constexpr std::string_view InterfaceNameRule = "a Linux interface name: 1 to 15 letters, digits, '.', '_' or '-'";
+constexpr std::string_view InterfaceNameRule =
+    "a Linux interface name: 1 to 15 letters, digits, '.', '_' or '-'";
