@@ -236,7 +236,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
 }
 
 bool Fits(const PairSide& t, const PairSide& r, const Fraction& tolerance) {
-    return PairSlack(t, r, tolerance).Num >= 0;
+    return PairMargin(t, r, tolerance).Num >= 0;
 }
 
 struct BruteForceCase {

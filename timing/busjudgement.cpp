@@ -29,7 +29,6 @@ void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, con
     n.ToleranceOnBus = ToleranceOfBit(bit, n.RoundTripQuanta);
     n.RateError = bit.Error.Value();
     n.PropSegmentNs = PropSegmentNs(bit);
-    n.CoversRoundTrip = bit.Prop && n.RoundTripQuanta <= *bit.Prop;
     if (n.PropSegmentNs)
         n.LongestBusM = LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM,
                                           LoopDelaysNs(ConditionsOf(bus, node)));

@@ -41,7 +41,6 @@ struct NodeJudgement {
     double BudgetLeft = 0;                   // its tolerance on the bus less |rate error| and the oscillator
     std::optional<std::size_t> WorstPair;    // of the pairs it receives in, the one with the least margin
     bool Fits = false;                       // every pair it receives in fits, and no error of its own
-    bool CoversRoundTrip = false;
 };
 
 enum class BusRule {

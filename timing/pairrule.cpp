@@ -9,9 +9,9 @@ using Wide = WideInteger;
 
 constexpr std::uint64_t PartsPerMillion = 1000000;
 
-// The terms of the slack over tD x L x 10^6, with L the least common multiple of the two rate
-// errors' denominators. The denominators reach about 2^44 (a bit of 385 quanta of 512 cycles at
-// 65 Mbit/s), so L stays below 2^88, the denominator below 2^122 and the numerator below 2^124.
+// The terms of the slack, 2 x tol_R - mutual deviation, over tD x L x 10^6, with L the least common multiple
+// of the two rate errors' denominators. The denominators reach about 2^44 (a bit of 385 quanta of 512 cycles
+// at 65 Mbit/s), so L stays below 2^88, the denominator below 2^122 and the numerator below 2^124.
 struct SlackTerms {
     Wide Num, Den;
     Wide PerMillion; // the denominator over 10^6
@@ -31,11 +31,6 @@ SlackTerms Terms(const PairSide& t, const PairSide& r, const Fraction& tolerance
 }
 
 } // namespace
-
-Ratio PairSlack(const PairSide& transmitter, const PairSide& receiver, const Fraction& receiverTolerance) {
-    const SlackTerms terms = Terms(transmitter, receiver, receiverTolerance);
-    return {terms.Num, terms.Den};
-}
 
 Ratio PairMargin(const PairSide& transmitter, const PairSide& receiver, const Fraction& receiverTolerance) {
     const SlackTerms terms = Terms(transmitter, receiver, receiverTolerance);

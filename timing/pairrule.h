@@ -15,11 +15,8 @@ struct PairSide {
     std::uint32_t OscillatorPpm;
 };
 
-// 2 x tol_R - (|e_T - e_R| + osc_T + osc_R), exact: what is left of what the receiver allows.
-// The pair fits when it is not negative. Its denominator is a multiple of 10^6.
-Ratio PairSlack(const PairSide& transmitter, const PairSide& receiver, const Fraction& receiverTolerance);
-
-// The same on each node's scale, tol_R - mutual deviation / 2.
+// tol_R - (|e_T - e_R| + osc_T + osc_R) / 2, exact: what is left of what the receiver allows, on
+// each node's scale. The pair fits when it is not negative.
 Ratio PairMargin(const PairSide& transmitter, const PairSide& receiver, const Fraction& receiverTolerance);
 
 // |e_T - e_R| + osc_T + osc_R, for the sentences.
