@@ -40,10 +40,9 @@ void BitPicture::Paint(QPainter& painter, const QRectF& area) const {
 
     // The segments, named above, their quanta inside.
     qreal x = left;
-    for (std::size_t i = 0; i < d.Segments.size(); ++i) {
-        const DiagramSegment& segment = d.Segments[i];
+    for (const DiagramSegment& segment : d.Segments) {
         const QRectF box(x, barTop, perQuantum * segment.Quanta, barHeight);
-        painter.fillRect(box, QColor(QRgb{SegmentFill[i]}));
+        painter.fillRect(box, QColor(QRgb{SegmentFillOf(segment.Mark)}));
         painter.setPen(QPen(colours.color(QPalette::Window), 1));
         painter.drawRect(box);
         painter.setPen(colours.color(QPalette::WindowText));
