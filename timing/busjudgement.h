@@ -79,17 +79,14 @@ struct BusJudgement {
     bool Works = false; // every pair fits, every node has a timing and no error of its own
 };
 
-// Judges the bus and chooses, for each AT91 node without a word, the configuration of its
-// register that keeps its own rules, fits the most pairs it is in, and then ranks as recommend
-// ranks with the sample point nearest the common target (the fixed nodes' sample point, or CiA
-// DS 102's for the rate) and the margin of its worst pair in place of the tolerance. Each free
-// node starts from its best alone; then, in file order, each takes its best with the others held,
-// until a pass changes nothing. A node alone gets recommend's answer.
+// Judges the bus and chooses, for each AT91 node without a word, its configuration as
+// ChooseTimings does, aiming at the common target: the sample point of the nodes whose timing is
+// given and that have no error of their own (their mean), else CiA DS 102's for the rate.
 BusJudgement JudgeBus(const BusDescription& bus);
 
 // How the free nodes' timings were chosen, as far as the tool went: "Chosen: ..."; empty where
 // no node was chosen.
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judgement);
 
-// The verdict in one sentence: "The bus works up to 61 m; the tightest pair: ...".
+// The verdict in one sentence: "The bus works up to 121 m (PROPAG covers 76 m); tightest pair: ...".
 std::string BusVerdict(const BusDescription& bus, const BusJudgement& judgement);
