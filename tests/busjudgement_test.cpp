@@ -166,6 +166,9 @@ TEST(Bus, ANodeAloneGetsRecommendsAnswerForItsInputs) {
                     EXPECT_EQ(judged.Nodes[0].Judged->Word,
                               RecommendedWord({mck, bitRate, length, 120, 55, oscillator}, bitRate));
                     EXPECT_TRUE(judged.Pairs.empty());
+                    // With no pair, the bus works as far as the word's own rules do.
+                    if (judged.Works)
+                        EXPECT_EQ(judged.WorksUpToM, judged.Nodes[0].Judged->LongestBusM());
                 }
 }
 
@@ -182,6 +185,18 @@ TEST(Bus, ANodeWhoseOscillatorFitsNowhereKeepsRecommendsAnswerAndIsNamed) {
     const BusFinding* finding = Find(judged, BusRule::Oscillator, 0);
     ASSERT_NE(finding, nullptr);
     EXPECT_NE(finding->Sentence.find("12000 ppm"), std::string::npos) << finding->Sentence;
+    EXPECT_FALSE(judged.Works);
+}
+
+TEST(Bus, AFreeNodeWithoutAConfigurationSaysWhatRecommendWouldTry) {
+    // 4 MHz makes no bit of 1 Mbit/s: the register's shortest bit is 16 cycles.
+    const BusDescription bus{1000000, 10, 55, {At91("slow", 4000000, 0), At91("ok", 48000000, 0)}};
+    const BusJudgement judged = JudgeBus(bus);
+    EXPECT_FALSE(judged.Nodes[0].Bit);
+    EXPECT_TRUE(judged.Nodes[1].Chosen);
+    const BusFinding* finding = Find(judged, BusRule::NoTiming, 0);
+    ASSERT_NE(finding, nullptr);
+    EXPECT_NE(finding->Sentence.find("253 kbit/s below, none above"), std::string::npos) << finding->Sentence;
     EXPECT_FALSE(judged.Works);
 }
 

@@ -71,14 +71,17 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus) {
 
 // Whether every node and pair still fits at `lengthM` with the timings held, for a bus that
 // works at its own length: only the round trip changes, and with it each tolerance on the bus.
+// A node alone keeps its oscillator rule, where others have the pairs.
 bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
     std::vector<Fraction> tolerances(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const NodeTiming& bit = *judged.Nodes[i].Bit;
         const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsAt(bus, i, lengthM));
         tolerances[i] = ToleranceOfBit(bit, roundTrip);
+        const bool alone = bus.Nodes.size() == 1;
         if (EffectivePhase1(bit, roundTrip) <= 0 ||
-            BeyondTolerance({2 * tolerances[i].Num, tolerances[i].Den}, bit.Error, 0))
+            BeyondTolerance({2 * tolerances[i].Num, tolerances[i].Den}, bit.Error, 0) ||
+            (alone && BeyondTolerance(tolerances[i], bit.Error, bus.Nodes[i].OscillatorPpm)))
             return false;
     }
     return std::all_of(judged.Pairs.begin(), judged.Pairs.end(), [&](const PairJudgement& pair) {

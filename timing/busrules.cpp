@@ -3,6 +3,7 @@
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
+#include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -95,9 +96,14 @@ const std::array<BusRuleDefinition, 10> Rules = {{
     {BusRule::NoTiming, "no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit; },
      [](const BusView& v, std::size_t i) {
+         // What recommend says of the node's inputs, with the bus's round trip and, as the pair
+         // rule takes its place here, no oscillator rule.
+         RecommendRequest request{ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)};
+         request.Bus.OscillatorPpm = std::nullopt;
          return v.Name(i) + ": no configuration of its register keeps its own rules at " +
                 std::to_string(v.Bus.BitRate) +
-                " bit/s and leaves a quantum of phase segment 1 after its round trip.";
+                " bit/s and leaves a quantum of phase segment 1 after its round trip. " +
+                WhyNothingQualifies(request, ClosestCandidate(request));
      }},
     // Bosch's bit-timing paper, ISO 11898-1: the round trip is over before the sample point; what
     // PROP does not cover comes out of phase segment 1, exactly in quanta.
