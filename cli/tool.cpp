@@ -76,7 +76,8 @@ constexpr const char* FooterFormats =
         sjw S triple-sampling on|off; the interface must be down when it is
         applied. Where no whole-ns tq gives the BRP back (some clocks above
         1 GHz) it names bitrate and sample-point instead, and the kernel
-        chooses its own split
+        chooses its own split; network writes one line per AT91 node, on the
+        interface its file names
   networkd  the same as a systemd-networkd .network file: [Match] Name= and
         [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
         PhaseBufferSegment2=, SyncJumpWidth=, TripleSampling=yes|no
@@ -98,8 +99,11 @@ constexpr const char* FooterAfterKernelLimits =
     R"(  sjw within both phase segments): what it refuses is an error, said in
   a comment above the line, which is still written.
 network FILE judges a bus of several nodes described in TOML (see the manual
-page and docs/bus.toml): every node's round trip, the bus tolerance of its
-weakest node, and a timing chosen for each AT91 node without a can_br.
+page, docs/bus.toml and docs/mixed-bus.toml): AT91 nodes, other controllers by
+their quanta or their SJA1000, bxCAN or M_CAN register, every node's round trip,
+every receiver against every transmitter (|e_T - e_R| + osc_T + osc_R <= 2 x
+tol_R, CAN 2.0 / ISO 11898-1), and a timing chosen for each AT91 node without a
+can_br.
 decode --from-ip FILE|- reads `ip -details -json link show`, every link or one,
 and judges the timing each CAN interface runs with, skipping the other links
 with a note; its bitrate is the rate the kernel reached, so the rate checks need
