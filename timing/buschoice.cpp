@@ -31,13 +31,9 @@ struct FreeGroup {
     std::uint32_t HeldWord = 0;
 };
 
-RecommendRequest RequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
-    return {ConditionsOf(bus, node), targetPermille};
-}
-
 // Every configuration near the rate that keeps the node's own rules on this bus.
 std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
-    const RecommendRequest request = RequestOf(bus, node, targetPermille);
+    const RecommendRequest request{ConditionsOf(bus, node), targetPermille};
     const std::uint32_t mck = *bus.Nodes[node].Mck;
     const std::uint64_t tripTenths =
         RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(request.Bus));
@@ -59,7 +55,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
     return options;
 }
 
-// The pairs among `nodes` and between them and the rest that fail, and the least margin of them.
+// Of some pairs, how many fail and the least margin among them.
 struct PairCount {
     std::uint32_t Failing = 0;
     std::optional<Ratio> Worst;
