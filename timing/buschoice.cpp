@@ -3,7 +3,6 @@
 #include "timing/configurationsearch.h"
 #include "timing/nodetiming.h"
 #include "timing/recommend.h"
-#include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -35,8 +34,7 @@ struct FreeGroup {
 std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
     const RecommendRequest request{ConditionsOf(bus, node), targetPermille};
     const std::uint32_t mck = *bus.Nodes[node].Mck;
-    const std::uint64_t tripTenths =
-        RoundTripTenthsNs(bus.LengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(request.Bus));
+    const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
     std::vector<Option> options;
     ForEachNearConfiguration(mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
         const NodeTiming bit = BitOfFields(fields, mck, bus.BitRate);
@@ -266,8 +264,7 @@ class Chooser {
     // A member's side with a word that is not among the options.
     HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
         const NodeTiming bit = BitOfFields(UnpackCanBr(word), *Bus.Nodes[node].Mck, Bus.BitRate);
-        const std::uint64_t tripTenths =
-            RoundTripTenthsNs(Bus.LengthM, Bus.CableDelayTenthsNsPerM, LoopDelaysNs(ConditionsOf(Bus, node)));
+        const std::uint64_t tripTenths = RoundTripTenthsOf(Bus, node, Bus.LengthM);
         return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit, RoundTripQuanta(bit, tripTenths))};
     }
 

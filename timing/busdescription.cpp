@@ -1,5 +1,7 @@
 #include "timing/busdescription.h"
 
+#include "timing/roundtrip.h"
+
 #include <algorithm>
 
 FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
@@ -15,6 +17,14 @@ BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
             far = std::max(far.value_or(0), bus.Nodes[i].LoopDelayNs);
     return {self.Mck,           bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM,
             self.OscillatorPpm, far};
+}
+
+std::uint32_t LoopDelaysOf(const BusDescription& bus, std::size_t node) {
+    return LoopDelaysNs(ConditionsOf(bus, node));
+}
+
+std::uint64_t RoundTripTenthsOf(const BusDescription& bus, std::size_t node, std::uint64_t lengthM) {
+    return RoundTripTenthsNs(lengthM, bus.CableDelayTenthsNsPerM, LoopDelaysOf(bus, node));
 }
 
 Findings OwnFindingsOnBus(const Findings& all, const BusDescription& bus) {

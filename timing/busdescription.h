@@ -77,6 +77,11 @@ std::string NodeLabel(const BusNode& node);
 // one like itself).
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node);
 
+// The loop delays of a node's round trip, its own and the far end's as ConditionsOf gives them,
+// and that round trip on `lengthM` metres of the bus's cable, in tenths of a ns.
+std::uint32_t LoopDelaysOf(const BusDescription& bus, std::size_t node);
+std::uint64_t RoundTripTenthsOf(const BusDescription& bus, std::size_t node, std::uint64_t lengthM);
+
 // The findings of a node's own checks that a bus keeps: the bus judges every node's round trip
 // alike, and beside other nodes the pair rule takes the place of the rules that assume a partner
 // at the nominal rate (oscillator and rate-margin).

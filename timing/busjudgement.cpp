@@ -12,14 +12,10 @@
 
 namespace {
 
-std::uint64_t RoundTripTenthsAt(const BusDescription& bus, std::size_t node, std::uint64_t lengthM) {
-    return RoundTripTenthsNs(lengthM, bus.CableDelayTenthsNsPerM, LoopDelaysNs(ConditionsOf(bus, node)));
-}
-
 // What a node's bit means on this bus.
 void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, const NodeTiming& bit) {
     const BusNode& self = bus.Nodes[node];
-    const std::uint64_t tripTenths = RoundTripTenthsAt(bus, node, bus.LengthM);
+    const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
     n.Bit = bit;
     n.Quanta = bit.Quanta;
     n.SamplePoint = SamplePointOf(bit);
@@ -30,8 +26,8 @@ void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, con
     n.RateError = bit.Error.Value();
     n.PropSegmentNs = PropSegmentNs(bit);
     if (n.PropSegmentNs)
-        n.LongestBusM = LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM,
-                                          LoopDelaysNs(ConditionsOf(bus, node)));
+        n.LongestBusM =
+            LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM, LoopDelaysOf(bus, node));
     n.BudgetLeft = n.ToleranceOnBus.Value() - std::abs(n.RateError) - self.OscillatorPpm / 1e6;
 }
 
@@ -76,7 +72,7 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
     std::vector<Fraction> tolerances(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const NodeTiming& bit = *judged.Nodes[i].Bit;
-        const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsAt(bus, i, lengthM));
+        const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsOf(bus, i, lengthM));
         tolerances[i] = ToleranceOfBit(bit, roundTrip);
         const bool alone = bus.Nodes.size() == 1;
         if (EffectivePhase1(bit, roundTrip) <= 0 ||

@@ -45,7 +45,7 @@ bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
 std::string RoundTripText(const BusView& v, std::size_t i) {
     const NodeJudgement& n = v.Node(i);
     const std::uint32_t own = v.Bus.Nodes[i].LoopDelayNs;
-    const std::uint32_t far = LoopDelaysNs(ConditionsOf(v.Bus, i)) - own;
+    const std::uint32_t far = LoopDelaysOf(v.Bus, i) - own;
     return NanosecondsText(n.RoundTripNs) + " round trip (2 x " +
            FixedText(v.Bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " + std::to_string(v.Bus.LengthM) +
            " m, its own " + std::to_string(own) + " ns and " + std::to_string(far) +
