@@ -94,6 +94,17 @@ TEST(BusFile, FindingsNameTheRegistersField) {
         << roundTrip->Sentence;
 }
 
+TEST(BusFile, TheSamplePointNoteNamesTheRegistersFields) {
+    // BTR1 0x58: TSEG2 6, TSEG1 9: 10 of 16 quanta, 62.5 %.
+    const BusJudgement judged = JudgeBus(ReadBusDescription(
+        BusWith("controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\nbtr1 = 0x58\n"), "bus.toml"));
+    const auto note = std::find_if(judged.Findings.begin(), judged.Findings.end(),
+                                   [](const BusFinding& f) { return f.Id == "sample-point" && f.Node == 1; });
+    ASSERT_NE(note, judged.Findings.end());
+    EXPECT_EQ(note->Sentence, "sja1000 other: its sample point at 62.5 % (BTR1 TSEG1 9 quanta, BTR1 TSEG2 6 "
+                              "quanta) is outside 75 to 90 % (CiA DS 102).");
+}
+
 struct MalformedCase {
     const char* Name;
     const char* Node;

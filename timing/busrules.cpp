@@ -159,7 +159,7 @@ const std::array<BusRuleDefinition, 10> Rules = {{
      },
      [](const BusView& v, std::size_t i) {
          return v.Name(i) + ": its sample point at " + PercentText(v.Node(i).SamplePoint, 1) +
-                " is outside " + std::to_string(MinSamplePointPercent) + " to " +
+                SplitText(v, i) + " is outside " + std::to_string(MinSamplePointPercent) + " to " +
                 std::to_string(MaxSamplePointPercent) + " % (CiA DS 102).";
      }},
     // SJA1000 datasheet: with SAM set the bit is sampled three times, which the timing rules here
