@@ -140,17 +140,17 @@ class Reader {
             prop, tseg1, static_cast<unsigned>(Required(table, "phase2", 1, 64, in)),
             static_cast<unsigned>(Required(table, "sjw", 1, 64, in)),
             static_cast<std::int32_t>(Integer(table, "rate_error_ppm", -100000, 100000, in).value_or(0)));
-        if (quanta != f.Quanta)
+        if (quanta != QuantaOf(f))
             Refuse(table.get("quanta")->source(), in + "quanta (=" + std::to_string(quanta) +
                                                       ") must be 1 + " + (prop ? "prop + phase1" : "tseg1") +
-                                                      " + phase2 = " + std::to_string(f.Quanta));
+                                                      " + phase2 = " + std::to_string(QuantaOf(f)));
         return f;
     }
 
     // A node of a named controller: its register decoded at the clock that register counts.
     FixedTiming Decoded(const toml::table& table, Controller kind, const std::string& in) const {
         DecodedRegister decoded{};
-        FixedTiming f{kind, 0, 0, std::nullopt, 0, 0};
+        FixedTiming f{.Kind = kind};
         if (kind == Controller::Sja1000) {
             const std::uint32_t btr0 = Register(table, "btr0", 0xFF, in),
                                 btr1 = Register(table, "btr1", 0xFF, in);
@@ -182,7 +182,6 @@ class Reader {
         f.Tseg1 = decoded.Tseg1;
         f.Phase2 = decoded.Tseg2;
         f.Sjw = decoded.Sjw;
-        f.Quanta = 1 + f.Tseg1 + f.Phase2;
         return f;
     }
 

@@ -167,8 +167,9 @@ TEST(Bus, ANodeAloneGetsRecommendsAnswerForItsInputs) {
                               RecommendedWord({mck, bitRate, length, 120, 55, oscillator}, bitRate));
                     EXPECT_TRUE(judged.Pairs.empty());
                     // With no pair, the bus works as far as the word's own rules do.
-                    if (judged.Works)
+                    if (judged.Works) {
                         EXPECT_EQ(judged.WorksUpToM, judged.Nodes[0].Judged->LongestBusM());
+                    }
                 }
 }
 

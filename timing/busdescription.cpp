@@ -1,13 +1,21 @@
 #include "timing/busdescription.h"
 
+#include "calc/at91limits.h"
 #include "timing/roundtrip.h"
 
 #include <algorithm>
 
 FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
                      std::int32_t rateErrorPpm) {
-    return {Controller::Fixed, 1 + tseg1 + phase2, tseg1, prop, phase2, sjw, rateErrorPpm};
+    return {.Kind = Controller::Fixed,
+            .Tseg1 = tseg1,
+            .Prop = prop,
+            .Phase2 = phase2,
+            .Sjw = sjw,
+            .RateErrorPpm = rateErrorPpm};
 }
+
+unsigned QuantaOf(const FixedTiming& timing) { return At91Limits.SyncQuanta + timing.Tseg1 + timing.Phase2; }
 
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
     const BusNode& self = bus.Nodes[node];

@@ -24,17 +24,20 @@ struct RegisterValue {
 // A node of another controller whose timing is fixed: in quanta with its own bit-rate error, or
 // decoded from its register at the clock that register counts.
 struct FixedTiming {
-    Controller Kind;
-    unsigned Quanta, Tseg1;       // TSEG1: the propagation and phase segment 1 together
-    std::optional<unsigned> Prop; // where the timing splits TSEG1 into prop and phase1
-    unsigned Phase2, Sjw;
-    std::int32_t RateErrorPpm = 0;        // given in quanta: its own bit-rate error
-    std::optional<std::uint32_t> ClockHz; // a register's clock, which sets the bit-rate error
-    std::uint32_t CyclesPerQuantum = 1;   // of that clock
+    Controller Kind = Controller::Fixed;
+    unsigned Tseg1 = 0;             // the propagation and phase segment 1 together, in quanta
+    std::optional<unsigned> Prop{}; // where the timing splits TSEG1 into prop and phase1
+    unsigned Phase2 = 0, Sjw = 0;
+    std::int32_t RateErrorPpm = 0;          // given in quanta: its own bit-rate error
+    std::optional<std::uint32_t> ClockHz{}; // a register's clock, which sets the bit-rate error
+    std::uint32_t CyclesPerQuantum = 1;     // of that clock
     std::vector<RegisterValue> Registers{};
     bool ThreeSamples = false; // SJA1000 SAM: each bit sampled three times
     bool OffTheBus = false;    // bxCAN loop back or silent mode
 };
+
+// Its quanta: synchronisation, TSEG1 and phase segment 2.
+unsigned QuantaOf(const FixedTiming& timing);
 
 // A timing given in quanta: PROP and PHASE1, or where `prop` is empty one TSEG1.
 FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,

@@ -109,7 +109,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
                 judged.Nodes[i], bus, i,
                 f.ClockHz
                     ? BitOfRegister(f.Tseg1, f.Phase2, f.Sjw, *f.ClockHz, f.CyclesPerQuantum, bus.BitRate)
-                    : BitOfSegments(f.Quanta, f.Tseg1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm, bus.BitRate));
+                    : BitOfSegments(f.Tseg1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm, bus.BitRate));
         } else if (node.Word) {
             DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }

@@ -17,8 +17,9 @@ NodeTiming BitOfFields(const CanBrFields& fields, std::uint32_t mck, std::uint32
             cyclesPerQuantum};
 }
 
-NodeTiming BitOfSegments(unsigned quanta, unsigned tseg1, std::optional<unsigned> prop, unsigned phase2,
-                         unsigned sjw, std::int32_t rateErrorPpm, std::uint32_t nominalBitRate) {
+NodeTiming BitOfSegments(unsigned tseg1, std::optional<unsigned> prop, unsigned phase2, unsigned sjw,
+                         std::int32_t rateErrorPpm, std::uint32_t nominalBitRate) {
+    const unsigned quanta = At91Limits.SyncQuanta + tseg1 + phase2;
     return {quanta, tseg1, prop, phase2, sjw, {rateErrorPpm, 1000000}, std::uint64_t{nominalBitRate} * quanta,
             1};
 }

@@ -23,8 +23,8 @@ NodeTiming BitOfFields(const CanBrFields& fields, std::uint32_t mck, std::uint32
 
 // A bit given in quanta with its own bit-rate error in ppm; its quantum is taken at the nominal
 // rate, as the error is too small to change what the round trip takes.
-NodeTiming BitOfSegments(unsigned quanta, unsigned tseg1, std::optional<unsigned> prop, unsigned phase2,
-                         unsigned sjw, std::int32_t rateErrorPpm, std::uint32_t nominalBitRate);
+NodeTiming BitOfSegments(unsigned tseg1, std::optional<unsigned> prop, unsigned phase2, unsigned sjw,
+                         std::int32_t rateErrorPpm, std::uint32_t nominalBitRate);
 
 // A bit another controller's register gives: quanta of `cyclesPerQuantum` cycles of `clockHz`.
 NodeTiming BitOfRegister(unsigned tseg1, unsigned phase2, unsigned sjw, std::uint32_t clockHz,
