@@ -5,6 +5,7 @@
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
 #include "text/quotedtext.h"
+#include "text/report.h"
 #include "timing/bittimingproperties.h"
 
 #define TOML_HEADER_ONLY 1
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
@@ -110,13 +110,6 @@ class Reader {
         }
     }
 
-    // "0x1C": a register value as its datasheet writes it.
-    static std::string Hex(std::uint32_t value, int digits) {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-        return text;
-    }
-
     std::uint32_t Register(const toml::table& table, std::string_view key, std::uint32_t max,
                            const std::string& in) const {
         return static_cast<std::uint32_t>(Required(table, key, 0, max, in));
@@ -156,26 +149,26 @@ class Reader {
                                 btr1 = Register(table, "btr1", 0xFF, in);
             decoded = DecodeSja1000(btr0, btr1);
             f.ThreeSamples = Sja1000SamField.Get(btr1) != 0;
-            f.Registers = {{"btr0", btr0}, {"btr1", btr1}};
+            f.Registers = {{"btr0", btr0, 2}, {"btr1", btr1, 2}};
         } else if (kind == Controller::BxCan) {
             const std::uint32_t btr = Register(table, "btr", 0xFFFFFFFF, in);
             if ((btr & BxCanReservedBits) != 0)
                 Refuse(table.get("btr")->source(),
-                       in + "btr (=" + Hex(btr, 8) +
-                           ") sets bits no field uses: " + Hex(btr & BxCanReservedBits, 8));
+                       in + "btr (=" + HexText(btr, 8) +
+                           ") sets bits no field uses: " + HexText(btr & BxCanReservedBits, 8));
             decoded = DecodeBxCan(btr);
             f.OffTheBus = BxCanLbkmField.Get(btr) != 0 || BxCanSilmField.Get(btr) != 0;
-            f.Registers = {{"btr", btr}};
+            f.Registers = {{"btr", btr, 8}};
         } else {
             const std::uint32_t nbtp = Register(table, "nbtp", 0xFFFFFFFF, in);
             if ((nbtp & MCanReservedBit) != 0)
                 Refuse(table.get("nbtp")->source(),
-                       in + "nbtp (=" + Hex(nbtp, 8) + ") sets bit 7, which no field uses");
+                       in + "nbtp (=" + HexText(nbtp, 8) + ") sets bit 7, which no field uses");
             if (MCanNtseg1Field.Get(nbtp) == 0)
                 Refuse(table.get("nbtp")->source(),
-                       in + "nbtp (=" + Hex(nbtp, 8) + ") has NTSEG1 0; M_CAN takes 1 to 255");
+                       in + "nbtp (=" + HexText(nbtp, 8) + ") has NTSEG1 0; M_CAN takes 1 to 255");
             decoded = DecodeMCan(nbtp);
-            f.Registers = {{"nbtp", nbtp}};
+            f.Registers = {{"nbtp", nbtp, 8}};
         }
         f.ClockHz = static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in));
         f.CyclesPerQuantum = decoded.CyclesPerQuantum;

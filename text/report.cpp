@@ -20,11 +20,13 @@ std::string ErrorPercentText(float error, char32_t decimalSeparator) {
     return FixedText(static_cast<double>(error) * 100.0, 2, decimalSeparator);
 }
 
-std::string CanBrText(std::uint32_t word) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(word));
+std::string HexText(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
     return text;
 }
+
+std::string CanBrText(std::uint32_t word) { return HexText(word, 8); }
 
 ResultReport ReportLines(const CanBitTiming& timing, char32_t decimalSeparator) {
     return {

@@ -19,6 +19,9 @@ std::string ErrorPercentText(float error, char32_t decimalSeparator);
 // A CAN_BR word as firmware writes it: "0x" and eight upper-case hexadecimal digits.
 std::string CanBrText(std::uint32_t word);
 
+// "0x1C": a register value in upper-case hexadecimal, with at least `digits` digits.
+std::string HexText(std::uint32_t value, int digits);
+
 // The one line of a manual calculation that broke a limit, from its message text.
 std::string ManualErrorLine(std::string_view message);
 

@@ -15,10 +15,11 @@
 // The controllers a bus file knows; a node given in quanta is of no named one.
 enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
 
-// A register value as the file gives it, for the outputs: "btr1", 0x1C.
+// A register value as the file gives it, for the outputs: "btr1", 0x1C, of 2 hex digits.
 struct RegisterValue {
     std::string Name;
     std::uint32_t Value;
+    int HexDigits;
 };
 
 // A node of another controller whose timing is fixed: in quanta with its own bit-rate error, or

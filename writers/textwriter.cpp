@@ -11,7 +11,6 @@
 #include "writers/texttable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -279,11 +278,8 @@ std::string RegisterText(const BusNode& node, const NodeJudgement& n) {
     if (!node.Fixed || node.Fixed->Registers.empty())
         return "-";
     std::string text;
-    for (const RegisterValue& value : node.Fixed->Registers) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%0*X", node.Fixed->Registers.size() > 1 ? 2 : 8, value.Value);
-        text += (text.empty() ? "" : "/") + std::string(hex);
-    }
+    for (const RegisterValue& value : node.Fixed->Registers)
+        text += (text.empty() ? "" : "/") + HexText(value.Value, value.HexDigits);
     return text;
 }
 
