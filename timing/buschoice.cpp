@@ -44,7 +44,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
         if (EffectivePhase1(bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
             return;
         const Fraction tolerance = ToleranceOfBit(bit, roundTrip);
-        if (BeyondTolerance({2 * tolerance.Num, tolerance.Den}, bit.Error, 0))
+        if (BeyondTwiceTheTolerance(tolerance, bit.Error))
             return;
         const Candidate candidate = Evaluate(PackCanBr(fields), request);
         if (Usable(OwnFindingsOnBus(candidate.Judged.Checks, bus)))

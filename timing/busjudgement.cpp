@@ -75,8 +75,7 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
         const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsOf(bus, i, lengthM));
         tolerances[i] = ToleranceOfBit(bit, roundTrip);
         const bool alone = bus.Nodes.size() == 1;
-        if (EffectivePhase1(bit, roundTrip) <= 0 ||
-            BeyondTolerance({2 * tolerances[i].Num, tolerances[i].Den}, bit.Error, 0) ||
+        if (EffectivePhase1(bit, roundTrip) <= 0 || BeyondTwiceTheTolerance(tolerances[i], bit.Error) ||
             (alone && BeyondTolerance(tolerances[i], bit.Error, bus.Nodes[i].OscillatorPpm)))
             return false;
     }

@@ -61,10 +61,6 @@ std::string Percent(double fraction, int decimals) { return PercentText(fraction
 // Of a node whose bit is not an AT91 word: an AT91 node's own checks say these.
 bool OtherController(const BusView& v, std::size_t i) { return v.Node(i).Bit && !v.Node(i).Judged; }
 
-bool BeyondTwiceTheTolerance(const NodeJudgement& n) {
-    return BeyondTolerance({2 * n.ToleranceOnBus.Num, n.ToleranceOnBus.Den}, n.Bit->Error, 0);
-}
-
 // The free node that keeps recommend's answer, if `i` is one.
 const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
     for (const KeptRecommended& kept : v.Judged.Choice.Kept)
@@ -138,7 +134,8 @@ const std::array<BusRuleDefinition, 10> Rules = {{
     // follow one that is on it, a tester or a node added later.
     {BusRule::Rate, "rate", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) {
-         return OtherController(v, i) && !RoundTripBeyondPhase1(v, i) && BeyondTwiceTheTolerance(v.Node(i));
+         return OtherController(v, i) && !RoundTripBeyondPhase1(v, i) &&
+                BeyondTwiceTheTolerance(v.Node(i).ToleranceOnBus, v.Node(i).Bit->Error);
      },
      [](const BusView& v, std::size_t i) {
          const NodeJudgement& n = v.Node(i);
@@ -153,9 +150,7 @@ const std::array<BusRuleDefinition, 10> Rules = {{
          if (!OtherController(v, i))
              return false;
          const NodeTiming& bit = *v.Node(i).Bit;
-         const unsigned percentTimesQuanta = 100 * (1 + bit.Tseg1);
-         return percentTimesQuanta < MinSamplePointPercent * bit.Quanta ||
-                percentTimesQuanta > MaxSamplePointPercent * bit.Quanta;
+         return SamplePointOutsideBand(bit.Quanta - bit.Phase2, bit.Quanta);
      },
      [](const BusView& v, std::size_t i) {
          return v.Name(i) + ": its sample point at " + PercentText(v.Node(i).SamplePoint, 1) +

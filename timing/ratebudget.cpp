@@ -65,6 +65,10 @@ std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& err
     return static_cast<std::int64_t>(quotient);
 }
 
+bool BeyondTwiceTheTolerance(const Fraction& tolerance, const RateError& error) {
+    return BeyondTolerance({2 * tolerance.Num, tolerance.Den}, error, 0);
+}
+
 bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uint32_t oscillatorPpm) {
     const Wide spent = Wide{error.Distance()} * PartsPerMillion + Wide{oscillatorPpm} * error.NominalCycles;
     return spent * tolerance.Den > Wide{tolerance.Num} * error.NominalCycles * PartsPerMillion;

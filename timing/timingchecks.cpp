@@ -36,8 +36,7 @@ RateError RateErrorAt(const Properties& t) {
 }
 
 bool BeyondTwiceTheTolerance(const Properties& t) {
-    const Fraction tolerance = JudgedTolerance(t);
-    return BeyondTolerance({tolerance.Num * 2, tolerance.Den}, RateErrorAt(t), 0);
+    return ::BeyondTwiceTheTolerance(JudgedTolerance(t), RateErrorAt(t));
 }
 
 // The round trip reaches the sample point: nothing of the bit's timing can be judged beyond it.
@@ -71,10 +70,7 @@ std::string LongestBus(const Properties& t) {
 }
 
 bool SamplePointOutsideBand(const CanBrFields& fields) {
-    // Exact in integers: 100 x the quanta before the sample point against the band x quanta.
-    const unsigned percentTimesQuanta = 100 * QuantaBeforeSample(fields);
-    return percentTimesQuanta < MinSamplePointPercent * QuantaOf(fields) ||
-           percentTimesQuanta > MaxSamplePointPercent * QuantaOf(fields);
+    return ::SamplePointOutsideBand(QuantaBeforeSample(fields), QuantaOf(fields));
 }
 
 std::string SamplePointTarget(const Properties& t) {
@@ -305,6 +301,13 @@ bool BrokenBy(const RuleDefinition& row, const Properties& t) {
 constexpr Rule LengthRules[] = {Rule::RoundTrip, Rule::Rate, Rule::Oscillator, Rule::RateMargin};
 
 } // namespace
+
+bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta) {
+    // Exact in integers: 100 x the quanta before the sample point against the band x quanta.
+    const unsigned percentTimesQuanta = 100 * quantaBeforeSample;
+    return percentTimesQuanta < MinSamplePointPercent * quanta ||
+           percentTimesQuanta > MaxSamplePointPercent * quanta;
+}
 
 RuleInfo InfoOf(Rule rule) { return DefinitionOf(rule).Info; }
 

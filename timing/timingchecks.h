@@ -60,6 +60,9 @@ class Findings {
 constexpr unsigned MinSamplePointPercent = 75;
 constexpr unsigned MaxSamplePointPercent = 90;
 
+// The sample point after `quantaBeforeSample` of `quanta` lies outside that band, exactly.
+bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta);
+
 // Every rule whose inputs are known: the rate rules need a clock and a nominal bit rate, the
 // propagation rule a clock and a bus length.
 Findings CheckTiming(const BitTimingProperties& timing);
