@@ -6,8 +6,8 @@
 #include "cli/usageerror.h"
 #include "readers/iplinkreader.h"
 #include "readers/wholefile.h"
+#include "text/interfacename.h"
 #include "text/quotedtext.h"
-#include "timing/kernellimits.h"
 #include "writers/remark.h"
 
 #include <iostream>
@@ -31,6 +31,25 @@ std::string ReadAll(const std::string& file) {
     return ReadWholeFile(file);
 }
 
+// The lines for Linux name each link's own interface, so its name goes into a command line: it
+// must be one a shell and ip(8) take as a name. --interface renames the one link there is.
+void CheckLinuxNames(const std::vector<IpLink>& links, bool renamed) {
+    if (renamed && links.size() > 1) {
+        std::string names;
+        for (const IpLink& link : links)
+            names += (names.empty() ? "" : ", ") + QuotedText(link.Name);
+        throw UsageError("--interface renames the lines of one link, and the dump names its " +
+                         std::to_string(links.size()) + " links (" + names + "): leave --interface out");
+    }
+    if (renamed)
+        return;
+    for (const IpLink& link : links)
+        if (!IsSafeInterfaceName(link.Name))
+            throw UsageError("--from-ip: the link " + QuotedText(link.Name) +
+                             " cannot go into a command line: " + "its name is not " +
+                             std::string(InterfaceNameRule) + "; --interface names it");
+}
+
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
     if (run.Word.has_value() == run.FromIp.has_value())
@@ -46,11 +65,14 @@ int RunDecode(Invocation& run) {
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
         const IpLinks dump = ReadIpLinks(ReadAll(*run.FromIp), "--from-ip");
         const std::vector<IpLink>& links = dump.Can;
+        if (forLinux)
+            CheckLinuxNames(links, run.Interface.has_value());
         for (const std::string& skipped : dump.Skipped)
             run.Io.Err << Remark("note: skipped " + skipped) << '\n';
-        // Each result is named after its link where the dump holds more than one.
+        // Each result is named after its link where the dump holds more than one; each link's
+        // lines are for that link.
         const auto writer =
-            WriterForRun(format, run, links.size() + dump.Skipped.size() > 1, links.size() > 1);
+            WriterForRun(format, run, links.size() + dump.Skipped.size() > 1, links.size() > 1, true);
         ResultSink sink(*writer, run.Io.Out);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const IpLink& link = links[i];
@@ -63,10 +85,6 @@ int RunDecode(Invocation& run) {
                                          "reached, " +
                                          std::to_string(link.ReachedBitRate) +
                                          " bit/s, not the one asked for; --baud gives the nominal rate");
-            if (!link.Driver.empty() && link.Driver != At91CanDriver.Name)
-                result.Remarks.push_back("warning: " + link.Name + " is driven by " +
-                                         QuotedText(link.Driver) +
-                                         ": the limits checked are the AT91 controller's");
             sink.Take(link.Name, i == 0, result);
         }
         return sink.Finish();

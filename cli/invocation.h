@@ -4,7 +4,6 @@
 
 #include "cli/combinations.h"
 #include "cli/commandwords.h"
-#include "text/interfacename.h"
 #include "timing/bittimingproperties.h"
 #include "writers/outputformat.h"
 #include "writers/streams.h"
@@ -45,10 +44,10 @@ struct Invocation {
     std::size_t Count = DefaultRecommendCount;        // recommend
     bool Diagram = false;                             // table
     bool Wide = false;                                // table
-    std::optional<std::filesystem::path> Output;      // manual, recommend and decode, with svg
+    std::optional<std::filesystem::path> Output;      // with svg and networkd: one file each there
     std::optional<std::uint32_t> Word;                // decode
     std::optional<std::string> FromIp;                // decode: a file of `ip -details -json link`, or "-"
-    std::string Interface{DefaultInterface};          // ip and networkd
+    std::optional<std::string> Interface;             // ip and networkd; empty: not given
     std::optional<std::string> BusFile;               // network
 
     // The tool's own copies of the owned options: one given there stood before its subcommand, or

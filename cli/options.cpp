@@ -96,7 +96,7 @@ const OwnedOption OutputOption{"--output", "DIR", [](CLI::App& app, Invocation& 
                                        .add_option_function<std::string>(
                                            "--output",
                                            [&run](const std::string& folder) { run.Output = folder; },
-                                           "with --format svg: one file each in DIR")
+                                           "with --format svg or networkd: one file each in DIR")
                                        ->type_name("DIR");
                                }};
 

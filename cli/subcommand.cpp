@@ -71,8 +71,8 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
     for (const auto& [option, copy] : run.ToolLevel)
         if (copy->count() > 0 && !Takes(command, *option))
             throw UsageError(BelongsElsewhere(*option));
-    if (run.Output && format != OutputFormat::Svg)
-        throw UsageError("--output is for --format svg");
+    if (run.Output && format != OutputFormat::Svg && format != OutputFormat::Networkd)
+        throw UsageError("--output is for --format svg and --format networkd");
     if (!Writes(command, format))
         throw UsageError(std::string(command.Name) + " has no " + OutputFormatName(format) + " format" +
                          (format == OutputFormat::Svg ? "; " + Names([](const Subcommand& c) {
@@ -85,9 +85,17 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
 }
 
 std::unique_ptr<ResultWriter> WriterForRun(OutputFormat format, const Invocation& run, bool several,
-                                           bool severalPictures) {
-    if (format == OutputFormat::Svg && severalPictures && !run.Output)
+                                           bool severalOutputs, bool oneInterfaceEach) {
+    if (format == OutputFormat::Svg && severalOutputs && !run.Output)
         throw UsageError("several pictures need --output DIR, one file each");
+    // A .network file sets one timing on the interfaces it matches: two for one interface would
+    // leave the last in force, and two in one file would both apply to every name it matches.
+    if (format == OutputFormat::Networkd && severalOutputs && !oneInterfaceEach)
+        throw UsageError("--format networkd sets one timing on one interface, and this run gives several: " +
+                         std::string(run.Lists.Several() ? "give one value each of --mck, --baud and --dist"
+                                                         : "give --count 1"));
+    if (format == OutputFormat::Networkd && severalOutputs && !run.Output)
+        throw UsageError("several links need --output DIR, one 80-<interface>.network file each");
     return MakeWriter(format,
                       {.Varying = run.Lists.Varying(),
                        .Several = several,

@@ -37,12 +37,13 @@ void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& comman
 void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all);
 
 // What every command checks before it computes: options that belong elsewhere, --json against
-// --format, --output without svg, a format the command does not write. Throws UsageError;
+// --format, --output without svg or networkd, a format the command does not write. Throws UsageError;
 // returns the format to write.
 OutputFormat StartRun(const Invocation& run, const Subcommand& command);
 
 // The writer of `format` for the run's results: the lists that vary, --output, --interface and
-// table's --diagram and --wide. `several` heads each result; several pictures need --output, or
-// it throws UsageError.
+// table's --diagram and --wide. `several` heads each result; `severalOutputs` says that the run
+// writes several timings, each a picture or a .network file of its own: they need --output, and
+// for networkd an interface each (`oneInterfaceEach`), or it throws UsageError.
 std::unique_ptr<ResultWriter> WriterForRun(OutputFormat format, const Invocation& run, bool several,
-                                           bool severalPictures);
+                                           bool severalOutputs, bool oneInterfaceEach = false);

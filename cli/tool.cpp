@@ -80,7 +80,9 @@ constexpr const char* FooterFormats =
         interface its file names
   networkd  the same as a systemd-networkd .network file: [Match] Name= and
         [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
-        PhaseBufferSegment2=, SyncJumpWidth=, TripleSampling=yes|no
+        PhaseBufferSegment2=, SyncJumpWidth=, TripleSampling=yes|no; one
+        timing for one interface, so one combination and one rank; with
+        --output DIR it is DIR/80-<interface>.network
   ip and networkd write the findings to stderr and judge the kernel's at91_can
 )";
 
@@ -105,9 +107,11 @@ every receiver against every transmitter (|e_T - e_R| + osc_T + osc_R <= 2 x
 tol_R, CAN 2.0 / ISO 11898-1), and a timing chosen for each AT91 node without a
 can_br.
 decode --from-ip FILE|- reads `ip -details -json link show`, every link or one,
-and judges the timing each CAN interface runs with, skipping the other links
-with a note; its bitrate is the rate the kernel reached, so the rate checks need
---baud.
+and judges the timing each at91_can interface runs with, skipping the other
+links, and CAN links of other drivers, with a note; each link's ip and networkd
+lines name that link (several links in networkd need --output DIR, a file each),
+and --interface renames a dump's one link. Its bitrate is the rate the kernel
+reached, so the rate checks need --baud.
 Text always writes "." as the decimal separator. decode and recommend draw the
 bit as text too, and table --diagram draws every valid count.
 

@@ -17,6 +17,20 @@ namespace {
 
 using Json = nlohmann::json;
 
+bool IsCanLink(const Json& link) {
+    if (!link.is_object() || !link.contains("linkinfo"))
+        return false;
+    const Json& info = link.at("linkinfo");
+    return info.is_object() && info.contains("info_kind") && info.at("info_kind") == "can";
+}
+
+// " (ether)": the link type iproute2 prints, so that a reader sees what the link is.
+std::string KindOf(const Json& link) {
+    if (!link.is_object() || !link.contains("link_type") || !link.at("link_type").is_string())
+        return "";
+    return " (" + QuotedText(link.at("link_type").get<std::string>()) + ")";
+}
+
 // The links of one input; `name` is the input's, for the messages.
 class LinkReader {
   public:
@@ -50,14 +64,25 @@ class LinkReader {
         const std::string shown =
             named ? QuotedText(link.at("ifname").get<std::string>()) : "link " + std::to_string(index + 1);
         const std::string where = "link " + shown;
-        const Json& info = link.is_object() && link.contains("linkinfo") ? link.at("linkinfo") : Json();
-        if (!info.is_object() || !info.contains("info_kind") || info.at("info_kind") != "can") {
-            skipped.push_back(shown + " is not a CAN link");
+        if (!IsCanLink(link)) {
+            skipped.push_back(shown + KindOf(link) + " is not a CAN link");
             return std::nullopt;
         }
+        const Json& info = link.at("linkinfo");
         const Json& data = info.contains("info_data") ? info.at("info_data") : Json();
         if (!data.is_object() || !data.contains("bittiming")) {
             skipped.push_back(shown + ": a CAN link whose bit timing was never set");
+            return std::nullopt;
+        }
+        // Another driver's controller has other fields and limits: the AT91 register's rules say
+        // nothing of it.
+        const Json& limits = data.contains("bittiming_const") ? data.at("bittiming_const") : Json();
+        if (!limits.is_object() || !limits.contains("name") || !limits.at("name").is_string()) {
+            skipped.push_back(shown + ": a CAN link whose driver is not named (no bittiming_const.name)");
+            return std::nullopt;
+        }
+        if (const auto driver = limits.at("name").get<std::string>(); driver != At91CanDriver.Name) {
+            skipped.push_back(shown + ": driven by " + QuotedText(driver) + ", not " + At91CanDriver.Name);
             return std::nullopt;
         }
         const Json& timing = data.at("bittiming");
@@ -90,9 +115,6 @@ class LinkReader {
                 std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(), "TRIPLE-SAMPLING") !=
                     data.at("ctrlmode").end()};
         read.Word = PackCanBr(fields);
-        if (data.contains("bittiming_const") && data.at("bittiming_const").is_object() &&
-            data.at("bittiming_const").contains("name") && data.at("bittiming_const").at("name").is_string())
-            read.Driver = data.at("bittiming_const").at("name").get<std::string>();
         return read;
     }
 
@@ -121,9 +143,16 @@ IpLinks ReadIpLinks(std::string_view text, const std::string& name) {
     for (std::size_t i = 0; i < links.size(); ++i)
         if (std::optional<IpLink> link = reader.Link(links[i], i, read.Skipped))
             read.Can.push_back(*link);
-    if (read.Can.empty())
-        reader.Refuse(links.empty() ? "no link in the input"
-                                    : "no CAN link in the input, of " + std::to_string(links.size()) +
-                                          (links.size() == 1 ? " link" : " links"));
+    if (links.empty())
+        reader.Refuse("no link in the input");
+    if (read.Can.empty()) {
+        std::string seen;
+        for (const std::string& skipped : read.Skipped)
+            seen += (seen.empty() ? "" : "; ") + skipped;
+        const bool anyCan = std::any_of(links.begin(), links.end(), IsCanLink);
+        reader.Refuse(std::string(anyCan ? "no CAN link of the at91_can driver" : "no CAN link") +
+                      " in the input, of " + std::to_string(links.size()) +
+                      (links.size() == 1 ? " link: " : " links: ") + seen);
+    }
     return read;
 }

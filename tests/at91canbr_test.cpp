@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -508,14 +509,14 @@ TEST(FromIp, JudgesTheTimingEachInterfaceRunsWith) {
               "note: rate checks skipped: can0 reports the rate the kernel reached, 500000 "
               "bit/s, not the one asked for; --baud gives the nominal rate");
 
+    // can1's mcp251x is not the AT91's controller: its timing is not judged by the AT91's rules.
     const ProcessResult newer = Tool({"decode", "--from-ip", Fixture("new-iproute2.json"), "--baud", "500"});
     EXPECT_EQ(newer.ExitStatus, 1); // the window's default on can0 breaks the SJW rule
     const std::vector<std::string> lines = Lines(newer.Out);
     EXPECT_EQ(lines[0], "# can0");
     EXPECT_EQ(lines[1], "CAN_BR: 0x000B2112");
-    EXPECT_NE(newer.Out.find("\n# can1\nCAN_BR: 0x00000561\n"), std::string::npos) << newer.Out;
-    EXPECT_EQ(lines.back(),
-              "warning: can1 is driven by mcp251x: the limits checked are the AT91 controller's");
+    EXPECT_EQ(newer.Out.find("can1"), std::string::npos) << newer.Out;
+    EXPECT_EQ(Lines(newer.Err).front(), "at91canbr: note: skipped can1: driven by mcp251x, not at91_can");
     EXPECT_EQ(newer.Out.find("rate checks skipped"), std::string::npos);
 
     ProcessOptions fromStdin;
@@ -529,7 +530,19 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     const ProcessResult notCan = Tool({"decode", "--from-ip", Fixture("not-can.json")});
     EXPECT_EQ(notCan.ExitStatus, 2);
     EXPECT_EQ(notCan.Out, "");
-    EXPECT_EQ(notCan.Err, "at91canbr: --from-ip: no CAN link in the input, of 2 links\n");
+    EXPECT_EQ(notCan.Err,
+              "at91canbr: --from-ip: no CAN link in the input, of 2 links: lo (loopback) is not a "
+              "CAN link; eth0 (ether) is not a CAN link\n");
+    // CAN links of other drivers only: each is named with its reason, and nothing is written.
+    const ProcessResult otherDrivers =
+        Tool({"decode", "--from-ip", Fixture("mcp251x-only.json"), "--format", "ip"});
+    EXPECT_EQ(otherDrivers.ExitStatus, 2);
+    EXPECT_EQ(otherDrivers.Out, "");
+    EXPECT_EQ(
+        otherDrivers.Err,
+        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 3 links: lo (loopback) is "
+        "not a CAN link; can2: driven by mcp251x, not at91_can; can3: a CAN link whose driver is not named "
+        "(no bittiming_const.name)\n");
     const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
     EXPECT_EQ(malformed.ExitStatus, 2);
     EXPECT_EQ(malformed.Out, "");
@@ -546,17 +559,121 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     EXPECT_EQ(dump.ExitStatus, 0) << dump.Err;
     EXPECT_EQ(Lines(dump.Out)[0], "# can0");
     EXPECT_EQ(Lines(dump.Out)[1], "CAN_BR: 0x00051741");
-    EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo is not a CAN link\n"
-                        "at91canbr: note: skipped eth0 is not a CAN link\n"
+    EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo (loopback) is not a CAN link\n"
+                        "at91canbr: note: skipped eth0 (ether) is not a CAN link\n"
                         "at91canbr: note: skipped can1: a CAN link whose bit timing was never set\n");
     // A link's name stands in its messages as it is, escaped.
     const std::string broken = R"([{"ifname":"can\u001b0","linkinfo":{"info_kind":"can","info_data":)"
-                               R"({"clock":48000000,"bittiming":{"bitrate":500000,"brp":6,"prop_seg":9}}}}])";
+                               R"({"clock":48000000,"bittiming_const":{"name":"at91_can"},)"
+                               R"("bittiming":{"bitrate":500000,"brp":6,"prop_seg":9}}}}])";
     const std::string file = testing::TempDir() + "broken-link.json";
     std::ofstream(file) << broken;
     EXPECT_EQ(Tool({"decode", "--from-ip", file}).Err,
               "at91canbr: --from-ip: link can\\x1b0's bittiming: prop_seg (=9) must be in 1..8 for the AT91 "
               "register\n");
+}
+
+// Pasted as printed, each link's lines must set that link, with that link's timing.
+TEST(FromIp, EachLinksLinesNameItsOwnInterface) {
+    const ProcessResult ip = Tool({"decode", "--from-ip", Fixture("two-at91.json"), "--format", "ip"});
+    EXPECT_EQ(ip.ExitStatus, 0) << ip.Err;
+    EXPECT_EQ(
+        ip.Out,
+        "# CAN_BR 0x00051741 at 48000000 Hz; apply it with the interface down (ip link set can0 down)\n"
+        "ip link set can0 type can tq 125 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2 triple-sampling off\n"
+        "\n"
+        "# CAN_BR 0x010B1741 at 48000000 Hz; apply it with the interface down (ip link set can1 down)\n"
+        "ip link set can1 type can tq 250 prop-seg 8 phase-seg1 5 phase-seg2 2 sjw 2 triple-sampling on\n");
+
+    // One .network file applies to every name it matches: each link gets a file of its own.
+    const std::string folder = testing::TempDir() + "networkd-per-link";
+    std::filesystem::remove_all(folder);
+    const ProcessResult networkd =
+        Tool({"decode", "--from-ip", Fixture("two-at91.json"), "--format", "networkd", "--output", folder});
+    EXPECT_EQ(networkd.ExitStatus, 0) << networkd.Err;
+    EXPECT_EQ(networkd.Out, "");
+    auto file = [&](const char* name) {
+        std::ostringstream text;
+        text << std::ifstream(folder + "/" + name).rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(file("80-can0.network"),
+              "# CAN_BR 0x00051741 at 48000000 Hz; apply it with the interface down (ip link set can0 down)\n"
+              "[Match]\nName=can0\n\n[CAN]\nTimeQuantaNSec=125\nPropagationSegment=8\nPhaseBufferSegment1=5\n"
+              "PhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=no\n");
+    EXPECT_EQ(file("80-can1.network"),
+              "# CAN_BR 0x010B1741 at 48000000 Hz; apply it with the interface down (ip link set can1 down)\n"
+              "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=250\nPropagationSegment=8\nPhaseBufferSegment1=5\n"
+              "PhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=yes\n");
+}
+
+// One judged link takes --interface, for both formats; a dump that names its links keeps them.
+TEST(FromIp, InterfaceRenamesTheOneLinkThereIs) {
+    for (const char* format : {"ip", "networkd"}) {
+        SCOPED_TRACE(format);
+        const ProcessResult one = Tool(
+            {"decode", "--from-ip", Fixture("whole-dump.json"), "--format", format, "--interface", "can7"});
+        EXPECT_EQ(one.ExitStatus, 0) << one.Err;
+        EXPECT_NE(one.Out.find("(ip link set can7 down)"), std::string::npos) << one.Out;
+        EXPECT_NE(one.Out.find(std::string(format) == "ip" ? "ip link set can7 type can" : "Name=can7\n"),
+                  std::string::npos)
+            << one.Out;
+        EXPECT_EQ(one.Out.find("can0"), std::string::npos) << one.Out;
+    }
+}
+
+// A run that would give one interface several timings, or name a link that a shell would misread,
+// is refused before anything is written.
+TEST(FromIp, LinesThatWouldSetTheWrongInterfaceAreRefused) {
+    const std::string unsafe = testing::TempDir() + "unsafe-name.json";
+    std::ofstream(unsafe)
+        << R"([{"ifname":"can0;reboot","linkinfo":{"info_kind":"can","info_data":)"
+           R"({"clock":48000000,"bittiming_const":{"name":"at91_can"},"bittiming":)"
+           R"({"bitrate":500000,"brp":6,"prop_seg":8,"phase_seg1":5,"phase_seg2":2,"sjw":2}}}}])";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        const char* Err;
+    } cases[] = {
+        {"two links in one networkd file",
+         {"decode", "--from-ip", Fixture("two-at91.json"), "--format", "networkd"},
+         "at91canbr: several links need --output DIR, one 80-<interface>.network file each\n"},
+        {"interface over two ip links",
+         {"decode", "--from-ip", Fixture("two-at91.json"), "--format", "ip", "--interface", "can7"},
+         "at91canbr: --interface renames the lines of one link, and the dump names its 2 links (can0, can1): "
+         "leave --interface out\n"},
+        {"interface over two networkd links",
+         {"decode", "--from-ip", Fixture("two-at91.json"), "--format", "networkd", "--interface", "can7",
+          "--output", testing::TempDir() + "refused"},
+         "at91canbr: --interface renames the lines of one link, and the dump names its 2 links (can0, can1): "
+         "leave --interface out\n"},
+        {"two rates for one interface",
+         {"recommend", "--mck", "48000000", "--baud", "500,250", "--format", "networkd"},
+         "at91canbr: --format networkd sets one timing on one interface, and this run gives several: give "
+         "one "
+         "value each of --mck, --baud and --dist\n"},
+        {"two ranks for one interface",
+         {"recommend", "--mck", "48000000", "--baud", "500", "--count", "2", "--format", "networkd"},
+         "at91canbr: --format networkd sets one timing on one interface, and this run gives several: give "
+         "--count 1\n"},
+        {"two clocks for one interface",
+         {"decode", "0x00051741", "--mck", "48000000,24000000", "--format", "networkd"},
+         "at91canbr: --format networkd sets one timing on one interface, and this run gives several: give "
+         "one "
+         "value each of --mck, --baud and --dist\n"},
+        {"a link name a shell would split",
+         {"decode", "--from-ip", unsafe, "--format", "ip"},
+         "at91canbr: --from-ip: the link can0;reboot cannot go into a command line: its name is not a Linux "
+         "interface name: 1 to 15 letters, digits, '.', '_' or '-'; --interface names it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProcessResult result = Tool(c.Arguments);
+        EXPECT_EQ(result.ExitStatus, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, c.Err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(testing::TempDir() + "refused"));
 }
 
 std::string DocsBus() { return std::string(AT91_SOURCE_DIR) + "/docs/bus.toml"; }
@@ -888,7 +1005,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "at91canbr: --diagram belongs to table: at91canbr table --diagram"},
         UsageCase{"OutputWithoutSvg",
                   {"decode", "0", "--output", "pictures"},
-                  "at91canbr: --output is for --format svg"},
+                  "at91canbr: --output is for --format svg and --format networkd"},
         UsageCase{
             "OutputWithTable",
             {"table", "--output", "pictures"},

@@ -1,13 +1,16 @@
 #include "writers/linuxwriter.h"
 
 #include "text/fixedtext.h"
+#include "text/interfacename.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
 #include "timing/kernellimits.h"
+#include "writers/folderfile.h"
 #include "writers/remark.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -22,7 +25,7 @@ LinuxWriter::LinuxWriter(OutputFormat format, const WriterSettings& settings, St
     : Networkd(format == OutputFormat::Networkd), Settings(settings), Io(streams) {}
 
 void LinuxWriter::Heading(const std::string&, bool first) {
-    if (!first)
+    if (!first && !(Networkd && Settings.Folder))
         Io.Out << '\n';
 }
 
@@ -33,7 +36,7 @@ void LinuxWriter::Write(const CalculatedResult& result) {
         return;
     }
     Configuration(result.Judged, setting, Settings.Several ? CombinationName(result.Input) + ": " : "",
-                  Settings.Interface);
+                  InterfaceOf(""));
 }
 
 void LinuxWriter::Write(const RecommendResult& result) {
@@ -48,7 +51,7 @@ void LinuxWriter::Write(const RecommendResult& result) {
             Io.Out << '\n';
         Configuration(result.Ranked[i].Judged,
                       setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
-                      Settings.Several ? CombinationName(result.Input) + ": " : "", Settings.Interface);
+                      Settings.Several ? CombinationName(result.Input) + ": " : "", InterfaceOf(""));
     }
 }
 
@@ -60,7 +63,7 @@ void LinuxWriter::Write(const DecodeResult& result) {
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
     Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ",
-                  Settings.Interface);
+                  InterfaceOf(result.Source));
 }
 
 void LinuxWriter::Write(const NetworkResult& result) {
@@ -88,18 +91,35 @@ void LinuxWriter::Write(const NetworkResult& result) {
                << '\n';
 }
 
+std::string LinuxWriter::InterfaceOf(const std::string& source) const {
+    if (Settings.Interface)
+        return *Settings.Interface;
+    return source.empty() ? std::string(DefaultInterface) : source;
+}
+
 void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting,
                                 const std::string& where, const std::string& interface) {
+    if (Networkd && Settings.Folder) {
+        std::ostringstream file;
+        Lines(file, judged, setting, where, interface);
+        WriteFolderFile(*Settings.Folder, "80-" + interface + ".network", file.str());
+        return;
+    }
+    Lines(Io.Out, judged, setting, where, interface);
+}
+
+void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
+                        const std::string& where, const std::string& interface) {
     const BitTimingProperties& t = judged.Properties;
     const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Fields.Brp + 1U);
     const std::string sjw = std::to_string(t.SjwQuanta);
     const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
-    Io.Out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
-           << "; apply it with the interface down ("
-           << "ip link set " << interface << " down)\n";
+    out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
+        << "; apply it with the interface down ("
+        << "ip link set " << interface << " down)\n";
     const std::vector<std::string> refused = KernelLimitFindings(t);
     if (!refused.empty()) {
-        Io.Out << "# the kernel refuses this timing: " << refused.front() << '\n';
+        out << "# the kernel refuses this timing: " << refused.front() << '\n';
         Refused = true;
     }
     if (!quantumNs)
@@ -109,24 +129,24 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
                          "kernel chooses its own split")
                << '\n';
     if (Networkd) {
-        Io.Out << "[Match]\nName=" << interface << "\n\n[CAN]\n";
+        out << "[Match]\nName=" << interface << "\n\n[CAN]\n";
         if (quantumNs)
-            Io.Out << "TimeQuantaNSec=" << *quantumNs << "\nPropagationSegment=" << t.PropQuanta
-                   << "\nPhaseBufferSegment1=" << t.Phase1Quanta << "\nPhaseBufferSegment2=" << t.Phase2Quanta
-                   << "\nSyncJumpWidth=" << sjw << '\n';
+            out << "TimeQuantaNSec=" << *quantumNs << "\nPropagationSegment=" << t.PropQuanta
+                << "\nPhaseBufferSegment1=" << t.Phase1Quanta << "\nPhaseBufferSegment2=" << t.Phase2Quanta
+                << "\nSyncJumpWidth=" << sjw << '\n';
         else
-            Io.Out << "BitRate=" << BitRateFor(t) << "\nSamplePoint=" << samplePoint
-                   << "%\nSyncJumpWidth=" << sjw << '\n';
+            out << "BitRate=" << BitRateFor(t) << "\nSamplePoint=" << samplePoint
+                << "%\nSyncJumpWidth=" << sjw << '\n';
         // Always said, so that a setting left from before does not stay.
-        Io.Out << "TripleSampling=" << (t.Fields.Smp ? "yes" : "no") << '\n';
+        out << "TripleSampling=" << (t.Fields.Smp ? "yes" : "no") << '\n';
     } else {
-        Io.Out << "ip link set " << interface << " type can";
+        out << "ip link set " << interface << " type can";
         if (quantumNs)
-            Io.Out << " tq " << *quantumNs << " prop-seg " << t.PropQuanta << " phase-seg1 " << t.Phase1Quanta
-                   << " phase-seg2 " << t.Phase2Quanta;
+            out << " tq " << *quantumNs << " prop-seg " << t.PropQuanta << " phase-seg1 " << t.Phase1Quanta
+                << " phase-seg2 " << t.Phase2Quanta;
         else
-            Io.Out << " bitrate " << BitRateFor(t) << " sample-point " << FixedText(t.SamplePoint, 3);
-        Io.Out << " sjw " << sjw << " triple-sampling " << (t.Fields.Smp ? "on" : "off") << '\n';
+            out << " bitrate " << BitRateFor(t) << " sample-point " << FixedText(t.SamplePoint, 3);
+        out << " sjw " << sjw << " triple-sampling " << (t.Fields.Smp ? "on" : "off") << '\n';
     }
     for (const Rule rule : judged.Checks)
         Io.Err << Remark(where + FindingLine(rule, t)) << '\n';

@@ -5,6 +5,7 @@
 
 #include "writers/resultwriter.h"
 
+#include <ostream>
 #include <string>
 
 class LinuxWriter : public ResultWriter {
@@ -19,10 +20,16 @@ class LinuxWriter : public ResultWriter {
     void Write(const NetworkResult& result) override;
 
   private:
+    // The interface the lines set: --interface, else the link the result was read from, else the
+    // default.
+    std::string InterfaceOf(const std::string& source) const;
+
     // One configuration at a clock on `interface`; `setting` says which in the comment above it,
-    // `where` heads its findings.
+    // `where` heads its findings. With --output, a .network file is 80-<interface>.network there.
     void Configuration(const JudgedTiming& judged, const std::string& setting, const std::string& where,
                        const std::string& interface);
+    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
+               const std::string& where, const std::string& interface);
 
     bool Networkd;
     WriterSettings Settings;

@@ -3,7 +3,6 @@
 
 #include "results/combination.h"
 #include "results/results.h"
-#include "text/interfacename.h"
 #include "writers/outputformat.h"
 #include "writers/streams.h"
 
@@ -40,12 +39,12 @@ enum class FindingsCaption { Shown, LeftOut };
 
 // What a writer needs to know of the whole run.
 struct WriterSettings {
-    VaryingInputs Varying{};                                  // the C names tell the combinations apart
-    bool Several = false;                                     // more than one result: text heads each
-    std::optional<std::filesystem::path> Folder{};            // --output: one SVG file each there
-    bool TableDiagrams = false;                               // table --diagram
-    bool TableWide = false;                                   // table --wide: every column
-    std::string Interface{DefaultInterface};                  // ip and networkd: the Linux interface
+    VaryingInputs Varying{};                       // the C names tell the combinations apart
+    bool Several = false;                          // more than one result: text heads each
+    std::optional<std::filesystem::path> Folder{}; // --output: one SVG or .network file each
+    bool TableDiagrams = false;                    // table --diagram
+    bool TableWide = false;                        // table --wide: every column
+    std::optional<std::string> Interface{};        // ip and networkd: --interface, over a link's own name
     FindingsCaption PictureFindings = FindingsCaption::Shown; // svg
 };
 

@@ -3,16 +3,13 @@
 #include "diagram/bitdiagram.h"
 #include "diagram/svgdiagram.h"
 #include "text/quantitytext.h"
-#include "text/quotedtext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
+#include "writers/folderfile.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 std::string PictureTitle(const JudgedTiming& judged, const Combination& combination, std::string_view kind) {
@@ -102,14 +99,5 @@ void SvgWriter::Picture(const std::string& name, const std::string& title, const
         CheckWritten(Io.Out);
         return;
     }
-    const std::filesystem::path file = *Folder / (name + ".svg");
-    std::error_code made;
-    std::filesystem::create_directories(*Folder, made);
-    if (made)
-        throw OutputFailure{QuotedText(Folder->string()) + ": " + made.message()};
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << svg;
-    stream.close();
-    if (!stream)
-        throw OutputFailure{QuotedText(file.string()) + ": " + std::strerror(errno)};
+    WriteFolderFile(*Folder, name + ".svg", svg);
 }
