@@ -19,8 +19,8 @@ constexpr RegisterField BxCanBrpField{0, 10};
 constexpr RegisterField BxCanTs1Field{16, 4};
 constexpr RegisterField BxCanTs2Field{20, 3};
 constexpr RegisterField BxCanSjwField{24, 2};
-constexpr RegisterField BxCanLbkmField{30, 1}; // loop back: the node is not on the bus
-constexpr RegisterField BxCanSilmField{31, 1}; // silent: the node is not on the bus
+constexpr RegisterField BxCanLbkmField{30, 1}; // loop back: it receives only what it sends itself
+constexpr RegisterField BxCanSilmField{31, 1}; // silent: it receives the bus but never drives it
 constexpr std::uint32_t BxCanReservedBits =
     ~(BxCanBrpField.Mask() | BxCanTs1Field.Mask() | BxCanTs2Field.Mask() | BxCanSjwField.Mask() |
       BxCanLbkmField.Mask() | BxCanSilmField.Mask());

@@ -255,7 +255,8 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
                    : Text(sampleX + 4, top + BarHeightOfRow + 14, "start", Small, d.SampleLabel);
         svg += group.Close() + '\n';
     }
-    // The round trip of the worst pair, against the bit it must fit into.
+    // The longest of the nodes' round trips, against the bit it must fit into: each node's own must
+    // end before its sample point, a quantum of phase segment 1 to spare.
     const double start = left;
     const double tripWidth = std::min(roundTripNs / bitNs * width, left + width - start);
     svg += SvgElement("rect")
@@ -268,8 +269,8 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
                .Empty() +
            '\n';
     svg += Text(start, tripTop + TripHeight + 14, "start", Small,
-                "longest round trip " + NanosecondsText(roundTripNs) +
-                    ", which every propagation segment must cover");
+                "each node's own round trip (longest " + NanosecondsText(roundTripNs) +
+                    ") must leave a quantum of phase segment 1");
     double y = captionTop;
     for (const std::string& line : lines) {
         svg += Text(Left, y, "start", Small, line);

@@ -157,7 +157,8 @@ class Reader {
                        in + "btr (=" + HexText(btr, 8) +
                            ") sets bits no field uses: " + HexText(btr & BxCanReservedBits, 8));
             decoded = DecodeBxCan(btr);
-            f.OffTheBus = BxCanLbkmField.Get(btr) != 0 || BxCanSilmField.Get(btr) != 0;
+            f.LoopBack = BxCanLbkmField.Get(btr) != 0;
+            f.Silent = BxCanSilmField.Get(btr) != 0;
             f.Registers = {{"btr", btr, 8}};
         } else {
             const std::uint32_t nbtp = Register(table, "nbtp", 0xFFFFFFFF, in);

@@ -705,6 +705,11 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
         ++rows;
     EXPECT_EQ(rows, 3U);
     EXPECT_NE(svg.find(R"(id="round-trip")"), std::string::npos);
+    // The round trip may take quanta of PHASE1, and other controllers have no PROPAG: what must
+    // hold is a quantum of phase segment 1 left after each node's own round trip.
+    EXPECT_NE(svg.find(">each node's own round trip (longest 840.0 ns) must leave a quantum of phase segment 1<"),
+              std::string::npos)
+        << svg;
 }
 
 // Every line of the text within 80 columns, names cut in the table and whole in the findings.

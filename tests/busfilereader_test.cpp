@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -64,19 +65,60 @@ TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     EXPECT_EQ(node.ToleranceOnBus.Num * expected.Den, expected.Num * node.ToleranceOnBus.Den);
 }
 
-TEST(BusFile, RegisterModesAreJudged) {
-    // SJA1000 SAM: three samples, a note; bxCAN LBKM: not on the bus, an error.
+TEST(BusFile, TheSja1000sThreeSamplesAreANote) {
     const BusJudgement sampled = JudgeBus(ReadBusDescription(
         BusWith("controller = \"sja1000\"\nclock_hz = 16000000\nbtr0 = 0x00\nbtr1 = 0x9C\n"), "bus.toml"));
     ASSERT_FALSE(sampled.Findings.empty());
     EXPECT_EQ(sampled.Findings[0].Id, "sam");
     EXPECT_EQ(sampled.Findings[0].Sentence.rfind("sja1000 other: BTR1 SAM is set", 0), 0U);
     EXPECT_TRUE(sampled.Works);
-    const BusJudgement silent = JudgeBus(ReadBusDescription(
-        BusWith("controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0x403C0003\n"), "bus.toml"));
-    EXPECT_EQ(silent.Findings[0].Id, "not-on-bus");
-    EXPECT_FALSE(silent.Works);
 }
+
+// The bxCAN's test modes differ: in loop back it still drives its TX line, in silent mode it only
+// listens, and with both it is cut off from the bus. Its loop delay of 400 ns is in the AT91 node's
+// round trip only where it drives the bus.
+struct ModeCase {
+    const char* Name;
+    const char* Btr;
+    const char* Id;
+    Severity Level;
+    bool Works;
+    bool Judged;            // it has a bit on the bus
+    bool Transmits;         // it is the transmitter of a pair
+    double At91RoundTripNs; // what the AT91 node's round trip takes in of it
+};
+
+class BxCanModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(BxCanModes, AreJudgedForWhatTheControllerDoesOnTheBus) {
+    const ModeCase& c = GetParam();
+    const BusJudgement judged = JudgeBus(ReadBusDescription(
+        BusWith(std::string("controller = \"bxcan\"\nclock_hz = 36000000\nloop_delay_ns = 400\nbtr = ") + c.Btr +
+                "\n"),
+        "bus.toml"));
+    ASSERT_FALSE(judged.Findings.empty());
+    EXPECT_EQ(judged.Findings[0].Id, c.Id);
+    EXPECT_EQ(judged.Findings[0].Level, c.Level);
+    EXPECT_EQ(judged.Works, c.Works);
+    EXPECT_EQ(judged.Nodes[1].Bit.has_value(), c.Judged);
+    EXPECT_EQ(std::any_of(judged.Pairs.begin(), judged.Pairs.end(),
+                          [](const PairJudgement& p) { return p.Transmitter == 1; }),
+              c.Transmits);
+    EXPECT_DOUBLE_EQ(judged.Nodes[0].RoundTripNs, c.At91RoundTripNs);
+    if (c.Judged && !c.Transmits) {
+        EXPECT_EQ(judged.Nodes[1].RoundTripQuanta, 0U); // it follows the edges that reach it
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BxCanModes,
+    testing::Values(
+        // 2 x 5.5 x 10 + 80 + 400 ns.
+        ModeCase{"LoopBack", "0x403C0003", "loop-back", Severity::Error, false, true, true, 590},
+        // 2 x 5.5 x 10 + 80 + 80 ns: a node like itself, as no other drives the bus.
+        ModeCase{"Silent", "0x803C0003", "silent", Severity::Note, true, true, false, 270},
+        ModeCase{"SilentLoopBack", "0xC03C0003", "silent-loop-back", Severity::Note, true, false, false, 270}),
+    CaseName());
 
 TEST(BusFile, FindingsNameTheRegistersField) {
     // 300 m: 2 x 5.5 x 300 + 160 = 3460 ns, 28 quanta of 125 ns, more than TSEG1's 13.

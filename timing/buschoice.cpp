@@ -115,6 +115,8 @@ class Chooser {
             if (!sides[node] || InGroup(group, node))
                 continue;
             all.Take(PairMargin(self, sides[node]->Side, sides[node]->ToleranceOnBus));
+            if (!sides[node]->Drives)
+                continue;
             const Ratio margin = PairMargin(sides[node]->Side, self, option.ToleranceOnBus);
             all.Take(margin);
             received.Take(margin);
@@ -159,9 +161,10 @@ class Chooser {
                     : std::numeric_limits<std::int64_t>::max();
             for (std::size_t node = 0; node < Bus.Nodes.size(); ++node)
                 if (const std::optional<HeldNode>& other = Held[node])
-                    least =
-                        std::min({least, OscillatorRoomPpm(self, other->Side, other->ToleranceOnBus, true),
-                                  OscillatorRoomPpm(other->Side, self, option.ToleranceOnBus, false)});
+                    least = std::min(
+                        {least, OscillatorRoomPpm(self, other->Side, other->ToleranceOnBus, true),
+                         other->Drives ? OscillatorRoomPpm(other->Side, self, option.ToleranceOnBus, false)
+                                       : least});
             room = std::max(room.value_or(least), least);
         }
         return room.value_or(-1);
@@ -256,7 +259,7 @@ class Chooser {
         const auto touches = [&](std::size_t node) { return GroupOf[node] == g || GroupOf[node] == h; };
         for (std::size_t r = 0; r < Bus.Nodes.size(); ++r)
             for (std::size_t t = 0; t < Bus.Nodes.size(); ++t)
-                if (t != r && sides[t] && sides[r] && (touches(t) || touches(r)))
+                if (t != r && sides[t] && sides[r] && sides[t]->Drives && (touches(t) || touches(r)))
                     count.Take(PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus));
         return count;
     }

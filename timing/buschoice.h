@@ -13,6 +13,7 @@
 struct HeldNode {
     PairSide Side;
     Fraction ToleranceOnBus;
+    bool Drives = true; // false: a receiver only, never a pair's transmitter
 };
 
 // A free node whose oscillator fits no configuration beside the others: it keeps recommend's

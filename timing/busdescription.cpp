@@ -17,11 +17,15 @@ FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phas
 
 unsigned QuantaOf(const FixedTiming& timing) { return At91Limits.SyncQuanta + timing.Tseg1 + timing.Phase2; }
 
+bool Drives(const BusNode& node) { return !node.Fixed || !node.Fixed->Silent; }
+
+bool OnTheBus(const BusNode& node) { return !node.Fixed || !(node.Fixed->Silent && node.Fixed->LoopBack); }
+
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
     const BusNode& self = bus.Nodes[node];
     std::optional<std::uint32_t> far;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (i != node)
+        if (i != node && Drives(bus.Nodes[i]))
             far = std::max(far.value_or(0), bus.Nodes[i].LoopDelayNs);
     return {self.Mck,           bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM,
             self.OscillatorPpm, far};
@@ -32,6 +36,8 @@ std::uint32_t LoopDelaysOf(const BusDescription& bus, std::size_t node) {
 }
 
 std::uint64_t RoundTripTenthsOf(const BusDescription& bus, std::size_t node, std::uint64_t lengthM) {
+    if (!Drives(bus.Nodes[node]))
+        return 0;
     return RoundTripTenthsNs(lengthM, bus.CableDelayTenthsNsPerM, LoopDelaysOf(bus, node));
 }
 

@@ -34,7 +34,8 @@ struct FixedTiming {
     std::uint32_t CyclesPerQuantum = 1;     // of that clock
     std::vector<RegisterValue> Registers{};
     bool ThreeSamples = false; // SJA1000 SAM: each bit sampled three times
-    bool OffTheBus = false;    // bxCAN loop back or silent mode
+    bool LoopBack = false;     // bxCAN LBKM: it receives what it sends, not the bus
+    bool Silent = false;       // bxCAN SILM: it never drives the bus, nor acknowledges
 };
 
 // Its quanta: synchronisation, TSEG1 and phase segment 2.
@@ -61,6 +62,14 @@ struct BusDescription {
     std::vector<BusNode> Nodes;
 };
 
+// Whether the node drives the bus: a bxCAN in silent mode sends no frame, acknowledgement or
+// error flag, so it is never a transmitter and no other node's round trip reaches it (ST RM0008).
+bool Drives(const BusNode& node);
+
+// Whether the node is on the bus at all: in loop back and silent mode together a bxCAN neither
+// drives nor receives it (ST RM0008), and is not judged.
+bool OnTheBus(const BusNode& node);
+
 // The node's controller as the outputs name it: "at91", "fixed", "sja1000", "bxcan", "mcan".
 std::string_view ControllerName(const BusNode& node);
 std::string_view ControllerName(Controller controller);
@@ -77,12 +86,13 @@ FieldNames FieldNamesOf(const BusNode& node);
 std::string NodeLabel(const BusNode& node);
 
 // What an AT91 node's own checks see: its clock, the nominal rate, the length, its delays and
-// oscillator, and at the far end of its round trip the slowest other node (a node alone talks to
-// one like itself).
+// oscillator, and at the far end of its round trip the slowest other node that drives the bus (a
+// node alone talks to one like itself).
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node);
 
 // The loop delays of a node's round trip, its own and the far end's as ConditionsOf gives them,
-// and that round trip on `lengthM` metres of the bus's cable, in tenths of a ns.
+// and that round trip on `lengthM` metres of the bus's cable, in tenths of a ns: none for a node
+// that never drives the bus, which only follows the edges that reach it.
 std::uint32_t LoopDelaysOf(const BusDescription& bus, std::size_t node);
 std::uint64_t RoundTripTenthsOf(const BusDescription& bus, std::size_t node, std::uint64_t lengthM);
 

@@ -25,7 +25,7 @@ void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, con
     n.ToleranceOnBus = ToleranceOfBit(bit, n.RoundTripQuanta);
     n.RateError = bit.Error.Value();
     n.PropSegmentNs = PropSegmentNs(bit);
-    if (n.PropSegmentNs)
+    if (n.PropSegmentNs && Drives(self))
         n.LongestBusM =
             LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM, LoopDelaysOf(bus, node));
     n.BudgetLeft = n.ToleranceOnBus.Value() - std::abs(n.RateError) - self.OscillatorPpm / 1e6;
@@ -71,6 +71,8 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus) {
 bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
     std::vector<Fraction> tolerances(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
+        if (!judged.Nodes[i].Bit)
+            continue; // off the bus: a bus that works has a timing for every other node
         const NodeTiming& bit = *judged.Nodes[i].Bit;
         const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsOf(bus, i, lengthM));
         tolerances[i] = ToleranceOfBit(bit, roundTrip);
@@ -102,6 +104,8 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     // The nodes whose timing is given, first: they set the target and hold while the others choose.
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
+        if (!OnTheBus(node))
+            continue;
         if (node.Fixed) {
             const FixedTiming& f = *node.Fixed;
             Describe(
@@ -117,7 +121,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     std::vector<std::optional<HeldNode>> held(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Bit)
-            held[i] = HeldNode{SideOf(bus, judged, i), judged.Nodes[i].ToleranceOnBus};
+            held[i] = HeldNode{SideOf(bus, judged, i), judged.Nodes[i].ToleranceOnBus, Drives(bus.Nodes[i])};
     judged.Choice = ChooseTimings(bus, held, judged.TargetSamplePointPermille);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Choice.Words[i]) {
@@ -127,7 +131,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
 
     for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
         for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
-            if (t != r && judged.Nodes[t].Bit && judged.Nodes[r].Bit)
+            if (t != r && judged.Nodes[t].Bit && judged.Nodes[r].Bit && Drives(bus.Nodes[t]))
                 judged.Pairs.push_back(JudgePair(bus, judged, t, r, judged.Nodes[r].ToleranceOnBus));
     for (std::size_t p = 0; p < judged.Pairs.size(); ++p) {
         const PairJudgement& pair = judged.Pairs[p];
@@ -161,9 +165,11 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         NodeJudgement& n = judged.Nodes[i];
         const bool ownError = HasErrorOfItsOwn(bus, judged, i);
-        n.Fits = n.Bit && !ownError &&
-                 std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
-                             [i](const PairJudgement& p) { return p.Receiver != i || p.Fits; });
+        // A node off the bus is not judged, and keeps no other from working.
+        n.Fits = !OnTheBus(bus.Nodes[i]) ||
+                 (n.Bit && !ownError &&
+                  std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
+                              [i](const PairJudgement& p) { return p.Receiver != i || p.Fits; }));
         judged.Works = judged.Works && n.Fits;
     }
     if (judged.Works)

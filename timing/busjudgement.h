@@ -50,7 +50,9 @@ enum class BusRule {
     Rate,
     SamplePointBand,
     ThreeSamples,
-    OffTheBus,
+    LoopBack,
+    Silent,
+    SilentLoopBack,
     Oscillator,
     Pair,
     SamplePointSpread

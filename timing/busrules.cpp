@@ -88,9 +88,9 @@ std::string SplitText(const BusView& v, std::size_t i) {
            Quanta(f->Phase2) + ")";
 }
 
-const std::array<BusRuleDefinition, 10> Rules = {{
+const std::array<BusRuleDefinition, 12> Rules = {{
     {BusRule::NoTiming, "no-timing", Severity::Error, Scope::Node,
-     [](const BusView& v, std::size_t i) { return !v.Node(i).Bit; },
+     [](const BusView& v, std::size_t i) { return !v.Node(i).Bit && OnTheBus(v.Bus.Nodes[i]); },
      [](const BusView& v, std::size_t i) {
          // What recommend says of the node's inputs, with the bus's round trip and, as the pair
          // rule takes its place here, no oscillator rule.
@@ -166,13 +166,35 @@ const std::array<BusRuleDefinition, 10> Rules = {{
                 ": BTR1 SAM is set, so the controller samples each bit three times; its timing is "
                 "judged as sampled once (SJA1000 datasheet).";
      }},
-    // ST RM0008: in loop back or silent mode the controller does not drive the bus.
-    {BusRule::OffTheBus, "not-on-bus", Severity::Error, Scope::Node,
-     [](const BusView& v, std::size_t i) { return v.Fixed(i) && v.Fixed(i)->OffTheBus; },
+    // ST RM0008, the bxCAN's test modes: in loop back mode the controller still drives its TX
+    // pin while it takes its own frames as received, not the bus's.
+    {BusRule::LoopBack, "loop-back", Severity::Error, Scope::Node,
+     [](const BusView& v, std::size_t i) {
+         return v.Fixed(i) && v.Fixed(i)->LoopBack && !v.Fixed(i)->Silent;
+     },
      [](const BusView& v, std::size_t i) {
          return v.Name(i) +
-                ": BTR LBKM or SILM is set: in loop back or silent mode the controller takes no part "
-                "in the bus (ST RM0008).";
+                ": BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can "
+                "disturb the bus, while it receives only its own frames (ST RM0008).";
+     }},
+    // In silent mode it receives the bus but sends nothing, not even an acknowledgement or an error
+    // flag: it is only ever a receiver.
+    {BusRule::Silent, "silent", Severity::Note, Scope::Node,
+     [](const BusView& v, std::size_t i) {
+         return v.Fixed(i) && v.Fixed(i)->Silent && !v.Fixed(i)->LoopBack;
+     },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) +
+                ": BTR SILM is set: in silent mode the controller receives the bus but never drives it, "
+                "with no acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
+     }},
+    // Both together: the controller is cut off from the bus, in both directions.
+    {BusRule::SilentLoopBack, "silent-loop-back", Severity::Note, Scope::Node,
+     [](const BusView& v, std::size_t i) { return !OnTheBus(v.Bus.Nodes[i]); },
+     [](const BusView& v, std::size_t i) {
+         return v.Name(i) +
+                ": BTR LBKM and SILM are set: in silent loop back mode the controller neither drives nor "
+                "receives the bus, so it is not judged (ST RM0008).";
      }},
     // CAN 2.0 / ISO 11898-1, between each receiver and each transmitter.
     {BusRule::Oscillator, "oscillator", Severity::Error, Scope::Node,

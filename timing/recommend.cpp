@@ -321,8 +321,7 @@ std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate
         longest && *longest < roundTripNs)
         return "At " + std::to_string(*bus.Dist) + " m, " + KilobitsText(*bus.BitRate) +
                " kbit/s has a round trip of " + NanosecondsText(roundTripNs) + " (" +
-               DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) +
-               ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
+               DelaysText(bus) + ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
                "this clock allows with every other rule kept is " +
                NanosecondsText(*longest) + ". " + WhatWouldWorkText(request);
     std::string broken;

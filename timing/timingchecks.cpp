@@ -51,14 +51,6 @@ bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate && !Roun
 // "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
 std::string TolerancesText(const Properties& t) { return ToleranceText(t.Tolerance, t.ToleranceOnBus); }
 
-std::string DelaysOf(const BusConditions& bus) {
-    if (!bus.FarNodeDelayNs || *bus.FarNodeDelayNs == bus.NodeDelayNs)
-        return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, " and ");
-    return "its own " + std::to_string(bus.NodeDelayNs) + " ns loop delay, " +
-           std::to_string(*bus.FarNodeDelayNs) + " ns at the far end and " +
-           FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
-}
-
 std::string LongestBus(const Properties& t) {
     if (*t.MaxDistM < 0)
         return "it covers no bus at all, not even the nodes' own " +
@@ -229,7 +221,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      RoundTripBeyondPhase1,
      [](const Properties& t) {
          return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysOf(t.Bus) + " takes " +
+                " m with " + DelaysText(t.Bus, " and ") + " takes " +
                 RoundTripShare(*t.RoundTripQuanta, t.PropQuanta + t.Phase1Quanta,
                                (t.PropQuanta + t.Phase1Quanta) * *t.QuantumNs) +
                 ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
@@ -249,7 +241,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysOf(t.Bus) + ", which so takes " +
+                " m with " + DelaysText(t.Bus, " and ") + ", which so takes " +
                 Quanta(*t.RoundTripQuanta - t.PropQuanta) +
                 " of phase segment 1; the AT91 datasheet's method "
                 "puts the round trip in PROPAG, and " +
@@ -402,4 +394,12 @@ std::string FindingLine(Rule rule, const BitTimingProperties& timing) {
     const RuleInfo info = InfoOf(rule);
     return std::string(SeverityName(info.Level)) + ": " + std::string(info.Id) + ": " +
            FindingSentence(rule, timing);
+}
+
+std::string DelaysText(const BusConditions& bus, std::string_view joint) {
+    if (!bus.FarNodeDelayNs || *bus.FarNodeDelayNs == bus.NodeDelayNs)
+        return DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM, joint);
+    return "its own " + std::to_string(bus.NodeDelayNs) + " ns loop delay, " +
+           std::to_string(*bus.FarNodeDelayNs) + " ns of the slowest other node" + std::string(joint) +
+           FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
 }

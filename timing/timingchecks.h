@@ -96,5 +96,10 @@ std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, doubl
 // The most severe of the findings, if any.
 std::optional<Severity> Worst(const Findings& findings);
 
+// "80 ns loop delay per node, 5.5 ns/m", or on a bus whose slowest other node is slower or faster
+// than this one "its own 150 ns loop delay, 400 ns of the slowest other node, 5.5 ns/m": the
+// delays a round trip is made of, the cable's after `joint`.
+std::string DelaysText(const BusConditions& bus, std::string_view joint = ", ");
+
 // "warning: sjw: SJW is ...": a finding as one line.
 std::string FindingLine(Rule rule, const BitTimingProperties& timing);

@@ -296,6 +296,11 @@ void TextWriter::Write(const NetworkResult& result) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = judged.Nodes[i];
         const std::string name = CutText(node.Name, NameColumns);
+        if (!OnTheBus(node)) {
+            cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n), "", "", "", "", "",
+                             "not judged"});
+            continue;
+        }
         if (!n.Bit) {
             cells.push_back({name, std::string(ControllerName(node)), "none", "", "", "", "", "", ""});
             continue;
