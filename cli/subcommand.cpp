@@ -51,15 +51,18 @@ void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& comman
             option->Add(self, run);
 }
 
-void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all) {
+void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all, bool help) {
     std::vector<const OwnedOption*> added;
     for (const Subcommand* command : ListedCommands)
         for (const OwnedOption* option : command->Options)
             if (std::find(added.begin(), added.end(), option) == added.end() &&
-                (all || Mentions(words, option->Name))) {
+                (all || Mentions(words, option->Name) || (help && Takes(AutoCommand, *option)))) {
                 added.push_back(option);
                 CLI::Option* copy = option->Add(tool, run);
-                copy->group("");
+                // Without a subcommand the tool is auto: its own options are the tool's, and shown
+                // as such; the others are taken here only to say where they belong.
+                if (!Takes(AutoCommand, *option))
+                    copy->group("");
                 run.ToolLevel.emplace_back(option, copy);
             }
 }

@@ -31,10 +31,11 @@ std::span<const Subcommand* const> AllSubcommands();
 // The shared options and the command's own, on the command's CLI::App.
 void AddCommandOptions(CLI::App& self, Invocation& run, const Subcommand& command);
 
-// The tool's own hidden copies of the owned options that `words` mention, or of every one with
-// `all`, kept in `run` for StartRun. Setting up an option is most of what a short run costs, so
-// none is set up that the command line cannot use.
-void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all);
+// The tool's own copies of the owned options that `words` mention, or of every one with `all`,
+// kept in `run` for StartRun; auto's own are shown, and in a help text listed whether mentioned or
+// not, the others hidden. Setting up an option is most of what a short run costs, so none is set
+// up that the command line cannot use.
+void AddToolLevelOptions(CLI::App& tool, Invocation& run, CommandWords words, bool all, bool help);
 
 // What every command checks before it computes: options that belong elsewhere, --json against
 // --format, --output without svg or networkd, a format the command does not write. Throws UsageError;

@@ -9,6 +9,7 @@
 #include "cli/usageerror.h"
 #include "readers/inputerror.h"
 #include "text/fixedtext.h"
+#include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
 #include "timing/timingchecks.h"
@@ -101,7 +102,7 @@ constexpr const char* FooterAfterKernelLimits =
     R"(  sjw within both phase segments): what it refuses is an error, said in
   a comment above the line, which is still written.
 network FILE judges a bus of several nodes described in TOML (see the manual
-page, docs/bus.toml and docs/mixed-bus.toml): AT91 nodes, other controllers by
+page and /usr/share/doc/at91cancalc/examples/): AT91 nodes, other controllers by
 their quanta or their SJA1000, bxCAN or M_CAN register, every node's round trip,
 every receiver against every transmitter (|e_T - e_R| + osc_T + osc_R <= 2 x
 tol_R, CAN 2.0 / ISO 11898-1), and a timing chosen for each AT91 node without a
@@ -198,23 +199,6 @@ std::string Footer() {
            FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + FooterRest;
 }
 
-// The edits that turn one word into the other.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // "; did you mean --mck?" for the first unexpected word near an option or a subcommand: of the
 // tool's options and every subcommand's, whether set up for this run or not.
 std::string Suggestion(std::string_view message, const CLI::App& tool) {
@@ -241,12 +225,8 @@ std::string Suggestion(std::string_view message, const CLI::App& tool) {
     while (!words.empty()) {
         const std::size_t space = std::min(words.find(' '), words.size());
         const std::string_view word = words.substr(0, std::min(space, words.find('=')));
-        const std::vector<std::string>& known = word.rfind("--", 0) == 0 ? options : commands;
-        for (const std::string& name : known) {
-            const std::size_t distance = EditDistance(word, name);
-            if (distance > 0 && distance <= 2 && distance * 2 < name.size())
-                return "; did you mean " + name + "?";
-        }
+        if (const std::optional<std::string> meant = NearestWord(word, word.rfind("--", 0) == 0 ? options : commands))
+            return "; did you mean " + *meant + "?";
         words.remove_prefix(std::min(words.size(), space + 1));
     }
     return {};
@@ -282,7 +262,7 @@ int Run(int argc, const char* const* argv, Invocation& run) {
     });
     run.Wanted = {words, listed};
     AddSharedOptions(tool, run, {words.first(static_cast<std::size_t>(commandWord - words.begin())), listed});
-    AddToolLevelOptions(tool, run, words, everyCommand);
+    AddToolLevelOptions(tool, run, words, everyCommand, listed);
     // The packages' shell completion, written at build time from these very definitions.
     std::string completion;
     if (everyCommand)

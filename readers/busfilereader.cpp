@@ -4,6 +4,7 @@
 #include "readers/inputerror.h"
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
+#include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "text/report.h"
 #include "timing/bittimingproperties.h"
@@ -54,7 +55,34 @@ class Reader {
                   const std::string& in) const {
         for (const auto& [key, value] : table)
             if (std::find(known.begin(), known.end(), key.str()) == known.end())
-                Refuse(key.source(), in + "unknown key '" + QuotedText(std::string(key.str())) + "'");
+                RefuseUnknown(key, {known.begin(), known.end()}, in);
+    }
+
+    // An unknown key at its own line and column, with the known key it may have been meant for.
+    [[noreturn]] void RefuseUnknown(const toml::key& key, const std::vector<std::string>& known,
+                                    const std::string& in) const {
+        const std::optional<std::string> meant = NearestWord(key.str(), known);
+        Refuse(key.source(), in + "unknown key '" + QuotedText(std::string(key.str())) + "'" +
+                                 (meant ? "; did you mean " + *meant + "?" : ""));
+    }
+
+    // Every key a node may take, of any kind.
+    static std::vector<std::string> NodeKeys() {
+        std::vector<std::string> keys(CommonKeys.begin(), CommonKeys.end());
+        for (const NodeKind& kind : NodeKinds)
+            for (const std::string_view key : kind.Keys)
+                if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                    keys.emplace_back(key);
+        return keys;
+    }
+
+    // A node whose kind cannot be told may have its kind key mistyped: the first key no node takes
+    // is named where it stands.
+    void OnlyNodeKeys(const toml::table& table, const std::string& in) const {
+        const std::vector<std::string> known = NodeKeys();
+        for (const auto& [key, value] : table)
+            if (std::find(known.begin(), known.end(), key.str()) == known.end())
+                RefuseUnknown(key, known, in);
     }
 
     std::optional<std::int64_t> Integer(const toml::table& table, std::string_view key, std::int64_t min,
@@ -101,7 +129,7 @@ class Reader {
             };
             const auto owner = std::find_if(NodeKinds.begin(), NodeKinds.end(), owns);
             if (owner == NodeKinds.end())
-                Refuse(key.source(), in + "unknown key '" + QuotedText(std::string(name)) + "'");
+                RefuseUnknown(key, NodeKeys(), in);
             const bool shared = std::count_if(NodeKinds.begin(), NodeKinds.end(), owns) > 1;
             Refuse(key.source(),
                    in + std::string(name) + " belongs to " +
@@ -189,6 +217,8 @@ class Reader {
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";
         const int kinds = table.contains("mck_hz") + table.contains("quanta") + table.contains("controller");
+        if (kinds == 0)
+            OnlyNodeKeys(table, in);
         if (kinds != 1)
             Refuse(table.source(), in +
                                        "a node is an AT91 node, with mck_hz; one of a named controller, with "

@@ -1,6 +1,7 @@
 #include "results/logdetails.h"
 
 #include "results/combination.h"
+#include "results/failureadvice.h"
 
 #include "text/report.h"
 #include "text/timingphrases.h"
@@ -52,20 +53,8 @@ LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
                                      result.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
                       decimalSeparator);
     }
-    const std::string what =
-        result.Quants ? result.Failure + ": the window's split of " + std::to_string(*result.Quants) +
-                            " quanta breaks this limit of the controller."
-                      : result.Failure + ": no quanta count from 8 to 25 fits the window's split within the "
-                                         "controller's limits.";
-    const std::optional<RecommendRequest> request = RequestForLog(result.Input);
-    if (!request)
-        return Blocked(result, what, "Without a main clock there is no timing to recommend.");
-    Candidate best[1];
-    if (Recommend(*request, best) == 1)
-        return Blocked(result, what,
-                       "Recommend finds a timing: " + CanBrText(best[0].Judged.Word) + ", " +
-                           std::to_string(best[0].Judged.Properties.Quanta) + " quanta.");
-    return Blocked(result, what, WhyNothingQualifies(*request, ClosestCandidate(*request)));
+    return Blocked(result, FailureExplanation(result.Failure, result.Quants),
+                   FailureAdvice(WindowBus(result.Input), result.Quants));
 }
 
 LogDetails FailedDetails(std::string errorBoxText) { return {std::move(errorBoxText), {}, {}, std::nullopt}; }

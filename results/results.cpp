@@ -1,5 +1,6 @@
 #include "results/results.h"
 
+#include "results/failureadvice.h"
 #include "text/report.h"
 #include "timing/samplepointtarget.h"
 
@@ -8,14 +9,6 @@ std::string FailureLine(const CalculatedResult& result) {
 }
 
 namespace {
-
-// What recommend finds for manual's count, where the window's split cannot place it.
-std::optional<Candidate> RecommendedFor(const BusConditions& bus, std::uint8_t quants) {
-    Candidate best[1];
-    if (Recommend({bus, SamplePointTargetPermille(*bus.BitRate), quants}, best) == 0)
-        return std::nullopt;
-    return best[0];
-}
 
 // The window's answer, where the rate is one it computes: a whole number of kbit/s.
 std::optional<Candidate> AutomaticChoice(const Combination& combination, const RecommendRequest& request) {
@@ -43,15 +36,15 @@ bool AnyNodeFinding(const BusJudgement& judged, Severity level) {
 CalculatedResult Calculate(const Combination& combination, std::optional<std::uint8_t> quants,
                            const BusConditions& checked, bool strict) {
     const CanBitInput input = WindowInput(combination);
-    CalculatedResult result{combination, quants, {}, nullptr, {}, std::nullopt, false};
+    CalculatedResult result{combination, quants, {}, nullptr, {}, "", false};
     if (quants)
         result.Failure = CalcManual(&input, &result.Timing, *quants);
     else if (!CalcAuto(&input, &result.Timing))
         result.Failure = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
     if (result.Failure == nullptr)
         result.Judged = Judge(result.Timing.CanBr, checked);
-    else if (quants)
-        result.Recommended = RecommendedFor(checked, *quants);
+    else
+        result.Reason = FailureExplanation(result.Failure, quants) + " " + FailureAdvice(checked, quants);
     result.Failed = result.Failure != nullptr || (strict && !Usable(result.Judged.Checks));
     return result;
 }

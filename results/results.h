@@ -24,8 +24,8 @@ struct CalculatedResult {
     CanBitTiming Timing;
     const char* Failure; // the window's failure text, shown instead of a report, or nullptr
     JudgedTiming Judged; // of Timing.CanBr, when there is no message
-    // Where the window's split cannot place manual's count: what recommend finds for it.
-    std::optional<Candidate> Recommended;
+    // With a failure: why, and what recommend finds instead, as the window's details say it.
+    std::string Reason;
     bool Failed;
 };
 

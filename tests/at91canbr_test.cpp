@@ -93,15 +93,22 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
           R"("max_dist_m":30,)", R"("checks":[{"id":"sjw","severity":"error","message":"SJW is 3 quanta)",
           R"({"id":"phase2-max","severity":"warning",)"})
         EXPECT_NE(lines[0].find(member), std::string::npos) << member << " in " << lines[0];
-    EXPECT_EQ(lines[1],
-              R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,"message":"No good result"})");
+    // The window's message stays; the reason beside it says why, as the details window does.
+    EXPECT_EQ(lines[1].rfind(R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,)"
+                             R"("message":"No good result","reason":"No good result: no quanta count from 8 to 25 )",
+                             0),
+              0U)
+        << lines[1];
 
     const ProcessResult worked = Tool({"--format", "json"});
     EXPECT_NE(worked.Out.find(R"("error":-0.0016025912,"error_percent":"-0.16")"), std::string::npos)
         << worked.Out;
     const ProcessResult manual = Tool({"manual", "--quants", "24", "--json"});
     EXPECT_EQ(manual.Out,
-              R"({"mck":47923200,"baud":500,"dist":20,"ok":false,"quants":24,"message":"Phase1>7"})"
+              R"({"mck":47923200,"baud":500,"dist":20,"ok":false,"quants":24,"message":"Phase1>7",)"
+              R"("reason":"Phase1>7: the window's split of 24 quanta breaks this limit of the controller. )"
+              R"(recommend --quants 24 finds 0x00033776: sample point 70.8 %, tolerance ± 0.83 % per node, )"
+              R"(bit-rate error -0.16 %; recommend finds 0x00051741, 16 quanta."})"
               "\n");
 }
 
@@ -118,9 +125,10 @@ TEST(Calculate, CDefinesNamedUniquelyAcrossCombinations) {
         Tool({"--format", "c", "--mck", "48000000,47923200", "--dist", "20,40", "--baud", "10"});
     EXPECT_EQ(several.ExitStatus, 1);
     const std::vector<std::string> lines = Lines(several.Out);
-    ASSERT_EQ(lines.size(), 4U);
+    ASSERT_EQ(lines.size(), 8U); // each with its reason below it
     EXPECT_EQ(lines[0], "/* CAN_BR_10KBPS_48000000HZ_20M: No good result (48000000 Hz, 10 kbit/s, 20 m) */");
-    EXPECT_EQ(lines[3], "/* CAN_BR_10KBPS_47923200HZ_40M: No good result (47923200 Hz, 10 kbit/s, 40 m) */");
+    EXPECT_EQ(lines[1].rfind("/* No good result: no quanta count from 8 to 25 fits", 0), 0U) << lines[1];
+    EXPECT_EQ(lines[6], "/* CAN_BR_10KBPS_47923200HZ_40M: No good result (47923200 Hz, 10 kbit/s, 40 m) */");
 }
 
 // The cells of a table row after its sample point column: the status and the checks.
@@ -319,7 +327,7 @@ TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
         "No configuration passes every check. No configuration keeps every rule at 48000000 Hz and 10 "
         "kbit/s; the closest breaks rate. The nearest whole rates at which recommend finds one with the "
         "same options: none below, 15 kbit/s above (the slowest bit this clock makes is 48000000 Hz / "
-        "(128 x 25)). The closest:");
+        "(128 x 25)); of CiA DS 102's rates, the nearest that works is 20 kbit/s. The closest:");
     EXPECT_NE(result.Out.find("error: rate: "), std::string::npos);
     const ProcessResult json = Tool({"recommend", "--json", "--mck", "48000000", "--baud", "10"});
     EXPECT_NE(json.Out.find(R"("ok":false,)"), std::string::npos);
@@ -333,9 +341,20 @@ TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
 TEST(Recommend, NothingQualifiesSaysWhatWouldWork) {
     // At 48 MHz and 20 m, 770 to 791 kbit/s fail between rates that work: no range is named.
     const std::string gap = Tool({"recommend", "--mck", "48000000", "--baud", "780"}).Out;
-    EXPECT_NE(gap.find("recommend finds one with the same options: 769 kbit/s below, 792 kbit/s above."),
+    EXPECT_NE(gap.find("recommend finds one with the same options: 769 kbit/s below, 792 kbit/s above; of CiA "
+                       "DS 102's rates, the nearest that works is 800 kbit/s."),
               std::string::npos)
         << gap;
+    EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "800"}).ExitStatus, 0);
+    // CiA's nearest rate, 800 kbit/s, fails on 72 m as the whole rates above 751 do: 500 is named.
+    const std::string nearCia = Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "72"}).Out;
+    EXPECT_NE(nearCia.find(": 751 kbit/s below, none above; of CiA DS 102's rates, the nearest that works is 500 "
+                           "kbit/s."),
+              std::string::npos)
+        << nearCia;
+    for (const auto& [baud, status] : std::vector<std::pair<const char*, int>>{{"800", 1}, {"500", 0}})
+        EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", baud, "--dist", "72"}).ExitStatus, status)
+            << baud;
     for (const auto& [baud, status] :
          std::vector<std::pair<const char*, int>>{{"769", 0}, {"770", 1}, {"791", 1}, {"792", 0}})
         EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", baud}).ExitStatus, status) << baud;
@@ -430,8 +449,11 @@ TEST(Calculate, ManualNamesWhatRecommendFindsWhereTheWindowsSplitFails) {
     const ProcessResult result = Tool({"manual", "--quants", "25", "--mck", "100000000", "--baud", "200"});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "Error: Phase1>7\n"); // the window's line stays as it is
-    EXPECT_EQ(result.Err, "at91canbr: note: recommend --quants 25 finds 0x00133777: sample point 68.0 %, "
-                          "tolerance ± 0.80 % per node, bit-rate error 0.00 %.\n");
+    // The count asked first, the user's pick; then recommend's own choice, which differs.
+    EXPECT_EQ(result.Err, "at91canbr: note: Phase1>7: the window's split of 25 quanta breaks this limit of the "
+                          "controller. recommend --quants 25 finds 0x00133777: sample point 68.0 %, "
+                          "tolerance ± 0.80 % per node, bit-rate error 0.00 %; recommend finds 0x00182772, 20 "
+                          "quanta.\n");
 }
 
 TEST(Linux, IpAndNetworkdForTheRecommendation) {
@@ -710,6 +732,57 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     EXPECT_NE(svg.find(">each node's own round trip (longest 840.0 ns) must leave a quantum of phase segment 1<"),
               std::string::npos)
         << svg;
+}
+
+// Each line says what holds, and where there is no answer what to do next.
+TEST(Sentences, SayWhatHoldsAndWhatToDoNext) {
+    // A free node whose round trip fits nowhere: 2 x 5.5 x 200 + its own 150 + the sensor's 400 ns.
+    const std::string freeNode = testing::TempDir() + "free-node.toml";
+    std::ofstream(freeNode) << "bitrate_bps = 500000\nlength_m = 200\n"
+                               "[[node]]\nname = \"gateway\"\nmck_hz = 48000000\nloop_delay_ns = 150\n"
+                               "[[node]]\nname = \"sensor\"\nquanta = 16\nprop = 1\nphase1 = 8\nphase2 = 6\n"
+                               "sjw = 1\nloop_delay_ns = 400\n";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        bool OnStderr;
+        const char* Expected;
+    } cases[] = {
+        {"auto without an answer says why",
+         {"--mck", "100000000", "--baud", "1000", "--dist", "500"},
+         true,
+         "at91canbr: note: No good result: no quanta count from 8 to 25 fits the window's split within the "
+         "controller's limits. At 500 m, 1000 kbit/s has a round trip of 5660.0 ns"},
+        {"a free node's round trip names both delays",
+         {"network", freeNode},
+         false,
+         "At 200 m, 500 kbit/s has a round trip of 2750.0 ns (its own 150 ns loop delay,\n  400 ns of the "
+         "slowest other node, 5.5 ns/m)"},
+        {"recommend's C keeps the notes",
+         {"recommend", "--mck", "100000000", "--baud", "800", "--dist", "5", "--format", "c"},
+         false,
+         "/* note: sample-point: The sample point at 68.0 % is outside 75 to 90 %; aim at 80 %, the target CiA "
+         "DS 102 gives for 800 kbit/s. */\n#define CAN_BR_800KBPS 0x00043777u"},
+        {"recommend's C says why there is nothing",
+         {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "150", "--format", "c"},
+         false,
+         "no configuration passes every check (48000000 Hz, 500 kbit/s, 150 m) */\n/* At 150 m, 500 kbit/s "
+         "has a round trip of 1810.0 ns"},
+        {"a word with nothing against it says so",
+         {"decode", "0x00051741", "--mck", "48000000", "--baud", "500", "--dist", "20"},
+         false,
+         "covered, 620.0 ns to spare\nNo findings: every bit-timing rule holds.\n"},
+        {"the help lists auto's own interface",
+         {"--help"},
+         false,
+         "  --osc-ppm PPM:0..100000   the node's oscillator deviation in ppm\n  --interface NAME=can0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProcessResult result = Tool(c.Arguments);
+        const std::string& stream = c.OnStderr ? result.Err : result.Out;
+        EXPECT_NE(stream.find(c.Expected), std::string::npos) << stream;
+    }
 }
 
 // Every line of the text within 80 columns, names cut in the table and whole in the findings.

@@ -197,7 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Tseg1BesideProp", "quanta = 16\ntseg1 = 13\nprop = 7\nphase2 = 2\nsjw = 1\n",
                       "10:8: node 'other': tseg1 takes the place of prop and phase1"},
         MalformedCase{"Tseg1ThatDoesNotAddUp", "quanta = 15\ntseg1 = 13\nphase2 = 2\nsjw = 1\n",
-                      "8:10: node 'other': quanta (=15) must be 1 + tseg1 + phase2 = 16"}),
+                      "8:10: node 'other': quanta (=15) must be 1 + tseg1 + phase2 = 16"},
+        // A kind key mistyped leaves a node of no kind: the key is named where it stands.
+        MalformedCase{"MisspeltKindKey", "osc_ppm = 100\nmck_hx = 48000000\n",
+                      "9:1: node 'other': unknown key 'mck_hx'; did you mean mck_hz?"},
+        MalformedCase{"MisspeltKeyBesideAKind", "controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0\nosc_pmm = 9\n",
+                      "11:1: node 'other': unknown key 'osc_pmm'; did you mean osc_ppm?"},
+        MalformedCase{"UnknownKeyNearNone", "mck_hz = 48000000\nbaudrate = 5\n",
+                      "9:1: node 'other': unknown key 'baudrate'"}),
     CaseName());
 
 } // namespace

@@ -28,6 +28,7 @@ touch "$folder/bus.toml"
 [ "$(completions at91canbr network "$folder/bu")" = "$folder/bus.toml" ] || fail "network FILE"
 [ "$(completions at91canbr decode --from-ip "$folder/bu")" = "$folder/bus.toml" ] || fail "--from-ip FILE"
 [ "$(completions at91canbr network --st)" = "--strict" ] || fail "option of network"
+[ "$(completions at91canbr --format ip --i)" = "--interface" ] || fail "auto's --interface before a subcommand"
 [ "$(head -n 1 "$2")" = "#compdef at91canbr" ] || fail "zsh's file does not declare what it completes"
 # fish: a file after network; an argument only for the options that take one.
 grep -q '^complete -c at91canbr -n "__fish_seen_subcommand_from network" -F$' "$3" || fail "fish: network FILE"

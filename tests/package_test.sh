@@ -34,6 +34,7 @@ for file in ./usr/bin/at91cancalc ./usr/bin/at91canbr \
             ./usr/share/icons/hicolor/scalable/apps/org.at91cancalc.Calculator.svg \
             ./usr/share/man/man1/at91canbr.1.gz ./usr/share/man/man1/at91cancalc.1.gz \
             ./usr/share/doc/at91cancalc/copyright ./usr/share/doc/at91cancalc/changelog.gz \
+            ./usr/share/doc/at91cancalc/examples/bus.toml ./usr/share/doc/at91cancalc/examples/mixed-bus.toml \
             ./usr/share/lintian/overrides/at91cancalc \
             ./usr/share/icons/hicolor/48x48/apps/org.at91cancalc.Calculator.png \
             ./usr/share/bash-completion/completions/at91canbr \

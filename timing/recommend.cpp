@@ -6,6 +6,7 @@
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
 #include "timing/configurationsearch.h"
+#include "timing/samplepointtarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,16 @@ std::string NearestRatesText(const RecommendRequest& request) {
         text += " (the slowest bit this clock makes is " + std::to_string(*request.Bus.Mck) + " Hz / (" +
                 std::to_string(At91Limits.MaxCyclesPerQuantum) + " x " +
                 std::to_string(At91Limits.MaxQuanta) + "))";
+    // A rate of CiA DS 102's list is one that other devices on a bus are likely to offer.
+    std::optional<std::uint32_t> cia;
+    for (const std::uint32_t rate : CiaBitRates) {
+        const auto distance = [asked](std::uint32_t r) { return r > asked ? r - asked : asked - r; };
+        if (rate != asked && (!cia || distance(rate) < distance(*cia)) &&
+            SomethingQualifiesAt(tolerances, request, rate))
+            cia = rate;
+    }
+    if (cia && *cia != below.value_or(0) * Kilobit && *cia != above.value_or(0) * Kilobit)
+        text += "; of CiA DS 102's rates, the nearest that works is " + KilobitsText(*cia) + " kbit/s";
     return text + ".";
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
@@ -24,8 +23,6 @@ std::uint16_t SamplePointTargetPermille(std::uint32_t bitRate) {
 }
 
 std::string SamplePointTargetText(std::uint32_t bitRate) {
-    // The rates CiA DS 102 lists at 87.5 %, in bit/s.
-    constexpr std::uint32_t ListedAt875[] = {10000, 20000, 50000, 125000, 250000, 500000};
     const std::uint16_t permille = SamplePointTargetPermille(bitRate);
     const std::string percent = std::to_string(permille / 10) +
                                 (permille % 10 != 0 ? "." + std::to_string(permille % 10) : "") + " %";
@@ -34,7 +31,7 @@ std::string SamplePointTargetText(std::uint32_t bitRate) {
         from = "1000 kbit/s";
     else if (bitRate > Targets[1].AboveBitRate)
         from = "800 kbit/s";
-    else if (std::find(std::begin(ListedAt875), std::end(ListedAt875), bitRate) != std::end(ListedAt875))
+    else if (std::find(CiaBitRates.begin(), CiaBitRates.end(), bitRate) != CiaBitRates.end())
         from = std::to_string(bitRate / 1000) + " kbit/s";
     else
         from = "500 kbit/s and below";

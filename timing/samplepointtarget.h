@@ -3,8 +3,13 @@
 // does: above 800 kbit/s 75 %, above 500 kbit/s 80 %.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+// The bit rates CiA DS 102's table lists, in bit/s, slowest first.
+constexpr std::array<std::uint32_t, 8> CiaBitRates{10000,  20000,  50000,  125000,
+                                                   250000, 500000, 800000, 1000000};
 
 // In tenths of a percent.
 std::uint16_t SamplePointTargetPermille(std::uint32_t bitRate);

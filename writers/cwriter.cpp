@@ -16,6 +16,12 @@ void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming&
         << PercentText(judged.Properties.SamplePoint, 1) << ", " << facts << " */\n";
 }
 
+// The findings of a configuration, each a comment above its #define.
+void WriteFindings(std::ostream& out, const JudgedTiming& judged) {
+    for (const Rule rule : judged.Checks)
+        out << "/* " << FindingLine(rule, judged.Properties) << " */\n";
+}
+
 // Where a combination has no configuration, a comment in place of its #define.
 void WriteNoDefine(std::ostream& out, const std::string& name, const std::string& reason,
                    const std::string& setting) {
@@ -29,10 +35,10 @@ void CWriter::Write(const CalculatedResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Failure != nullptr) {
         WriteNoDefine(Io.Out, name, FailureLine(result), setting);
+        Io.Out << "/* " << result.Reason << " */\n";
         return;
     }
-    for (const Rule rule : result.Judged.Checks)
-        Io.Out << "/* " << FindingLine(rule, result.Judged.Properties) << " */\n";
+    WriteFindings(Io.Out, result.Judged);
     WriteDefine(Io.Out, name, result.Judged, setting,
                 "error " + ErrorPercentText(result.Timing.Error, U'.') + " %");
 }
@@ -42,10 +48,12 @@ void CWriter::Write(const RecommendResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Ranked.empty()) {
         WriteNoDefine(Io.Out, name, std::string(NothingQualifiesText), setting);
+        Io.Out << "/* " << result.Blocked << " */\n";
         return;
     }
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         const BitTimingProperties& p = result.Ranked[i].Judged.Properties;
+        WriteFindings(Io.Out, result.Ranked[i].Judged);
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Ranked[i].Judged,
                     setting,
                     "tolerance " + ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +

@@ -231,15 +231,7 @@ void TextWriter::Write(const CalculatedResult& result) {
     const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
     if (result.Failure != nullptr) {
         Io.Out << FailureLine(result) << '\n';
-        if (result.Recommended) {
-            const BitTimingProperties& p = result.Recommended->Judged.Properties;
-            Io.Err << Remark(where + "note: recommend --quants " + std::to_string(*result.Quants) +
-                             " finds " + CanBrText(result.Recommended->Judged.Word) + ": sample point " +
-                             PercentText(p.SamplePoint, 1) + ", tolerance " +
-                             ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +
-                             PercentText(*p.BitRateError, 2) + ".")
-                   << '\n';
-        }
+        Io.Err << Remark(where + "note: " + result.Reason) << '\n';
         return;
     }
     for (const std::string& line : ReportLines(result.Timing, U'.'))
@@ -352,6 +344,9 @@ void TextWriter::Write(const NetworkResult& result) {
 
 void TextWriter::Write(const DecodeResult& result) {
     WriteDescribed(result.Judged, Io.Out);
+    // As the details window says it: a word read back with nothing against it says so.
+    if (result.Judged.Checks.Empty())
+        Io.Out << NoFindingsText << '\n';
     for (const std::string& remark : result.Remarks)
         Io.Out << remark << '\n';
 }
