@@ -225,7 +225,8 @@ std::string Suggestion(std::string_view message, const CLI::App& tool) {
     while (!words.empty()) {
         const std::size_t space = std::min(words.find(' '), words.size());
         const std::string_view word = words.substr(0, std::min(space, words.find('=')));
-        if (const std::optional<std::string> meant = NearestWord(word, word.rfind("--", 0) == 0 ? options : commands))
+        if (const std::optional<std::string> meant =
+                NearestWord(word, word.rfind("--", 0) == 0 ? options : commands))
             return "; did you mean " + *meant + "?";
         words.remove_prefix(std::min(words.size(), space + 1));
     }

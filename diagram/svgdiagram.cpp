@@ -10,14 +10,10 @@
 
 namespace {
 
+// The bus picture's size and the wide picture's; the narrow one has its own, below.
 constexpr double Width = 720;
 constexpr double Left = 20;
-constexpr double BarWidth = Width - 2 * Left;
-constexpr double BarTop = 62;
-constexpr double BarHeight = 40;
-constexpr double TripTop = 144;
 constexpr double TripHeight = 14;
-constexpr double CaptionTop = 194;
 constexpr double LineHeight = 16;
 constexpr std::size_t CaptionColumns = 110; // a caption line of 11 px text fits the width
 
@@ -44,6 +40,23 @@ constexpr TextStyle Summary{"12", Ink};
 constexpr TextStyle Small{"11", Ink};
 constexpr TextStyle OnSegment{"11", "#ffffff"};
 constexpr TextStyle SampleLabel{"12", SampleInk};
+
+// Where one bit's picture puts its parts. The narrow one is drawn at about the size a phone shows
+// it, so that its smallest text is 12 units on a width of 320: each label stays readable there.
+struct Layout {
+    double Width;
+    TextStyle Small, OnSegment;
+    std::size_t TitleColumns;   // a title line of 14 px bold text that fits the width; 0: one line
+    std::size_t CaptionColumns; // the same for a caption line of the small text
+    bool FitLabels;             // a label that would not fit its place is shortened or moved
+};
+constexpr Layout WideLayout{Width, Small, OnSegment, 0, CaptionColumns, false};
+constexpr Layout NarrowLayout{320, {"12", Ink}, {"12", "#ffffff"}, 34, 44, true};
+
+// How wide a text of `characters` is drawn at `size` units, a little more than sans-serif's mean.
+double TextWidth(std::size_t characters, const TextStyle& style) {
+    return static_cast<double>(characters) * std::stod(style.Size) * 0.62;
+}
 
 std::string Text(double x, double y, const char* anchor, const TextStyle& style, const std::string& content) {
     SvgElement text("text");
@@ -83,14 +96,18 @@ std::string VerticalLine(SvgElement line, double x, double y1, double y2, const 
            '\n';
 }
 
-std::vector<std::string> Wrapped(const std::string& sentence) {
+// `sentence` in lines of at most `columns` characters where its words allow, each line after the
+// first indented; `columns` 0 keeps it whole.
+std::vector<std::string> Wrapped(const std::string& sentence, std::size_t columns) {
+    if (columns == 0)
+        return {sentence};
     std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;
     while (at < sentence.size()) {
         const std::size_t space = std::min(sentence.find(' ', at), sentence.size());
         const std::string word = sentence.substr(at, space - at);
-        if (!line.empty() && line.size() + 1 + word.size() > CaptionColumns) {
+        if (!line.empty() && line.size() + 1 + word.size() > columns) {
             lines.push_back(line);
             line = "    " + word;
         } else {
@@ -103,10 +120,10 @@ std::vector<std::string> Wrapped(const std::string& sentence) {
     return lines;
 }
 
-std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) {
+std::vector<std::string> CaptionLines(const std::vector<std::string>& captions, std::size_t columns) {
     std::vector<std::string> lines;
     for (const std::string& caption : captions)
-        for (const std::string& line : Wrapped(caption))
+        for (const std::string& line : Wrapped(caption, columns))
             lines.push_back(line);
     if (lines.empty())
         lines.emplace_back(NoFindingsText);
@@ -115,13 +132,13 @@ std::vector<std::string> CaptionLines(const std::vector<std::string>& captions) 
 
 // The document up to its content: the SVG root of the picture's size, its title, and an opaque
 // ground, so that the picture reads the same in light and dark viewers.
-std::string DocumentStart(const std::string& title, double height) {
-    const std::string size = FixedText(Width, 2) + " " + FixedText(height, 2);
+std::string DocumentStart(const std::string& title, double width, double height) {
+    const std::string size = FixedText(width, 2) + " " + FixedText(height, 2);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
                       SvgElement("svg")
                           .Attribute("xmlns", "http://www.w3.org/2000/svg")
                           .Attribute("version", "1.1")
-                          .Attribute("width", Width)
+                          .Attribute("width", width)
                           .Attribute("height", height)
                           .Attribute("viewBox", "0 0 " + size)
                           .Open() +
@@ -129,7 +146,7 @@ std::string DocumentStart(const std::string& title, double height) {
     svg += SvgElement("rect")
                .Attribute("x", "0")
                .Attribute("y", "0")
-               .Attribute("width", Width)
+               .Attribute("width", width)
                .Attribute("height", height)
                .Attribute("fill", "#ffffff")
                .Empty() +
@@ -137,84 +154,128 @@ std::string DocumentStart(const std::string& title, double height) {
     return svg;
 }
 
-std::string Header(const BitDiagram& d, const std::string& title, double height) {
-    std::string svg = DocumentStart(title, height);
-    std::string summary = std::to_string(d.Quanta) + " tq";
-    if (d.QuantumNs)
-        summary += " of " + FixedText(*d.QuantumNs, 2) + " ns, " + NanosecondsText(*d.QuantumNs * d.Quanta) +
-                   " a bit";
-    return svg + Text(Left, 20, "start", Title, title) + Text(Left, 38, "start", Summary, summary);
-}
-
-// The bar to scale: every quantum lasts the same, so each gets the same width.
-std::string Segments(const BitDiagram& d, double perQuantum) {
-    const SvgElement group = SvgElement("g").Attribute("id", "segments");
-    std::string svg = group.Open() + '\n';
-    double x = Left;
-    for (std::size_t i = 0; i < d.Segments.size(); ++i) {
-        const DiagramSegment& segment = d.Segments[i];
-        const double width = perQuantum * segment.Quanta;
-        std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
-        if (d.QuantumNs)
-            tip += ", " + NanosecondsText(*d.QuantumNs * segment.Quanta);
-        svg += SegmentRect(x, BarTop, width, BarHeight, segment, tip);
-        svg += Text(x + width / 2, BarTop - 6, "middle", Small, segment.Name);
-        svg += Text(x + width / 2, BarTop + BarHeight / 2 + 4, "middle", OnSegment,
-                    std::to_string(segment.Quanta) + " tq");
-        x += width;
+// One bit's picture from the top: its title, the summary, the bar with its sample point, the round
+// trip and the captions, each part's height known before it is drawn.
+class BitPicture {
+  public:
+    BitPicture(const BitDiagram& d, const Layout& layout, const std::string& title)
+        : D(d), L(layout), TitleLines(Wrapped(title, layout.TitleColumns)),
+          PerQuantum((layout.Width - 2 * Left) / d.Quanta) {
+        if (d.RoundTrip)
+            TripLines = Wrapped(d.RoundTrip->Caption, layout.CaptionColumns);
     }
-    svg += group.Close() + '\n';
-    // The quanta within the segments.
-    for (unsigned q = 1; q < d.Quanta; ++q)
-        svg += VerticalLine(SvgElement("line"), Left + perQuantum * q, BarTop + BarHeight - 6,
-                            BarTop + BarHeight, "#ffffff", "1");
-    return svg;
-}
 
-std::string SamplePoint(const BitDiagram& d, double perQuantum) {
-    const double x = Left + perQuantum * d.QuantaBeforeSample;
-    return VerticalLine(SvgElement("line").Attribute("id", "sample-point"), x, BarTop - 4,
-                        BarTop + BarHeight + 14, SampleInk, "2") +
-           Text(x, BarTop + BarHeight + 28, x > Width - 160 ? "end" : "middle", SampleLabel, d.SampleLabel);
-}
-
-// From the start of the propagation segment, cut at the end of the bit.
-std::string RoundTrip(const BitDiagram& d, const DiagramRoundTrip& trip, double perQuantum) {
-    const double start = Left + perQuantum;
-    const double width = std::min(trip.Ns / *d.QuantumNs * perQuantum, Left + BarWidth - start);
-    return SvgElement("rect")
-               .Attribute("id", "round-trip")
-               .Attribute("x", start)
-               .Attribute("y", TripTop)
-               .Attribute("width", width)
-               .Attribute("height", TripHeight)
-               .Attribute("fill", trip.Covered ? CoveredRoundTripInk : ColourText(ShortRoundTripFill))
-               .Empty() +
-           '\n' + Text(start, TripTop + TripHeight + 14, "start", Small, trip.Caption);
-}
-
-std::string Captions(const std::vector<std::string>& lines) {
-    std::string svg;
-    double y = CaptionTop;
-    for (const std::string& line : lines) {
-        svg += Text(Left, y, "start", Small, line);
-        y += LineHeight;
+    std::string Draw(const std::string& title,
+                     const std::optional<std::vector<std::string>>& captions) const {
+        const std::vector<std::string> lines =
+            captions ? CaptionLines(*captions, L.CaptionColumns) : std::vector<std::string>();
+        const double captionTop = TripTop() + 50 + LineHeight * static_cast<double>(TripLines.size() - 1);
+        const double height = captions ? captionTop + LineHeight * static_cast<double>(lines.size()) + 8
+                                       : captionTop - LineHeight;
+        std::string svg = DocumentStart(title, L.Width, height);
+        double y = 20;
+        for (const std::string& line : TitleLines) {
+            svg += Text(Left, y, "start", Title, line);
+            y += 18;
+        }
+        std::string summary = std::to_string(D.Quanta) + " tq";
+        if (D.QuantumNs)
+            summary += " of " + FixedText(*D.QuantumNs, 2) + " ns, " +
+                       NanosecondsText(*D.QuantumNs * D.Quanta) + " a bit";
+        svg += Text(Left, Below(), "start", Summary, summary);
+        svg += Segments() + SamplePoint();
+        if (D.RoundTrip)
+            svg += RoundTrip(*D.RoundTrip);
+        y = captionTop;
+        for (const std::string& line : lines) {
+            svg += Text(Left, y, "start", L.Small, line);
+            y += LineHeight;
+        }
+        return svg + SvgElement("svg").Close() + '\n';
     }
-    return svg;
-}
+
+  private:
+    // What a longer title pushes down.
+    double Below() const { return 38 + 18 * static_cast<double>(TitleLines.size() - 1); }
+    double BarTop() const { return Below() + 24; }
+    static constexpr double BarHeight = 40;
+    double TripTop() const { return BarTop() + 82; }
+
+    // The bar to scale: every quantum lasts the same, so each gets the same width. A segment too
+    // narrow for its name shows its mark, and for "8 tq" its count alone.
+    std::string Segments() const {
+        const SvgElement group = SvgElement("g").Attribute("id", "segments");
+        std::string svg = group.Open() + '\n';
+        double x = Left;
+        for (const DiagramSegment& segment : D.Segments) {
+            const double width = PerQuantum * segment.Quanta;
+            std::string tip = std::string(segment.Name) + ": " + std::to_string(segment.Quanta) + " tq";
+            if (D.QuantumNs)
+                tip += ", " + NanosecondsText(*D.QuantumNs * segment.Quanta);
+            const std::string name = segment.Name, count = std::to_string(segment.Quanta);
+            const bool roomy = !L.FitLabels;
+            svg += SegmentRect(x, BarTop(), width, BarHeight, segment, tip);
+            svg += Text(x + width / 2, BarTop() - 6, "middle", L.Small,
+                        roomy || TextWidth(name.size(), L.Small) <= width + 4 ? name
+                                                                              : std::string(1, segment.Mark));
+            svg += Text(x + width / 2, BarTop() + BarHeight / 2 + 4, "middle", L.OnSegment,
+                        roomy || TextWidth(count.size() + 3, L.OnSegment) <= width ? count + " tq" : count);
+            x += width;
+        }
+        svg += group.Close() + '\n';
+        // The quanta within the segments.
+        for (unsigned q = 1; q < D.Quanta; ++q)
+            svg += VerticalLine(SvgElement("line"), Left + PerQuantum * q, BarTop() + BarHeight - 6,
+                                BarTop() + BarHeight, "#ffffff", "1");
+        return svg;
+    }
+
+    std::string SamplePoint() const {
+        const double x = Left + PerQuantum * D.QuantaBeforeSample;
+        const double labelWidth = TextWidth(D.SampleLabel.size(), SampleLabel);
+        const char* anchor = !L.FitLabels                          ? (x > Width - 160 ? "end" : "middle")
+                             : x + labelWidth / 2 > L.Width - Left ? "end"
+                             : x - labelWidth / 2 < Left           ? "start"
+                                                                   : "middle";
+        return VerticalLine(SvgElement("line").Attribute("id", "sample-point"), x, BarTop() - 4,
+                            BarTop() + BarHeight + 14, SampleInk, "2") +
+               Text(x, BarTop() + BarHeight + 28, anchor, SampleLabel, D.SampleLabel);
+    }
+
+    // From the start of the propagation segment, cut at the end of the bit.
+    std::string RoundTrip(const DiagramRoundTrip& trip) const {
+        const double start = Left + PerQuantum;
+        const double width = std::min(trip.Ns / *D.QuantumNs * PerQuantum, L.Width - Left - start);
+        std::string svg =
+            SvgElement("rect")
+                .Attribute("id", "round-trip")
+                .Attribute("x", start)
+                .Attribute("y", TripTop())
+                .Attribute("width", width)
+                .Attribute("height", TripHeight)
+                .Attribute("fill", trip.Covered ? CoveredRoundTripInk : ColourText(ShortRoundTripFill))
+                .Empty() +
+            '\n';
+        double y = TripTop() + TripHeight + 14;
+        for (const std::string& line : TripLines) {
+            svg += Text(start, y, "start", L.Small, line);
+            y += LineHeight;
+        }
+        return svg;
+    }
+
+    const BitDiagram& D;
+    const Layout& L;
+    std::vector<std::string> TitleLines, TripLines;
+    double PerQuantum;
+};
 
 } // namespace
 
 std::string SvgDiagram(const BitDiagram& d, const std::string& title,
-                       const std::optional<std::vector<std::string>>& captions) {
-    const std::vector<std::string> lines = captions ? CaptionLines(*captions) : std::vector<std::string>();
-    const double height =
-        captions ? CaptionTop + LineHeight * static_cast<double>(lines.size()) + 8 : CaptionTop - LineHeight;
-    const double perQuantum = BarWidth / d.Quanta;
-    std::string svg = Header(d, title, height) + Segments(d, perQuantum) + SamplePoint(d, perQuantum);
-    if (d.RoundTrip)
-        svg += RoundTrip(d, *d.RoundTrip, perQuantum);
-    return svg + Captions(lines) + SvgElement("svg").Close() + '\n';
+                       const std::optional<std::vector<std::string>>& captions, PictureWidth width) {
+    const Layout& layout = width == PictureWidth::Narrow ? NarrowLayout : WideLayout;
+    return BitPicture(d, layout, title).Draw(title, captions);
 }
 
 std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, double roundTripNs,
@@ -224,11 +285,11 @@ std::string SvgBusDiagram(const std::vector<NodeBit>& nodes, double bitNs, doubl
     constexpr double RowHeight = 44;
     constexpr double BarHeightOfRow = 24;
     const double left = Left + NameWidth, width = Width - left - Left;
-    const std::vector<std::string> lines = CaptionLines(captions);
+    const std::vector<std::string> lines = CaptionLines(captions, CaptionColumns);
     const double tripTop = RowTop + RowHeight * static_cast<double>(nodes.size()) + 8;
     const double captionTop = tripTop + 48;
     const double height = captionTop + LineHeight * static_cast<double>(lines.size()) + 8;
-    std::string svg = DocumentStart(title, height);
+    std::string svg = DocumentStart(title, Width, height);
     svg += Text(Left, 20, "start", Title, title);
     svg +=
         Text(Left, 38, "start", Summary, "one bit of " + NanosecondsText(bitNs) + " on every node, to scale");

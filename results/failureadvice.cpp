@@ -33,10 +33,9 @@ std::string FailureAdvice(const BusConditions& bus, std::optional<std::uint8_t> 
         return "Without a bit rate there is no timing to recommend.";
     const RecommendRequest request{bus, SamplePointTargetPermille(*bus.BitRate)};
     const std::optional<Candidate> own = BestFor(request);
-    const std::string ownText =
-        own ? "recommend finds " + CanBrText(own->Judged.Word) + ", " +
-                  std::to_string(own->Judged.Properties.Quanta) + " quanta."
-            : std::string();
+    const std::string ownText = own ? "recommend finds " + CanBrText(own->Judged.Word) + ", " +
+                                          std::to_string(own->Judged.Properties.Quanta) + " quanta."
+                                    : std::string();
     if (!quants)
         return own ? ownText : WhyNothingQualifies(request, ClosestCandidate(request));
     RecommendRequest atCount = request;

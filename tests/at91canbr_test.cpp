@@ -94,9 +94,10 @@ TEST(Calculate, JsonLinesCarryTheResultAndItsAnalysis) {
           R"({"id":"phase2-max","severity":"warning",)"})
         EXPECT_NE(lines[0].find(member), std::string::npos) << member << " in " << lines[0];
     // The window's message stays; the reason beside it says why, as the details window does.
-    EXPECT_EQ(lines[1].rfind(R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,)"
-                             R"("message":"No good result","reason":"No good result: no quanta count from 8 to 25 )",
-                             0),
+    EXPECT_EQ(lines[1].rfind(
+                  R"({"mck":48000000,"baud":10,"dist":20,"ok":false,"quants":null,)"
+                  R"("message":"No good result","reason":"No good result: no quanta count from 8 to 25 )",
+                  0),
               0U)
         << lines[1];
 
@@ -341,16 +342,19 @@ TEST(Recommend, NothingQualifiesExitsOneNamingTheClosest) {
 TEST(Recommend, NothingQualifiesSaysWhatWouldWork) {
     // At 48 MHz and 20 m, 770 to 791 kbit/s fail between rates that work: no range is named.
     const std::string gap = Tool({"recommend", "--mck", "48000000", "--baud", "780"}).Out;
-    EXPECT_NE(gap.find("recommend finds one with the same options: 769 kbit/s below, 792 kbit/s above; of CiA "
-                       "DS 102's rates, the nearest that works is 800 kbit/s."),
-              std::string::npos)
+    EXPECT_NE(
+        gap.find("recommend finds one with the same options: 769 kbit/s below, 792 kbit/s above; of CiA "
+                 "DS 102's rates, the nearest that works is 800 kbit/s."),
+        std::string::npos)
         << gap;
     EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", "800"}).ExitStatus, 0);
     // CiA's nearest rate, 800 kbit/s, fails on 72 m as the whole rates above 751 do: 500 is named.
-    const std::string nearCia = Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "72"}).Out;
-    EXPECT_NE(nearCia.find(": 751 kbit/s below, none above; of CiA DS 102's rates, the nearest that works is 500 "
-                           "kbit/s."),
-              std::string::npos)
+    const std::string nearCia =
+        Tool({"recommend", "--mck", "48000000", "--baud", "1000", "--dist", "72"}).Out;
+    EXPECT_NE(
+        nearCia.find(": 751 kbit/s below, none above; of CiA DS 102's rates, the nearest that works is 500 "
+                     "kbit/s."),
+        std::string::npos)
         << nearCia;
     for (const auto& [baud, status] : std::vector<std::pair<const char*, int>>{{"800", 1}, {"500", 0}})
         EXPECT_EQ(Tool({"recommend", "--mck", "48000000", "--baud", baud, "--dist", "72"}).ExitStatus, status)
@@ -450,10 +454,11 @@ TEST(Calculate, ManualNamesWhatRecommendFindsWhereTheWindowsSplitFails) {
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "Error: Phase1>7\n"); // the window's line stays as it is
     // The count asked first, the user's pick; then recommend's own choice, which differs.
-    EXPECT_EQ(result.Err, "at91canbr: note: Phase1>7: the window's split of 25 quanta breaks this limit of the "
-                          "controller. recommend --quants 25 finds 0x00133777: sample point 68.0 %, "
-                          "tolerance ± 0.80 % per node, bit-rate error 0.00 %; recommend finds 0x00182772, 20 "
-                          "quanta.\n");
+    EXPECT_EQ(result.Err,
+              "at91canbr: note: Phase1>7: the window's split of 25 quanta breaks this limit of the "
+              "controller. recommend --quants 25 finds 0x00133777: sample point 68.0 %, "
+              "tolerance ± 0.80 % per node, bit-rate error 0.00 %; recommend finds 0x00182772, 20 "
+              "quanta.\n");
 }
 
 TEST(Linux, IpAndNetworkdForTheRecommendation) {
@@ -729,8 +734,9 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     EXPECT_NE(svg.find(R"(id="round-trip")"), std::string::npos);
     // The round trip may take quanta of PHASE1, and other controllers have no PROPAG: what must
     // hold is a quantum of phase segment 1 left after each node's own round trip.
-    EXPECT_NE(svg.find(">each node's own round trip (longest 840.0 ns) must leave a quantum of phase segment 1<"),
-              std::string::npos)
+    EXPECT_NE(
+        svg.find(">each node's own round trip (longest 840.0 ns) must leave a quantum of phase segment 1<"),
+        std::string::npos)
         << svg;
 }
 
@@ -761,7 +767,8 @@ TEST(Sentences, SayWhatHoldsAndWhatToDoNext) {
         {"recommend's C keeps the notes",
          {"recommend", "--mck", "100000000", "--baud", "800", "--dist", "5", "--format", "c"},
          false,
-         "/* note: sample-point: The sample point at 68.0 % is outside 75 to 90 %; aim at 80 %, the target CiA "
+         "/* note: sample-point: The sample point at 68.0 % is outside 75 to 90 %; aim at 80 %, the target "
+         "CiA "
          "DS 102 gives for 800 kbit/s. */\n#define CAN_BR_800KBPS 0x00043777u"},
         {"recommend's C says why there is nothing",
          {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "150", "--format", "c"},

@@ -93,8 +93,8 @@ class BxCanModes : public testing::TestWithParam<ModeCase> {};
 TEST_P(BxCanModes, AreJudgedForWhatTheControllerDoesOnTheBus) {
     const ModeCase& c = GetParam();
     const BusJudgement judged = JudgeBus(ReadBusDescription(
-        BusWith(std::string("controller = \"bxcan\"\nclock_hz = 36000000\nloop_delay_ns = 400\nbtr = ") + c.Btr +
-                "\n"),
+        BusWith(std::string("controller = \"bxcan\"\nclock_hz = 36000000\nloop_delay_ns = 400\nbtr = ") +
+                c.Btr + "\n"),
         "bus.toml"));
     ASSERT_FALSE(judged.Findings.empty());
     EXPECT_EQ(judged.Findings[0].Id, c.Id);
@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"LoopBack", "0x403C0003", "loop-back", Severity::Error, false, true, true, 590},
         // 2 x 5.5 x 10 + 80 + 80 ns: a node like itself, as no other drives the bus.
         ModeCase{"Silent", "0x803C0003", "silent", Severity::Note, true, true, false, 270},
-        ModeCase{"SilentLoopBack", "0xC03C0003", "silent-loop-back", Severity::Note, true, false, false, 270}),
+        ModeCase{"SilentLoopBack", "0xC03C0003", "silent-loop-back", Severity::Note, true, false, false,
+                 270}),
     CaseName());
 
 TEST(BusFile, FindingsNameTheRegistersField) {
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A kind key mistyped leaves a node of no kind: the key is named where it stands.
         MalformedCase{"MisspeltKindKey", "osc_ppm = 100\nmck_hx = 48000000\n",
                       "9:1: node 'other': unknown key 'mck_hx'; did you mean mck_hz?"},
-        MalformedCase{"MisspeltKeyBesideAKind", "controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0\nosc_pmm = 9\n",
+        MalformedCase{"MisspeltKeyBesideAKind",
+                      "controller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0\nosc_pmm = 9\n",
                       "11:1: node 'other': unknown key 'osc_pmm'; did you mean osc_ppm?"},
         MalformedCase{"UnknownKeyNearNone", "mck_hz = 48000000\nbaudrate = 5\n",
                       "9:1: node 'other': unknown key 'baudrate'"}),

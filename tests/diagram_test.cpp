@@ -1,6 +1,7 @@
 // The bit drawn as text: golden rows for short, middle and long bits, a covered and a short
 // propagation segment, and a word that samples three times.
 #include "diagram/bitdiagram.h"
+#include "diagram/svgdiagram.h"
 #include "diagram/textdiagram.h"
 
 #include "tests/casename.h"
@@ -72,5 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "|S|P P P|1 1 1 1 1 1|2 2 2 2 2 2|  16 tq\n"
                     "                    ^ sample point 62.5 %\n"}),
     CaseName());
+
+// The picture for a phone: drawn on 320 units, no text under 12 of them, and a segment too narrow
+// for its name shows its mark. 25 quanta of 11.2 units each: SYNC is one, PHASE2 eight.
+TEST(NarrowPicture, KeepsEveryTextReadableAndInsideTheWidth) {
+    const BitDiagram bit = DiagramOf(DescribeTiming(0x01073777, {100000000, 500000, 1000}));
+    const std::string svg =
+        SvgDiagram(bit, "Recommended CAN_BR 0x01073777 at 100000000 Hz, 500 kbit/s, 1000 m",
+                   std::vector<std::string>{"note: a caption long enough to wrap twice on a "
+                                            "phone, where it has no more than forty columns"},
+                   PictureWidth::Narrow);
+    EXPECT_NE(svg.find(R"(viewBox="0 0 320.00 )"), std::string::npos);
+    for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;
+         at = svg.find("font-size=\"", at + 1))
+        EXPECT_GE(std::stod(svg.substr(at + 11)), 12.0) << svg.substr(at, 40);
+    EXPECT_NE(
+        svg.find(R"(text-anchor="middle" font-family="sans-serif" font-size="12" fill="#222222">S</text>)"),
+        std::string::npos);
+    EXPECT_NE(svg.find(">PHASE2</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Recommended CAN_BR 0x01073777 at</text>"), std::string::npos); // the title wraps
+    // The wide picture keeps every name.
+    EXPECT_NE(SvgDiagram(bit, "title", std::nullopt).find(">SYNC</text>"), std::string::npos);
+}
 
 } // namespace

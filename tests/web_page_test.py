@@ -239,10 +239,41 @@ class PageTest:
                     # The picture scales to the width: all of it is seen, PHASE2 and the sample point too.
                     self.assertLessEqual(self.driver.execute_script(
                         'const figure = document.getElementById("picture");'
-                        'return Math.ceil(figure.querySelector("svg").getBoundingClientRect().right)'
+                        'const shown = [...figure.querySelectorAll("svg")].find(svg => svg.getBoundingClientRect().width > 0);'
+                        'return Math.ceil(shown.getBoundingClientRect().right)'
                         ' - Math.floor(figure.getBoundingClientRect().right) + figure.scrollWidth - figure.clientWidth'), 0)
+                    if width == 390:
+                        self.check_readable_on_a_phone()
                 finally:
                     self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def check_readable_on_a_phone(self):
+        # Every text of the picture shown is drawn at least 11 CSS px high.
+        smallest = self.driver.execute_script(
+            'const shown = [...document.querySelectorAll("#picture svg")].find(svg => svg.getBoundingClientRect().width > 0);'
+            'return Math.min(...[...shown.querySelectorAll("text")].map(text =>'
+            ' parseFloat(text.getAttribute("font-size")) * text.getScreenCTM().a));')
+        self.assertGreaterEqual(smallest, 11)
+        # The alternatives' sentences wrap with a hanging indent; only a drawn bit scrolls sideways,
+        # in a box of its own, and the text still reads as the tool prints it.
+        overflowing = self.driver.execute_script(
+            'const pre = document.getElementById("alternatives");'
+            'const wide = [pre, ...pre.querySelectorAll("*")].filter(e => e.scrollWidth > e.clientWidth + 1);'
+            'return wide.map(e => e.closest(".drawing") ? "drawing" : e.className || e.id);')
+        self.assertTrue(overflowing, 'a drawn bit is wider than a phone')
+        self.assertEqual(set(overflowing), {'drawing'})
+        self.assertTrue(self.driver.execute_script(
+            'return [...document.querySelectorAll("#alternatives .drawing")].every(box =>'
+            ' getComputedStyle(box).overflowX === "auto");'))
+        wrapped = self.driver.execute_script(
+            'const lines = [...document.querySelectorAll("#alternatives > .line")];'
+            'const lineHeight = parseFloat(getComputedStyle(lines[0]).lineHeight);'
+            'const tall = lines.filter(line => line.getBoundingClientRect().height > 1.5 * lineHeight);'
+            'return tall.length > 0 && tall.every(line => parseFloat(getComputedStyle(line).textIndent) < 0'
+            ' && parseFloat(getComputedStyle(line).paddingLeft) === -parseFloat(getComputedStyle(line).textIndent));')
+        self.assertTrue(wrapped)
+        recommended = tool('recommend', '--count', '3', *inputs('20', '500', '48000000'))[0]
+        self.assertEqual(self.page.lines('alternatives'), recommended)
 
 
 class ServedPage(PageTest, unittest.TestCase):

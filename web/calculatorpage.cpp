@@ -2,6 +2,8 @@
 // slider's count, 0 for Auto Calculate) and answers in JSON: what the window's log and error box
 // show, the details beside them, and the command-line tool's own text, C and SVG for the same
 // configuration, written by the tool's own writers.
+#include "diagram/bitdiagram.h"
+#include "diagram/textdiagram.h"
 #include "results/logdetails.h"
 #include "results/results.h"
 #include "text/errorboxtext.h"
@@ -14,6 +16,7 @@
 #include "writers/textwriter.h"
 
 #include <array>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +28,9 @@ constexpr std::size_t RecommendAlternatives = 3;
 
 // The page's picture stands under the list of its findings: no caption repeats them.
 const WriterSettings InlinePicture{.PictureFindings = FindingsCaption::LeftOut};
+// The same picture drawn for a phone's width, where the page shows it instead.
+const WriterSettings NarrowInlinePicture{.PictureFindings = FindingsCaption::LeftOut,
+                                         .Width = PictureWidth::Narrow};
 
 // One request of the page: the fields as typed, named by the page's own labels.
 struct PageFields {
@@ -90,6 +96,24 @@ std::string Written(const Result& result, const WriterSettings& settings = {}) {
     return out.str();
 }
 
+// The lines of `text`, counted from 0, that draw one of the bits of `drawn`: they keep their
+// columns where the page wraps every other line.
+JsonArray DrawingLines(const std::string& text, const std::vector<const JudgedTiming*>& drawn) {
+    std::set<std::string> drawing;
+    for (const JudgedTiming* judged : drawn) {
+        std::istringstream lines(TextDiagram(DiagramOf(judged->Properties)));
+        for (std::string line; std::getline(lines, line);)
+            drawing.insert(line);
+    }
+    JsonArray numbers;
+    std::istringstream lines(text);
+    std::int64_t number = 0;
+    for (std::string line; std::getline(lines, line); ++number)
+        if (drawing.count(line) > 0)
+            numbers.Integer(number);
+    return numbers;
+}
+
 JsonArray Lines(const std::vector<std::string>& lines) {
     JsonArray array;
     for (const std::string& line : lines)
@@ -142,7 +166,8 @@ std::string Calculated(const PageFields& fields) {
         // The tool draws manual's configuration: the automatic choice is manual's at its count.
         CalculatedResult drawn = result;
         drawn.Quants = log.Timing->Quants;
-        details.String("svg", Written<SvgWriter>(drawn, InlinePicture));
+        details.String("svg", Written<SvgWriter>(drawn, InlinePicture))
+            .String("svg_narrow", Written<SvgWriter>(drawn, NarrowInlinePicture));
     }
     return JsonObject()
         .String("log", LogText(log, result, fields.DecimalSeparator))
@@ -165,8 +190,16 @@ std::string Recommended(const PageFields& fields) {
         const RecommendResult alternatives = RecommendFor(combination, *request, best);
         RecommendResult first = alternatives;
         first.Ranked = first.Ranked.first(std::min<std::size_t>(first.Ranked.size(), 1));
-        details.String("c", Written<CWriter>(first)).String("svg", Written<SvgWriter>(first, InlinePicture));
-        json.String("text", Written<TextWriter>(alternatives));
+        details.String("c", Written<CWriter>(first))
+            .String("svg", Written<SvgWriter>(first, InlinePicture))
+            .String("svg_narrow", Written<SvgWriter>(first, NarrowInlinePicture));
+        const std::string text = Written<TextWriter>(alternatives);
+        std::vector<const JudgedTiming*> drawn;
+        for (const Candidate& candidate : alternatives.Ranked)
+            drawn.push_back(&candidate.Judged);
+        if (alternatives.Closest)
+            drawn.push_back(&alternatives.Closest->Judged);
+        json.String("text", text).Array("drawing", DrawingLines(text, drawn));
     }
     return json.Object("details", details).Text();
 }
@@ -186,10 +219,9 @@ std::string Decoded(const char* word, const PageFields& fields) {
     const BusConditions bus{input.Mck ? std::optional(input.Mck) : std::nullopt,
                             input.Baud ? std::optional(std::uint32_t{input.Baud} * 1000) : std::nullopt,
                             input.Dist};
-    return JsonObject()
-        .String("text", Written<TextWriter>(
-                            ::Decode(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false)))
-        .Text();
+    const DecodeResult decoded = ::Decode(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false);
+    const std::string text = Written<TextWriter>(decoded);
+    return JsonObject().String("text", text).Array("drawing", DrawingLines(text, {&decoded.Judged})).Text();
 }
 
 // The text lives until the next call.

@@ -44,16 +44,21 @@
         }));
     }
 
-    function showPicture(svgText) {
+    // The picture twice, drawn for a wide place and for a phone's; the style sheet shows the one
+    // that fits the figure's width.
+    function showPicture(wideText, narrowText) {
         const figure = $('picture');
         figure.replaceChildren();
-        figure.hidden = !svgText;
-        if (!svgText)
+        figure.hidden = !wideText;
+        if (!wideText)
             return;
-        const svg = new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement;
-        svg.setAttribute('role', 'img');
-        svg.setAttribute('aria-label', svg.querySelector('title')?.textContent || 'The bit');
-        figure.append(document.importNode(svg, true));
+        for (const [text, width] of [[wideText, 'wide'], [narrowText, 'narrow']]) {
+            const svg = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+            svg.setAttribute('role', 'img');
+            svg.setAttribute('aria-label', svg.querySelector('title')?.textContent || 'The bit');
+            svg.classList.add(width);
+            figure.append(document.importNode(svg, true));
+        }
     }
 
     function showDetails(answer) {
@@ -66,7 +71,7 @@
         });
         $('summary').textContent = answer.summary.join('\n');
         $('summary').hidden = answer.summary.length === 0;
-        showPicture(answer.svg);
+        showPicture(answer.svg, answer.svg_narrow);
         $('copy-word').disabled = !answer.word;
         $('copy-define').disabled = !answer.word;
         copied.textContent = '';
@@ -123,6 +128,35 @@
         showDetails(answer.details);
     }
 
+    // The tool's text, each line a box of its own that wraps with a hanging indent; the lines of a
+    // drawn bit (`drawing`, their numbers) keep their columns, together in a box that scrolls
+    // sideways where it must. The text reads as the tool prints it, a line each.
+    function showText(pre, text, drawing) {
+        const lines = (text || '').split('\n');
+        if (lines[lines.length - 1] === '')
+            lines.pop();
+        const drawn = new Set(drawing || []);
+        const parts = [];
+        let box = null;
+        lines.forEach((line, number) => {
+            const entry = document.createElement('span');
+            entry.className = 'line';
+            entry.textContent = line;
+            if (!drawn.has(number)) {
+                box = null;
+                parts.push(entry, '\n');
+                return;
+            }
+            if (!box) {
+                box = document.createElement('span');
+                box.className = 'drawing';
+                parts.push(box);
+            }
+            box.append(entry, '\n');
+        });
+        pre.replaceChildren(...parts);
+    }
+
     function recommend() {
         const [dist, baud, mck] = typed();
         const answer = JSON.parse(core.recommend(dist, baud, mck, quants, labels(), decimalSeparator));
@@ -133,7 +167,7 @@
             return;
         }
         showDetails(answer.details);
-        $('alternatives').textContent = answer.text || '';
+        showText($('alternatives'), answer.text, answer.drawing);
         $('alternatives-part').open = Boolean(answer.text);
     }
 
@@ -141,7 +175,7 @@
         const [dist, baud, mck] = typed();
         const answer = JSON.parse(core.decode($('word').value.trim(), dist, baud, mck, labels()));
         showRefusal($('decode-refusal'), answer.refusal);
-        $('decoded').textContent = answer.text || '';
+        showText($('decoded'), answer.text, answer.drawing);
         $('decode-part').open = true;
         followInAddress();
     }

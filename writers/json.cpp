@@ -133,3 +133,9 @@ JsonArray& JsonArray::String(std::string_view value) {
     Elements += JsonString(value);
     return *this;
 }
+
+JsonArray& JsonArray::Integer(std::int64_t value) {
+    Next();
+    Elements += std::to_string(value);
+    return *this;
+}

@@ -17,7 +17,8 @@ class JsonObject {
     JsonObject& Double(std::string_view key, double value); // shortest text that reads back the same double
     JsonObject& OptionalDouble(std::string_view key, std::optional<double> value); // null when empty
     JsonObject& String(std::string_view key, std::string_view value);
-    JsonObject& OptionalString(std::string_view key, std::optional<std::string_view> value); // null when empty
+    JsonObject& OptionalString(std::string_view key,
+                               std::optional<std::string_view> value); // null when empty
     JsonObject& Object(std::string_view key, const JsonObject& value);
     JsonObject& Array(std::string_view key, const JsonArray& value);
 
@@ -32,6 +33,7 @@ class JsonArray {
   public:
     JsonArray& Object(const JsonObject& value);
     JsonArray& String(std::string_view value);
+    JsonArray& Integer(std::int64_t value);
 
     std::string Text() const { return "[" + Elements + "]"; }
 

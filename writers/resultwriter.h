@@ -1,6 +1,7 @@
 // One writer per output format over the results of every subcommand.
 #pragma once
 
+#include "diagram/svgdiagram.h"
 #include "results/combination.h"
 #include "results/results.h"
 #include "writers/outputformat.h"
@@ -46,6 +47,7 @@ struct WriterSettings {
     bool TableWide = false;                        // table --wide: every column
     std::optional<std::string> Interface{};        // ip and networkd: --interface, over a link's own name
     FindingsCaption PictureFindings = FindingsCaption::Shown; // svg
+    PictureWidth Width = PictureWidth::Wide;                  // svg: a page's on a phone is narrow
 };
 
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,

@@ -16,17 +16,18 @@ std::string PictureTitle(const JudgedTiming& judged, const Combination& combinat
     return std::string(kind) + "CAN_BR " + CanBrText(judged.Word) + " at " + CombinationSetting(combination);
 }
 
-std::string PictureSvg(const std::string& title, const JudgedTiming& judged, FindingsCaption caption) {
+std::string PictureSvg(const std::string& title, const JudgedTiming& judged, FindingsCaption caption,
+                       PictureWidth width) {
     if (caption == FindingsCaption::LeftOut)
-        return SvgDiagram(DiagramOf(judged.Properties), title, std::nullopt);
+        return SvgDiagram(DiagramOf(judged.Properties), title, std::nullopt, width);
     std::vector<std::string> captions;
     for (const Rule rule : judged.Checks)
         captions.push_back(FindingLine(rule, judged.Properties));
-    return SvgDiagram(DiagramOf(judged.Properties), title, captions);
+    return SvgDiagram(DiagramOf(judged.Properties), title, captions, width);
 }
 
 SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams)
-    : Folder(settings.Folder), Caption(settings.PictureFindings), Io(streams) {}
+    : Folder(settings.Folder), Caption(settings.PictureFindings), Width(settings.Width), Io(streams) {}
 
 void SvgWriter::Write(const CalculatedResult& result) {
     if (result.Failure != nullptr) {
@@ -93,7 +94,7 @@ void SvgWriter::Write(const NetworkResult& result) {
 }
 
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {
-    const std::string svg = PictureSvg(title, judged, Caption);
+    const std::string svg = PictureSvg(title, judged, Caption, Width);
     if (!Folder) {
         Io.Out << svg;
         CheckWritten(Io.Out);

@@ -15,7 +15,8 @@ std::string PictureTitle(const JudgedTiming& judged, const Combination& combinat
 // The picture of one configuration as an SVG document under `title`, its findings as the caption
 // unless they are left out.
 std::string PictureSvg(const std::string& title, const JudgedTiming& judged,
-                       FindingsCaption caption = FindingsCaption::Shown);
+                       FindingsCaption caption = FindingsCaption::Shown,
+                       PictureWidth width = PictureWidth::Wide);
 
 class SvgWriter : public ResultWriter {
   public:
@@ -36,5 +37,6 @@ class SvgWriter : public ResultWriter {
 
     std::optional<std::filesystem::path> Folder;
     FindingsCaption Caption;
+    PictureWidth Width;
     Streams Io;
 };

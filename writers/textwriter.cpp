@@ -289,8 +289,8 @@ void TextWriter::Write(const NetworkResult& result) {
         const NodeJudgement& n = judged.Nodes[i];
         const std::string name = CutText(node.Name, NameColumns);
         if (!OnTheBus(node)) {
-            cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n), "", "", "", "", "",
-                             "not judged"});
+            cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n), "", "", "", "",
+                             "", "not judged"});
             continue;
         }
         if (!n.Bit) {
