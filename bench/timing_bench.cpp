@@ -1,7 +1,7 @@
 // Speed of the engineering layer: the checks of one configuration and the expert search for one
 // combination, with their heap allocations (there should be none).
 #include "timing/bittimingproperties.h"
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 #include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"

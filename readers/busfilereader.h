@@ -3,7 +3,7 @@
 // with a fixed timing in quanta. Every key names its unit.
 #pragma once
 
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 
 #include <string>
 #include <string_view>

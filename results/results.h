@@ -6,7 +6,7 @@
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
 #include "results/combination.h"
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
 

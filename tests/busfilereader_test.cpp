@@ -3,7 +3,7 @@
 #include "readers/busfilereader.h"
 #include "readers/inputerror.h"
 #include "tests/casename.h"
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 #include "timing/ratebudget.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A whole bus judged pair by pair: each receiver against each transmitter, every node's round trip
 // to the farthest, slowest node, and the timings chosen for the free AT91 nodes.
 #include "casename.h"
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 #include "timing/configurationsearch.h"
-#include "timing/pairrule.h"
+#include "bus/pairrule.h"
 #include "timing/recommend.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"

@@ -3,7 +3,7 @@
 // judgement has computed them.
 #pragma once
 
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "timing/buschoice.h"
+#include "bus/buschoice.h"
 
 #include "timing/configurationsearch.h"
 #include "timing/nodetiming.h"

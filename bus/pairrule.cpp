@@ -1,4 +1,4 @@
-#include "timing/pairrule.h"
+#include "bus/pairrule.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "timing/busdescription.h"
+#include "bus/busdescription.h"
 
 #include "calc/at91limits.h"
 #include "timing/roundtrip.h"

@@ -5,8 +5,8 @@
 // 2.0 / ISO 11898-1, Bosch's bit-timing paper).
 #pragma once
 
-#include "timing/buschoice.h"
-#include "timing/busdescription.h"
+#include "bus/buschoice.h"
+#include "bus/busdescription.h"
 #include "timing/judgedtiming.h"
 #include "timing/nodetiming.h"
 #include "timing/ratebudget.h"

@@ -1,8 +1,8 @@
 // The timings this tool chooses for the AT91 nodes of a bus whose words are not given.
 #pragma once
 
-#include "timing/busdescription.h"
-#include "timing/pairrule.h"
+#include "bus/busdescription.h"
+#include "bus/pairrule.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "timing/busrules.h"
+#include "bus/busrules.h"
 
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"

@@ -1,9 +1,9 @@
-#include "timing/busjudgement.h"
+#include "bus/busjudgement.h"
 
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
-#include "timing/busrules.h"
+#include "bus/busrules.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
