@@ -1,9 +1,9 @@
 #include "bus/busjudgement.h"
 
+#include "bus/busrules.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
-#include "bus/busrules.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
@@ -53,11 +53,12 @@ PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, s
 // The sample point the free nodes aim at: the held nodes' (those given by their word and other
 // controllers, each without an error of its own), their mean where they differ, else CiA DS 102's
 // for the rate.
-void SetTarget(BusJudgement& judged, const BusDescription& bus) {
+void SetTarget(BusJudgement& judged, const BusDescription& bus,
+               const std::vector<std::vector<BusFinding>>& nodeFindings) {
     double sum = 0;
     std::size_t count = 0;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (judged.Nodes[i].Bit && !HasErrorOfItsOwn(bus, judged, i))
+        if (judged.Nodes[i].Bit && !HasErrorOfItsOwn(judged.Nodes[i], nodeFindings[i]))
             sum += judged.Nodes[i].SamplePoint, ++count;
     judged.TargetFromFixedNodes = count > 0;
     judged.TargetSamplePointPermille =
@@ -101,6 +102,9 @@ std::optional<std::uint16_t> WorksUpTo(const BusDescription& bus, const BusJudge
 BusJudgement JudgeBus(const BusDescription& bus) {
     BusJudgement judged;
     judged.Nodes.resize(bus.Nodes.size());
+    // Each node's own findings, once its bit is known: the given nodes' first, the free nodes'
+    // once they are chosen.
+    std::vector<std::vector<BusFinding>> nodeFindings(bus.Nodes.size());
     // The nodes whose timing is given, first: they set the target and hold while the others choose.
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
@@ -117,17 +121,23 @@ BusJudgement JudgeBus(const BusDescription& bus) {
             DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }
     }
-    SetTarget(judged, bus);
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (judged.Nodes[i].Bit)
+            nodeFindings[i] = NodeFindings(bus, judged.Nodes, {}, i);
+    SetTarget(judged, bus, nodeFindings);
     std::vector<std::optional<HeldNode>> held(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Bit)
             held[i] = HeldNode{SideOf(bus, judged, i), judged.Nodes[i].ToleranceOnBus, Drives(bus.Nodes[i])};
     judged.Choice = ChooseTimings(bus, held, judged.TargetSamplePointPermille);
-    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         if (judged.Choice.Words[i]) {
             DescribeWord(judged.Nodes[i], bus, i, *judged.Choice.Words[i]);
             judged.Nodes[i].Chosen = true;
         }
+        if (!held[i]) // a free node, chosen or without a timing, and a node off the bus
+            nodeFindings[i] = NodeFindings(bus, judged.Nodes, judged.Choice.Kept, i);
+    }
 
     for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
         for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
@@ -160,11 +170,14 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     }
     judged.LongestBusM = std::max<std::int64_t>(judged.LongestBusM, -1);
 
-    judged.Findings = CheckBus(bus, judged);
+    for (const std::vector<BusFinding>& findings : nodeFindings)
+        judged.Findings.insert(judged.Findings.end(), findings.begin(), findings.end());
+    const std::vector<BusFinding> others = PairAndBusFindings(bus, judged.Nodes, judged.Pairs);
+    judged.Findings.insert(judged.Findings.end(), others.begin(), others.end());
     judged.Works = true;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         NodeJudgement& n = judged.Nodes[i];
-        const bool ownError = HasErrorOfItsOwn(bus, judged, i);
+        const bool ownError = HasErrorOfItsOwn(n, nodeFindings[i]);
         // A node off the bus is not judged, and keeps no other from working.
         n.Fits = !OnTheBus(bus.Nodes[i]) ||
                  (n.Bit && !ownError &&

@@ -9,14 +9,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
+// What a rule reads: the bus, its nodes as judged so far, and, for the pair rules, the pairs; the
+// free nodes that keep recommend's answer for the oscillator rule.
 struct BusView {
     const BusDescription& Bus;
-    const BusJudgement& Judged;
+    std::span<const NodeJudgement> Nodes;
+    std::span<const PairJudgement> Pairs;
+    std::span<const KeptRecommended> Kept;
 
-    const NodeJudgement& Node(std::size_t i) const { return Judged.Nodes[i]; }
+    const NodeJudgement& Node(std::size_t i) const { return Nodes[i]; }
     std::string Name(std::size_t i) const { return NodeLabel(Bus.Nodes[i]); }
     const FixedTiming* Fixed(std::size_t i) const {
         return Bus.Nodes[i].Fixed ? &*Bus.Nodes[i].Fixed : nullptr;
@@ -63,7 +68,7 @@ bool OtherController(const BusView& v, std::size_t i) { return v.Node(i).Bit && 
 
 // The free node that keeps recommend's answer, if `i` is one.
 const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
-    for (const KeptRecommended& kept : v.Judged.Choice.Kept)
+    for (const KeptRecommended& kept : v.Kept)
         if (kept.Node == i)
             return &kept;
     return nullptr;
@@ -209,11 +214,11 @@ const std::array<BusRuleDefinition, 12> Rules = {{
     // more than twice its tolerance. A receiver whose round trip leaves it none says so once.
     {BusRule::Pair, "pair", Severity::Error, Scope::Pair,
      [](const BusView& v, std::size_t p) {
-         const PairJudgement& pair = v.Judged.Pairs[p];
+         const PairJudgement& pair = v.Pairs[p];
          return !pair.Fits && !RoundTripBeyondPhase1(v, pair.Receiver);
      },
      [](const BusView& v, std::size_t p) {
-         const PairJudgement& pair = v.Judged.Pairs[p];
+         const PairJudgement& pair = v.Pairs[p];
          return v.Name(pair.Receiver) + " cannot follow " + v.Name(pair.Transmitter) + ": " +
                 Percent(pair.Mutual, 2) + " mutual deviation, more than the " + Percent(pair.Allowed, 3) +
                 " " + v.Name(pair.Receiver) + " allows (2 x ± " + Percent(pair.Allowed / 2, 4) +
@@ -222,7 +227,7 @@ const std::array<BusRuleDefinition, 12> Rules = {{
     {BusRule::SamplePointSpread, "sample-point-spread", Severity::Note, Scope::Bus,
      [](const BusView& v, std::size_t) {
          double lowest = 2, highest = -1;
-         for (const NodeJudgement& n : v.Judged.Nodes)
+         for (const NodeJudgement& n : v.Nodes)
              if (n.Bit)
                  lowest = std::min(lowest, n.SamplePoint), highest = std::max(highest, n.SamplePoint);
          return highest - lowest > 0.05;
@@ -230,7 +235,7 @@ const std::array<BusRuleDefinition, 12> Rules = {{
      [](const BusView& v, std::size_t) {
          std::size_t lowest = 0, highest = 0;
          bool first = true;
-         for (std::size_t i = 0; i < v.Judged.Nodes.size(); ++i) {
+         for (std::size_t i = 0; i < v.Nodes.size(); ++i) {
              if (!v.Node(i).Bit)
                  continue;
              if (first || v.Node(i).SamplePoint < v.Node(lowest).SamplePoint)
@@ -247,33 +252,36 @@ const std::array<BusRuleDefinition, 12> Rules = {{
 
 } // namespace
 
-std::vector<BusFinding> CheckBus(const BusDescription& bus, const BusJudgement& judged) {
-    const BusView view{bus, judged};
+std::vector<BusFinding> NodeFindings(const BusDescription& bus, std::span<const NodeJudgement> nodes,
+                                     std::span<const KeptRecommended> kept, std::size_t node) {
+    const BusView view{bus, nodes, {}, kept};
+    std::vector<BusFinding> findings;
+    for (const BusRuleDefinition& row : Rules)
+        if (row.Of == Scope::Node && row.Broken(view, node))
+            findings.push_back({row.Rule, row.Level, std::string(row.Id), node, row.Sentence(view, node)});
+    return findings;
+}
+
+std::vector<BusFinding> PairAndBusFindings(const BusDescription& bus, std::span<const NodeJudgement> nodes,
+                                           std::span<const PairJudgement> pairs) {
+    const BusView view{bus, nodes, pairs, {}};
     std::vector<BusFinding> findings;
     const auto run = [&](const BusRuleDefinition& row, std::size_t subject, std::size_t node) {
         if (row.Broken(view, subject))
             findings.push_back({row.Rule, row.Level, std::string(row.Id), node, row.Sentence(view, subject)});
     };
-    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        for (const BusRuleDefinition& row : Rules)
-            if (row.Of == Scope::Node)
-                run(row, i, i);
     for (const BusRuleDefinition& row : Rules)
         if (row.Of == Scope::Pair)
-            for (std::size_t p = 0; p < judged.Pairs.size(); ++p)
-                run(row, p, judged.Pairs[p].Receiver);
+            for (std::size_t p = 0; p < pairs.size(); ++p)
+                run(row, p, pairs[p].Receiver);
     for (const BusRuleDefinition& row : Rules)
         if (row.Of == Scope::Bus)
             run(row, 0, 0);
     return findings;
 }
 
-bool HasErrorOfItsOwn(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
-    const NodeJudgement& n = judged.Nodes[node];
-    if (n.Judged && n.Judged->Checks.Count(Severity::Error) > 0)
-        return true;
-    const BusView view{bus, judged};
-    return std::any_of(Rules.begin(), Rules.end(), [&](const BusRuleDefinition& row) {
-        return row.Of == Scope::Node && row.Level == Severity::Error && row.Broken(view, node);
-    });
+bool HasErrorOfItsOwn(const NodeJudgement& node, const std::vector<BusFinding>& nodeFindings) {
+    return (node.Judged && node.Judged->Checks.Count(Severity::Error) > 0) ||
+           std::any_of(nodeFindings.begin(), nodeFindings.end(),
+                       [](const BusFinding& finding) { return finding.Level == Severity::Error; });
 }

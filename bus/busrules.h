@@ -1,15 +1,25 @@
 // The rules a bus keeps beyond each AT91 node's own checks, one table row each (id, severity,
-// test, sentence with its source), run over the nodes, the pairs and the bus as a whole once the
-// judgement has computed them.
+// test, sentence with its source): a node's as soon as its bit is known, the pairs' and the bus's
+// once every node has one.
 #pragma once
 
-#include "bus/busjudgement.h"
+#include "bus/buschoice.h"
+#include "bus/busdescription.h"
+#include "bus/nodejudgement.h"
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
-// Every bus rule broken: node rules node by node, then the pairs, then the bus.
-std::vector<BusFinding> CheckBus(const BusDescription& bus, const BusJudgement& judged);
+// The node rules `node` breaks, in table order; `kept` names the free nodes that keep recommend's
+// answer for want of room for their oscillator.
+std::vector<BusFinding> NodeFindings(const BusDescription& bus, std::span<const NodeJudgement> nodes,
+                                     std::span<const KeptRecommended> kept, std::size_t node);
 
-// An error of the node's own, by its checks or the bus's node rules: it cannot be on this bus
-// whatever the others do.
-bool HasErrorOfItsOwn(const BusDescription& bus, const BusJudgement& judged, std::size_t node);
+// The pair rules broken, pair by pair, then the bus's own.
+std::vector<BusFinding> PairAndBusFindings(const BusDescription& bus, std::span<const NodeJudgement> nodes,
+                                           std::span<const PairJudgement> pairs);
+
+// An error of the node's own, by its checks or by the bus's rules of a node: it cannot be on this
+// bus whatever the others do.
+bool HasErrorOfItsOwn(const NodeJudgement& node, const std::vector<BusFinding>& nodeFindings);
