@@ -52,39 +52,15 @@ Findings OwnFindingsOnBus(const Findings& all, const BusDescription& bus) {
     return kept;
 }
 
-std::string_view ControllerName(Controller controller) {
-    switch (controller) {
-    case Controller::At91:
-        return "at91";
-    case Controller::Sja1000:
-        return "sja1000";
-    case Controller::BxCan:
-        return "bxcan";
-    case Controller::MCan:
-        return "mcan";
-    case Controller::Fixed:
-        break;
-    }
-    return "fixed";
-}
-
-std::string_view ControllerName(const BusNode& node) {
+const char* ControllerName(const BusNode& node) {
     return ControllerName(node.Fixed ? node.Fixed->Kind : Controller::At91);
 }
 
 FieldNames FieldNamesOf(const BusNode& node) {
-    switch (node.Fixed ? node.Fixed->Kind : Controller::At91) {
-    case Controller::At91:
-        return {"PROPAG and PHASE1 together", "PHASE2", "BRP"};
-    case Controller::Sja1000:
-        return {"BTR1 TSEG1", "BTR1 TSEG2", "BTR0 BRP"};
-    case Controller::BxCan:
-        return {"BTR TS1", "BTR TS2", "BTR BRP"};
-    case Controller::MCan:
-        return {"NBTP NTSEG1", "NBTP NTSEG2", "NBTP NBRP"};
-    case Controller::Fixed:
-        break;
-    }
+    if (const ControllerDescriptor* controller =
+            DescriptorOf(node.Fixed ? node.Fixed->Kind : Controller::At91))
+        return {Tseg1Name(*controller), FieldName(*controller, controller->Tseg2),
+                FieldName(*controller, controller->Prescaler)};
     return {node.Fixed->Prop ? "prop and phase1 together" : "tseg1", "phase2", ""};
 }
 

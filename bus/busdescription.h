@@ -3,6 +3,7 @@
 // a fixed timing; and what one node's own checks see of it.
 #pragma once
 
+#include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
@@ -11,9 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The controllers a bus file knows; a node given in quanta is of no named one.
-enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
 
 // A register value as the file gives it, for the outputs: "btr1", 0x1C, of 2 hex digits.
 struct RegisterValue {
@@ -71,14 +69,13 @@ bool Drives(const BusNode& node);
 bool OnTheBus(const BusNode& node);
 
 // The node's controller as the outputs name it: "at91", "fixed", "sja1000", "bxcan", "mcan".
-std::string_view ControllerName(const BusNode& node);
-std::string_view ControllerName(Controller controller);
+const char* ControllerName(const BusNode& node);
 
 // What its register calls a field of a node's timing, for the findings: "BTR1 TSEG1", "PHASE2".
 struct FieldNames {
-    const char* Tseg1; // the quanta before the sample point but the synchronisation quantum
-    const char* Tseg2;
-    const char* Prescaler; // empty where the timing is given in quanta
+    std::string Tseg1; // the quanta before the sample point but the synchronisation quantum
+    std::string Tseg2;
+    std::string Prescaler; // empty where the timing is given in quanta
 };
 FieldNames FieldNamesOf(const BusNode& node);
 

@@ -1,6 +1,6 @@
 #include "readers/busfilereader.h"
 
-#include "calc/otherregisters.h"
+#include "calc/controllers.h"
 #include "readers/inputerror.h"
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -168,37 +169,39 @@ class Reader {
         return f;
     }
 
-    // A node of a named controller: its register decoded at the clock that register counts.
-    FixedTiming Decoded(const toml::table& table, Controller kind, const std::string& in) const {
-        DecodedRegister decoded{};
-        FixedTiming f{.Kind = kind};
-        if (kind == Controller::Sja1000) {
-            const std::uint32_t btr0 = Register(table, "btr0", 0xFF, in),
-                                btr1 = Register(table, "btr1", 0xFF, in);
-            decoded = DecodeSja1000(btr0, btr1);
-            f.ThreeSamples = Sja1000SamField.Get(btr1) != 0;
-            f.Registers = {{"btr0", btr0, 2}, {"btr1", btr1, 2}};
-        } else if (kind == Controller::BxCan) {
-            const std::uint32_t btr = Register(table, "btr", 0xFFFFFFFF, in);
-            if ((btr & BxCanReservedBits) != 0)
-                Refuse(table.get("btr")->source(),
-                       in + "btr (=" + HexText(btr, 8) +
-                           ") sets bits no field uses: " + HexText(btr & BxCanReservedBits, 8));
-            decoded = DecodeBxCan(btr);
-            f.LoopBack = BxCanLbkmField.Get(btr) != 0;
-            f.Silent = BxCanSilmField.Get(btr) != 0;
-            f.Registers = {{"btr", btr, 8}};
-        } else {
-            const std::uint32_t nbtp = Register(table, "nbtp", 0xFFFFFFFF, in);
-            if ((nbtp & MCanReservedBit) != 0)
-                Refuse(table.get("nbtp")->source(),
-                       in + "nbtp (=" + HexText(nbtp, 8) + ") sets bit 7, which no field uses");
-            if (MCanNtseg1Field.Get(nbtp) == 0)
-                Refuse(table.get("nbtp")->source(),
-                       in + "nbtp (=" + HexText(nbtp, 8) + ") has NTSEG1 0; M_CAN takes 1 to 255");
-            decoded = DecodeMCan(nbtp);
-            f.Registers = {{"nbtp", nbtp, 8}};
+    // A node of a named controller: its register words, each a key of the same name, decoded at
+    // the clock that register counts.
+    FixedTiming Decoded(const toml::table& table, const ControllerDescriptor& controller,
+                        const std::string& in) const {
+        std::array<std::uint32_t, 2> words{};
+        FixedTiming f{.Kind = controller.Kind};
+        for (std::size_t w = 0; w < controller.WordCount; ++w) {
+            const RegisterWord& word = controller.Words[w];
+            const std::uint32_t max = word.HexDigits >= 8 ? 0xFFFFFFFF : (1U << (4 * word.HexDigits)) - 1;
+            words[w] = Register(table, word.Name, max, in);
+            const std::string value =
+                std::string(word.Name) + " (=" + HexText(words[w], word.HexDigits) + ")";
+            if (const std::uint32_t unused = words[w] & word.UnusedBits; unused != 0)
+                Refuse(table.get(word.Name)->source(),
+                       in + value +
+                           (std::has_single_bit(word.UnusedBits)
+                                ? " sets bit " + std::to_string(std::countr_zero(word.UnusedBits)) +
+                                      ", which no field uses"
+                                : " sets bits no field uses: " + HexText(unused, word.HexDigits)));
+            f.Registers.push_back({word.Name, words[w], word.HexDigits});
         }
+        if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < controller.Tseg1Quanta.Min)
+            Refuse(table.get(controller.Words[tseg1.Word].Name)->source(),
+                   in + controller.Words[tseg1.Word].Name +
+                       " (=" + HexText(words[tseg1.Word], controller.Words[tseg1.Word].HexDigits) + ") has " +
+                       tseg1.Name + " " + std::to_string(tseg1.Bits.Get(words[tseg1.Word])) + "; " +
+                       controller.Title + " takes " +
+                       std::to_string(controller.Tseg1Quanta.Min - tseg1.Offset) + " to " +
+                       std::to_string(controller.Tseg1Quanta.Max - tseg1.Offset));
+        const DecodedRegister decoded = Decode(controller, words);
+        f.ThreeSamples = controller.ThreeSamples && controller.ThreeSamples->IsSet(words);
+        f.LoopBack = controller.LoopBack && controller.LoopBack->IsSet(words);
+        f.Silent = controller.Silent && controller.Silent->IsSet(words);
         f.ClockHz = static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in));
         f.CyclesPerQuantum = decoded.CyclesPerQuantum;
         f.Tseg1 = decoded.Tseg1;
@@ -237,7 +240,7 @@ class Reader {
         } else if (kind.Kind == Controller::Fixed) {
             node.Fixed = Segments(table, in);
         } else {
-            node.Fixed = Decoded(table, kind.Kind, in);
+            node.Fixed = Decoded(table, *DescriptorOf(kind.Kind), in);
         }
         return node;
     }

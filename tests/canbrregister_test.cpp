@@ -1,5 +1,7 @@
-// The CAN_BR word layout: where each field sits, and that packing and unpacking are inverses.
+// The CAN_BR word layout: where each field sits, and that packing and unpacking are inverses; and
+// each controller's descriptor, bit by bit.
 #include "calc/canbrregister.h"
+#include "calc/controllers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,62 @@ TEST(CanBrRegister, UnpackingThenPackingGivesTheWordLessItsReservedBits) {
     EXPECT_EQ(fields.Phase2, 5);
     EXPECT_EQ(fields.Sjw, 3);
     EXPECT_TRUE(fields.Smp);
+}
+
+// Each word of a controller's register: its fields, mode bits and unused bits cover the word once
+// each, so a field set at a wrong position or width shows as a gap or an overlap.
+TEST(ControllerDescriptors, EachBitOfAWordBelongsToOneFieldOrIsUnused) {
+    for (const ControllerDescriptor* controller :
+         {&At91Descriptor, &Sja1000Descriptor, &BxCanDescriptor, &MCanDescriptor}) {
+        for (std::size_t w = 0; w < controller->WordCount; ++w) {
+            SCOPED_TRACE(std::string(controller->Name) + " " + controller->Words[w].Name);
+            std::uint32_t covered = 0, overlaps = 0;
+            const auto take = [&](std::size_t word, std::uint32_t mask) {
+                if (word != w)
+                    return;
+                overlaps |= covered & mask;
+                covered |= mask;
+            };
+            for (const std::optional<TimingField>& field :
+                 {std::optional(controller->Prescaler), controller->Prop, controller->Phase1, controller->Tseg1,
+                  std::optional(controller->Tseg2), std::optional(controller->Sjw)})
+                if (field)
+                    take(field->Word, field->Bits.Mask());
+            for (const std::optional<ModeBit>& mode :
+                 {controller->ThreeSamples, controller->LoopBack, controller->Silent})
+                if (mode)
+                    take(mode->Word, mode->Bit.Mask());
+            take(w, controller->Words[w].UnusedBits);
+            const int bits = 4 * controller->Words[w].HexDigits;
+            EXPECT_EQ(overlaps, 0U);
+            EXPECT_EQ(covered, bits >= 32 ? 0xFFFFFFFFU : (1U << bits) - 1);
+        }
+    }
+}
+
+// By hand from each datasheet: the counts each register's fields mean.
+TEST(ControllerDescriptors, DecodeIntoCountsOfQuantaAndCycles) {
+    const struct {
+        const ControllerDescriptor* Controller;
+        std::array<std::uint32_t, 2> Words;
+        DecodedRegister Expected;
+    } cases[] = {
+        {&Sja1000Descriptor, {0x00, 0x1C}, {2, 13, 2, 1}}, // tq = 2 x (BRP + 1) cycles
+        {&Sja1000Descriptor, {0xC3, 0x2F}, {8, 16, 3, 4}},
+        {&BxCanDescriptor, {0x003C0003, 0}, {4, 13, 4, 1}},
+        {&MCanDescriptor, {0x02040C01, 0}, {5, 13, 2, 2}},
+        {&At91Descriptor, {0x00051741, 0}, {6, 13, 2, 2}}, // PROPAG 8 + PHASE1 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Controller->Name);
+        const DecodedRegister decoded = Decode(*c.Controller, c.Words);
+        EXPECT_EQ(decoded.CyclesPerQuantum, c.Expected.CyclesPerQuantum);
+        EXPECT_EQ(decoded.Tseg1, c.Expected.Tseg1);
+        EXPECT_EQ(decoded.Tseg2, c.Expected.Tseg2);
+        EXPECT_EQ(decoded.Sjw, c.Expected.Sjw);
+    }
+    EXPECT_EQ(FieldName(Sja1000Descriptor, *Sja1000Descriptor.Tseg1), "BTR1 TSEG1");
+    EXPECT_EQ(Tseg1Name(At91Descriptor), "PROPAG and PHASE1 together");
 }
 
 } // namespace

@@ -1,0 +1,169 @@
+// One descriptor per CAN controller the tool knows: its register words, each timing field once as
+// its position, width and what its value counts, the limits of each count with their source, and
+// the decoding of the words into counts of quanta. The AT91 CAN_BR is one; the SJA1000, bxCAN and
+// M_CAN a bus may hold beside it are the others. A node given in quanta names no controller.
+#pragma once
+
+#include "calc/at91limits.h"
+#include "calc/canbrregister.h"
+#include "calc/registerfield.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
+
+// A field of a timing register: in which word it stands, where, and what its value counts,
+// Scale x (value + Offset): quanta, or for the prescaler cycles of the controller's clock.
+struct TimingField {
+    const char* Name; // as the register's datasheet calls it: "TSEG1"
+    std::size_t Word; // of the controller's register words
+    RegisterField Bits;
+    unsigned Offset = 1;
+    unsigned Scale = 1;
+
+    constexpr unsigned CountOf(std::span<const std::uint32_t> words) const {
+        return Scale * (Bits.Get(words[Word]) + Offset);
+    }
+};
+
+// A mode bit of a register word: set, the controller samples three times, or leaves the bus.
+struct ModeBit {
+    std::size_t Word;
+    RegisterField Bit;
+
+    constexpr bool IsSet(std::span<const std::uint32_t> words) const { return Bit.Get(words[Word]) != 0; }
+};
+
+// A register word as the outputs name and write it: "btr1", "BTR1" before its fields' names, two
+// hex digits.
+struct RegisterWord {
+    const char* Name;
+    const char* Title; // nullptr: its fields are named alone
+    int HexDigits;
+    std::uint32_t UnusedBits; // the bits no field uses
+};
+
+// The least and most a count may be, and who says so.
+struct CountLimit {
+    unsigned Min, Max;
+    const char* Source;
+};
+
+struct ControllerDescriptor {
+    Controller Kind;
+    const char* Name;  // as the bus file and the outputs name it: "sja1000"
+    const char* Title; // as its maker writes it: "SJA1000"
+    std::array<RegisterWord, 2> Words;
+    std::size_t WordCount;
+    TimingField Prescaler;                       // cycles per quantum
+    std::optional<TimingField> Prop{}, Phase1{}; // where the register splits TSEG1 ...
+    std::optional<TimingField> Tseg1{};          // ... or holds it in one field
+    TimingField Tseg2, Sjw;
+    const char* Tseg1Name = nullptr; // where two fields make TSEG1, what the findings call them together
+    std::optional<ModeBit> ThreeSamples{}, LoopBack{}, Silent{};
+    CountLimit Tseg1Quanta; // the field's own range, in quanta
+};
+
+// NXP SJA1000 datasheet, bus timing registers BTR0 and BTR1: tq = 2 x (BRP + 1) / the crystal.
+constexpr ControllerDescriptor Sja1000Descriptor{
+    .Kind = Controller::Sja1000,
+    .Name = "sja1000",
+    .Title = "SJA1000",
+    .Words = {{{"btr0", "BTR0", 2, 0}, {"btr1", "BTR1", 2, 0}}},
+    .WordCount = 2,
+    .Prescaler = {"BRP", 0, {0, 6}, 1, 2},
+    .Tseg1 = TimingField{"TSEG1", 1, {0, 4}},
+    .Tseg2 = {"TSEG2", 1, {4, 3}},
+    .Sjw = {"SJW", 0, {6, 2}},
+    .ThreeSamples = ModeBit{1, {7, 1}},
+    .Tseg1Quanta = {1, 16, "SJA1000 datasheet, BTR1"},
+};
+
+constexpr RegisterField BxCanLbkmBit{30, 1}; // loop back: it receives only what it sends itself
+constexpr RegisterField BxCanSilmBit{31, 1}; // silent: it receives the bus but never drives it
+
+// ST RM0008, CAN_BTR: tq = (BRP + 1) / the APB clock.
+constexpr ControllerDescriptor BxCanDescriptor{
+    .Kind = Controller::BxCan,
+    .Name = "bxcan",
+    .Title = "bxCAN",
+    .Words = {{{"btr", "BTR", 8,
+                ~(RegisterField{0, 10}.Mask() | RegisterField{16, 4}.Mask() | RegisterField{20, 3}.Mask() |
+                  RegisterField{24, 2}.Mask() | BxCanLbkmBit.Mask() | BxCanSilmBit.Mask())},
+               {}}},
+    .WordCount = 1,
+    .Prescaler = {"BRP", 0, {0, 10}},
+    .Tseg1 = TimingField{"TS1", 0, {16, 4}},
+    .Tseg2 = {"TS2", 0, {20, 3}},
+    .Sjw = {"SJW", 0, {24, 2}},
+    .LoopBack = ModeBit{0, BxCanLbkmBit},
+    .Silent = ModeBit{0, BxCanSilmBit},
+    .Tseg1Quanta = {1, 16, "ST RM0008, CAN_BTR"},
+};
+
+// Bosch M_CAN user's manual, NBTP: tq = (NBRP + 1) / the CAN clock; bit 7 is reserved, and NTSEG1
+// takes 1 to 255.
+constexpr ControllerDescriptor MCanDescriptor{
+    .Kind = Controller::MCan,
+    .Name = "mcan",
+    .Title = "M_CAN",
+    .Words = {{{"nbtp", "NBTP", 8, 1U << 7}, {}}},
+    .WordCount = 1,
+    .Prescaler = {"NBRP", 0, {16, 9}},
+    .Tseg1 = TimingField{"NTSEG1", 0, {8, 8}},
+    .Tseg2 = {"NTSEG2", 0, {0, 7}},
+    .Sjw = {"NSJW", 0, {25, 7}},
+    .Tseg1Quanta = {2, 256, "Bosch M_CAN user's manual, NBTP"},
+};
+
+// AT91 datasheet, CAN Baudrate Register: quanta of BRP + 1 main-clock cycles.
+constexpr ControllerDescriptor At91Descriptor{
+    .Kind = Controller::At91,
+    .Name = "at91",
+    .Title = "AT91",
+    .Words = {{{"can_br", nullptr, 8, CanBrReservedBits}, {}}},
+    .WordCount = 1,
+    .Prescaler = {"BRP", 0, BrpField},
+    .Prop = TimingField{"PROPAG", 0, PropField},
+    .Phase1 = TimingField{"PHASE1", 0, Phase1Field},
+    .Tseg2 = {"PHASE2", 0, Phase2Field},
+    .Sjw = {"SJW", 0, SjwField},
+    .Tseg1Name = "PROPAG and PHASE1 together",
+    .ThreeSamples = ModeBit{0, SmpField},
+    .Tseg1Quanta = {At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
+                    At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta, "AT91 datasheet"},
+};
+
+// The descriptor of a named controller; a node given in quanta has none.
+const ControllerDescriptor* DescriptorOf(Controller controller);
+
+// "BTR1 TSEG1": a field as the findings name it, after its register word where that has a title.
+std::string FieldName(const ControllerDescriptor& controller, const TimingField& field);
+
+// What the findings call the quanta before the sample point: TSEG1's field, or the two that make it.
+std::string Tseg1Name(const ControllerDescriptor& controller);
+
+// The controller as the bus file and the outputs name it: "at91", "sja1000", "bxcan", "mcan", or
+// "fixed" for a node given in quanta.
+const char* ControllerName(Controller controller);
+
+// What a register's words hold, in counts: its quanta before and after the sample point (the
+// synchronisation quantum aside), its SJW and the cycles of its clock per quantum.
+struct DecodedRegister {
+    std::uint32_t CyclesPerQuantum;
+    unsigned Tseg1, Tseg2, Sjw; // in quanta
+};
+
+constexpr DecodedRegister Decode(const ControllerDescriptor& controller,
+                                 std::span<const std::uint32_t> words) {
+    const unsigned tseg1 = controller.Tseg1
+                               ? controller.Tseg1->CountOf(words)
+                               : controller.Prop->CountOf(words) + controller.Phase1->CountOf(words);
+    return {controller.Prescaler.CountOf(words), tseg1, controller.Tseg2.CountOf(words),
+            controller.Sjw.CountOf(words)};
+}
