@@ -40,8 +40,6 @@ struct BusRuleDefinition {
     std::string (*Sentence)(const BusView&, std::size_t);
 };
 
-std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 ? " quantum" : " quanta"); }
-
 bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
     const NodeJudgement& n = v.Node(i);
     return n.Bit && EffectivePhase1(*n.Bit, n.RoundTripQuanta) <= 0;
@@ -89,8 +87,8 @@ std::string SplitText(const BusView& v, std::size_t i) {
     if (!f || f->Registers.empty())
         return "";
     const FieldNames names = FieldNamesOf(v.Bus.Nodes[i]);
-    return std::string(" (") + names.Tseg1 + " " + Quanta(f->Tseg1) + ", " + names.Tseg2 + " " +
-           Quanta(f->Phase2) + ")";
+    return std::string(" (") + names.Tseg1 + " " + QuantaText(f->Tseg1) + ", " + names.Tseg2 + " " +
+           QuantaText(f->Phase2) + ")";
 }
 
 const std::array<BusRuleDefinition, 12> Rules = {{
@@ -130,7 +128,7 @@ const std::array<BusRuleDefinition, 12> Rules = {{
          const NodeJudgement& n = v.Node(i);
          return v.Name(i) + ": its propagation segment of " + NanosecondsText(*n.PropSegmentNs) +
                 " is shorter than its " + RoundTripText(v, i) + ", which so takes " +
-                Quanta(n.RoundTripQuanta - *n.Bit->Prop) + " of phase segment 1; " +
+                QuantaText(n.RoundTripQuanta - *n.Bit->Prop) + " of phase segment 1; " +
                 (*n.LongestBusM < 0 ? "PROPAG covers no length at all"
                                     : "PROPAG covers " + std::to_string(*n.LongestBusM) + " m") +
                 " (AT91 datasheet, after the Bosch bit-timing rule).";

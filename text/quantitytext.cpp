@@ -19,3 +19,7 @@ std::string KilobitsText(std::uint32_t bitsPerSecond) {
     decimals.erase(decimals.find_last_not_of('0') + 1);
     return text + "." + decimals;
 }
+
+std::string QuantaText(unsigned count) {
+    return std::to_string(count) + (count == 1 ? " quantum" : " quanta");
+}

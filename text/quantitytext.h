@@ -7,6 +7,9 @@
 // A fraction as a percentage: 0.625 with 1 decimal gives "62.5 %".
 std::string PercentText(double fraction, int decimals, char32_t decimalSeparator = U'.');
 
+// "1 quantum", "5 quanta".
+std::string QuantaText(unsigned count);
+
 // A duration with one decimal: "375.0 ns".
 std::string NanosecondsText(double nanoseconds, char32_t decimalSeparator = U'.');
 

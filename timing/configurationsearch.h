@@ -6,6 +6,7 @@
 #include "calc/at91limits.h"
 #include "calc/canbrregister.h"
 #include "timing/ratebudget.h"
+#include "timing/timingchecks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -62,12 +63,6 @@ constexpr CanBrFields FieldsOf(std::uint32_t brp, std::uint32_t prop, std::uint3
     return {static_cast<std::uint8_t>(brp),        static_cast<std::uint8_t>(prop - 1),
             static_cast<std::uint8_t>(phase1 - 1), static_cast<std::uint8_t>(phase2 - 1),
             static_cast<std::uint8_t>(sjw - 1),    false};
-}
-
-// The largest SJW the rules allow a split (CAN 2.0, AT91 datasheet: SJW <= min(4, PS1); ISO
-// 11898-1 adds SJW <= PS2): a larger one breaks sjw, a smaller one tolerates no more.
-constexpr std::uint32_t LargestSjwOf(std::uint32_t phase1, std::uint32_t phase2) {
-    return std::min({At91Limits.MaxSjwQuanta, phase1, phase2});
 }
 
 // Calls visit(quanta, brp) for each way the register splits `cycles` into quanta of BRP + 1, of

@@ -16,13 +16,8 @@ namespace {
 
 using Properties = BitTimingProperties;
 
-std::string Quanta(unsigned count) { return std::to_string(count) + (count == 1 ? " quantum" : " quanta"); }
-
-// SJW <= min(4, PS1) in CAN 2.0 and the AT91 datasheet, and ISO 11898-1 adds <= PS2. The SJW field
-// holds no more than 4 quanta either.
-unsigned LargestSjw(const Properties& t) {
-    return std::min({At91Limits.MaxSjwQuanta, t.Phase1Quanta, t.Phase2Quanta});
-}
+// The SJW field holds no more than 4 quanta either.
+unsigned LargestSjw(const Properties& t) { return LargestSjwOf(t.Phase1Quanta, t.Phase2Quanta); }
 
 std::string RateFacts(const Properties& t) {
     return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
@@ -97,7 +92,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) { return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta; },
      [](const Properties& t) {
-         return "The bit has " + Quanta(t.Quanta) + "; the controller takes " +
+         return "The bit has " + QuantaText(t.Quanta) + "; the controller takes " +
                 std::to_string(At91Limits.MinQuanta) + " to " + std::to_string(At91Limits.MaxQuanta) +
                 " (AT91 datasheet).";
      }},
@@ -132,8 +127,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta == t.Phase1Quanta + 1; },
      [](const Properties& t) {
-         return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is longer than phase segment 1 of " +
-                Quanta(t.Phase1Quanta) +
+         return "Phase segment 2 of " + QuantaText(t.Phase2Quanta) + " is longer than phase segment 1 of " +
+                QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "although the datasheet's own worked example gives it one quantum more for an odd remainder.";
      }},
@@ -143,9 +138,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta + 1; },
      [](const Properties& t) {
-         return "Phase segment 2 of " + Quanta(t.Phase2Quanta) + " is " +
-                Quanta(t.Phase2Quanta - t.Phase1Quanta) + " longer than phase segment 1 of " +
-                Quanta(t.Phase1Quanta) +
+         return "Phase segment 2 of " + QuantaText(t.Phase2Quanta) + " is " +
+                QuantaText(t.Phase2Quanta - t.Phase1Quanta) + " longer than phase segment 1 of " +
+                QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "and the datasheet's worked example gives it one quantum more only for an odd remainder.";
      }},
@@ -207,9 +202,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      nullptr,
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
-         return "SJW is " + Quanta(t.SjwQuanta) + ", more than min(" +
+         return "SJW is " + QuantaText(t.SjwQuanta) + ", more than min(" +
                 std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
-                ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + Quanta(LargestSjw(t)) +
+                ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + QuantaText(LargestSjw(t)) +
                 " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
      }},
     // Bosch's bit-timing paper, ISO 11898-1: the bit is sampled after the round trip, twice the
@@ -242,7 +237,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
                 " m with " + DelaysText(t.Bus, " and ") + ", which so takes " +
-                Quanta(*t.RoundTripQuanta - t.PropQuanta) +
+                QuantaText(*t.RoundTripQuanta - t.PropQuanta) +
                 " of phase segment 1; the AT91 datasheet's method "
                 "puts the round trip in PROPAG, and " +
                 LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(*t.ToleranceOnBus) +
@@ -374,9 +369,9 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
 
 std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
                            std::string_view tseg1Name) {
-    return Quanta(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
-           " the " + Quanta(tseg1Quanta) + " of " + std::string(tseg1Name) + " (" + NanosecondsText(tseg1Ns) +
-           ")";
+    return QuantaText(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
+           " the " + QuantaText(tseg1Quanta) + " of " + std::string(tseg1Name) + " (" +
+           NanosecondsText(tseg1Ns) + ")";
 }
 
 std::optional<Severity> Worst(const Findings& findings) {

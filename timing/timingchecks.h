@@ -1,9 +1,11 @@
 // The rules a bit timing must keep to work on a real bus, and the findings of a configuration.
 #pragma once
 
+#include "calc/at91limits.h"
 #include "timing/bittimingproperties.h"
 #include "timing/ratebudget.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -55,6 +57,12 @@ class Findings {
     std::array<Rule, RuleCount> Rules{};
     std::size_t Size = 0;
 };
+
+// The largest SJW the sjw rule allows a split (CAN 2.0, AT91 datasheet: SJW <= min(4, PS1); ISO
+// 11898-1 adds SJW <= PS2): a larger one breaks sjw, a smaller one tolerates no more.
+constexpr unsigned LargestSjwOf(unsigned phase1, unsigned phase2) {
+    return std::min({At91Limits.MaxSjwQuanta, phase1, phase2});
+}
 
 // The sample-point band the note uses at every bit rate; CiA DS 102's targets lie inside it.
 constexpr unsigned MinSamplePointPercent = 75;

@@ -22,7 +22,7 @@ std::string Count(unsigned count, const char* one, const char* many) {
 
 // A field and the count it stands for: "2 (3 quanta)".
 std::string Quanta(unsigned field) {
-    return std::to_string(field) + " (" + Count(field + 1, "quantum", "quanta") + ")";
+    return std::to_string(field) + " (" + QuantaText(field + 1) + ")";
 }
 
 // What the bit-rate error leaves of the tolerance for the oscillator, on the bus where that is
