@@ -1,7 +1,7 @@
 // Speed of the engineering layer: the checks of one configuration and the expert search for one
 // combination, with their heap allocations (there should be none).
-#include "timing/bittimingproperties.h"
 #include "bus/busjudgement.h"
+#include "timing/bittimingproperties.h"
 #include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
@@ -52,7 +52,7 @@ void BM_JudgeBus(benchmark::State& state) {
             {"at91-" + std::to_string(i), clocks[i % 8], std::nullopt, std::nullopt, 100, 80, "can0"});
     for (std::size_t i = 0; i < 16; ++i)
         bus.Nodes.push_back({"fixed-" + std::to_string(i), std::nullopt, std::nullopt,
-                             InQuanta(7, 13, 2, 2, 0), 100, 80, ""});
+                             BitInQuanta(7, 13, 2, 2, 0), 100, 80, ""});
     for (auto _ : state)
         benchmark::DoNotOptimize(JudgeBus(bus));
 }

@@ -37,7 +37,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
     const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
     std::vector<Option> options;
     ForEachNearConfiguration(mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
-        const NodeTiming bit = BitOfFields(fields, mck, bus.BitRate);
+        const NodeTiming bit = TimingOf(BitOfCanBr(PackCanBr(fields), mck), bus.BitRate);
         const unsigned roundTrip = RoundTripQuanta(bit, tripTenths);
         // The cheap tests first: the round trip leaves some of phase segment 1, phase segment 2 is
         // no longer than phase segment 1, the rate error is within twice the tolerance.
@@ -266,7 +266,7 @@ class Chooser {
 
     // A member's side with a word that is not among the options.
     HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
-        const NodeTiming bit = BitOfFields(UnpackCanBr(word), *Bus.Nodes[node].Mck, Bus.BitRate);
+        const NodeTiming bit = TimingOf(BitOfCanBr(word, Bus.Nodes[node].Mck), Bus.BitRate);
         const std::uint64_t tripTenths = RoundTripTenthsOf(Bus, node, Bus.LengthM);
         return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit, RoundTripQuanta(bit, tripTenths))};
     }

@@ -5,18 +5,6 @@
 
 #include <algorithm>
 
-FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
-                     std::int32_t rateErrorPpm) {
-    return {.Kind = Controller::Fixed,
-            .Tseg1 = tseg1,
-            .Prop = prop,
-            .Phase2 = phase2,
-            .Sjw = sjw,
-            .RateErrorPpm = rateErrorPpm};
-}
-
-unsigned QuantaOf(const FixedTiming& timing) { return At91Limits.SyncQuanta + timing.Tseg1 + timing.Phase2; }
-
 bool Drives(const BusNode& node) { return !node.Fixed || !node.Fixed->Silent; }
 
 bool OnTheBus(const BusNode& node) { return !node.Fixed || !(node.Fixed->Silent && node.Fixed->LoopBack); }
@@ -65,7 +53,7 @@ FieldNames FieldNamesOf(const BusNode& node) {
 }
 
 std::string NodeLabel(const BusNode& node) {
-    if (!node.Fixed || node.Fixed->Registers.empty())
+    if (node.Registers.empty())
         return node.Name;
     return std::string(ControllerName(node)) + " " + node.Name;
 }

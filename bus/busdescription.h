@@ -3,6 +3,7 @@
 // a fixed timing; and what one node's own checks see of it.
 #pragma once
 
+#include "calc/bitrecord.h"
 #include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
@@ -20,37 +21,17 @@ struct RegisterValue {
     int HexDigits;
 };
 
-// A node of another controller whose timing is fixed: in quanta with its own bit-rate error, or
-// decoded from its register at the clock that register counts.
-struct FixedTiming {
-    Controller Kind = Controller::Fixed;
-    unsigned Tseg1 = 0;             // the propagation and phase segment 1 together, in quanta
-    std::optional<unsigned> Prop{}; // where the timing splits TSEG1 into prop and phase1
-    unsigned Phase2 = 0, Sjw = 0;
-    std::int32_t RateErrorPpm = 0;          // given in quanta: its own bit-rate error
-    std::optional<std::uint32_t> ClockHz{}; // a register's clock, which sets the bit-rate error
-    std::uint32_t CyclesPerQuantum = 1;     // of that clock
-    std::vector<RegisterValue> Registers{};
-    bool ThreeSamples = false; // SJA1000 SAM: each bit sampled three times
-    bool LoopBack = false;     // bxCAN LBKM: it receives what it sends, not the bus
-    bool Silent = false;       // bxCAN SILM: it never drives the bus, nor acknowledges
-};
-
-// Its quanta: synchronisation, TSEG1 and phase segment 2.
-unsigned QuantaOf(const FixedTiming& timing);
-
-// A timing given in quanta: PROP and PHASE1, or where `prop` is empty one TSEG1.
-FixedTiming InQuanta(std::optional<unsigned> prop, unsigned tseg1, unsigned phase2, unsigned sjw,
-                     std::int32_t rateErrorPpm = 0);
-
 struct BusNode {
     std::string Name;
     std::optional<std::uint32_t> Mck;  // an AT91 node's main clock, Hz
     std::optional<std::uint32_t> Word; // its CAN_BR, when given; empty: the tool chooses
-    std::optional<FixedTiming> Fixed;  // else: another controller's timing
+    // Else another controller's timing: in quanta with its own bit-rate error, or decoded from its
+    // register words, which the outputs show as given.
+    std::optional<BitRecord> Fixed;
     std::uint32_t OscillatorPpm;
-    std::uint32_t LoopDelayNs; // transmitter plus receiver
-    std::string Interface;     // the Linux interface an AT91 node's timing is set on
+    std::uint32_t LoopDelayNs;              // transmitter plus receiver
+    std::string Interface;                  // the Linux interface an AT91 node's timing is set on
+    std::vector<RegisterValue> Registers{}; // of a named controller: its words as given
 };
 
 struct BusDescription {

@@ -35,7 +35,7 @@ void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, con
 void DescribeWord(NodeJudgement& n, const BusDescription& bus, std::size_t node, std::uint32_t word) {
     n.Judged = Judge(word, ConditionsOf(bus, node));
     n.Judged->Checks = OwnFindingsOnBus(n.Judged->Checks, bus);
-    Describe(n, bus, node, BitOfFields(n.Judged->Properties.Fields, *bus.Nodes[node].Mck, bus.BitRate));
+    Describe(n, bus, node, TimingOf(BitOfCanBr(word, bus.Nodes[node].Mck), bus.BitRate));
 }
 
 PairSide SideOf(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
@@ -111,12 +111,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         if (!OnTheBus(node))
             continue;
         if (node.Fixed) {
-            const FixedTiming& f = *node.Fixed;
-            Describe(
-                judged.Nodes[i], bus, i,
-                f.ClockHz
-                    ? BitOfRegister(f.Tseg1, f.Phase2, f.Sjw, *f.ClockHz, f.CyclesPerQuantum, bus.BitRate)
-                    : BitOfSegments(f.Tseg1, f.Prop, f.Phase2, f.Sjw, f.RateErrorPpm, bus.BitRate));
+            Describe(judged.Nodes[i], bus, i, TimingOf(*node.Fixed, bus.BitRate));
         } else if (node.Word) {
             DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }

@@ -23,7 +23,7 @@ struct BusView {
 
     const NodeJudgement& Node(std::size_t i) const { return Nodes[i]; }
     std::string Name(std::size_t i) const { return NodeLabel(Bus.Nodes[i]); }
-    const FixedTiming* Fixed(std::size_t i) const {
+    const BitRecord* Fixed(std::size_t i) const {
         return Bus.Nodes[i].Fixed ? &*Bus.Nodes[i].Fixed : nullptr;
     }
 };
@@ -74,7 +74,7 @@ const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
 
 // " (quanta of 2 cycles of 16000000 Hz, BTR0 BRP 0)": where a register's bit-rate error comes from.
 std::string PrescalerText(const BusView& v, std::size_t i) {
-    const FixedTiming* f = v.Fixed(i);
+    const BitRecord* f = v.Fixed(i);
     if (!f || !f->ClockHz)
         return "";
     return " (quanta of " + std::to_string(f->CyclesPerQuantum) + " cycles of " +
@@ -83,8 +83,8 @@ std::string PrescalerText(const BusView& v, std::size_t i) {
 
 // " (BTR1 TSEG1 9 quanta, TSEG2 6 quanta)": the fields that set a register's sample point.
 std::string SplitText(const BusView& v, std::size_t i) {
-    const FixedTiming* f = v.Fixed(i);
-    if (!f || f->Registers.empty())
+    const BitRecord* f = v.Fixed(i);
+    if (!f || v.Bus.Nodes[i].Registers.empty())
         return "";
     const FieldNames names = FieldNamesOf(v.Bus.Nodes[i]);
     return std::string(" (") + names.Tseg1 + " " + QuantaText(f->Tseg1) + ", " + names.Tseg2 + " " +

@@ -145,7 +145,7 @@ class Reader {
     }
 
     // A node given in quanta: prop and phase1, or one tseg1 in their place.
-    FixedTiming Segments(const toml::table& table, const std::string& in) const {
+    BitRecord Segments(const toml::table& table, const std::string& in) const {
         const auto quanta = static_cast<unsigned>(Required(table, "quanta", 4, 160, in));
         std::optional<unsigned> prop;
         unsigned tseg1 = 0;
@@ -158,7 +158,7 @@ class Reader {
             prop = static_cast<unsigned>(Required(table, "prop", 1, 64, in));
             tseg1 = *prop + static_cast<unsigned>(Required(table, "phase1", 1, 64, in));
         }
-        const FixedTiming f = InQuanta(
+        const BitRecord f = BitInQuanta(
             prop, tseg1, static_cast<unsigned>(Required(table, "phase2", 1, 64, in)),
             static_cast<unsigned>(Required(table, "sjw", 1, 64, in)),
             static_cast<std::int32_t>(Integer(table, "rate_error_ppm", -100000, 100000, in).value_or(0)));
@@ -170,11 +170,10 @@ class Reader {
     }
 
     // A node of a named controller: its register words, each a key of the same name, decoded at
-    // the clock that register counts.
-    FixedTiming Decoded(const toml::table& table, const ControllerDescriptor& controller,
-                        const std::string& in) const {
+    // the clock that register counts; the words as given go to `registers`.
+    BitRecord Decoded(const toml::table& table, const ControllerDescriptor& controller,
+                      std::vector<RegisterValue>& registers, const std::string& in) const {
         std::array<std::uint32_t, 2> words{};
-        FixedTiming f{.Kind = controller.Kind};
         for (std::size_t w = 0; w < controller.WordCount; ++w) {
             const RegisterWord& word = controller.Words[w];
             const std::uint32_t max = word.HexDigits >= 8 ? 0xFFFFFFFF : (1U << (4 * word.HexDigits)) - 1;
@@ -188,7 +187,7 @@ class Reader {
                                 ? " sets bit " + std::to_string(std::countr_zero(word.UnusedBits)) +
                                       ", which no field uses"
                                 : " sets bits no field uses: " + HexText(unused, word.HexDigits)));
-            f.Registers.push_back({word.Name, words[w], word.HexDigits});
+            registers.push_back({word.Name, words[w], word.HexDigits});
         }
         if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < controller.Tseg1Quanta.Min)
             Refuse(table.get(controller.Words[tseg1.Word].Name)->source(),
@@ -198,16 +197,8 @@ class Reader {
                        controller.Title + " takes " +
                        std::to_string(controller.Tseg1Quanta.Min - tseg1.Offset) + " to " +
                        std::to_string(controller.Tseg1Quanta.Max - tseg1.Offset));
-        const DecodedRegister decoded = Decode(controller, words);
-        f.ThreeSamples = controller.ThreeSamples && controller.ThreeSamples->IsSet(words);
-        f.LoopBack = controller.LoopBack && controller.LoopBack->IsSet(words);
-        f.Silent = controller.Silent && controller.Silent->IsSet(words);
-        f.ClockHz = static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in));
-        f.CyclesPerQuantum = decoded.CyclesPerQuantum;
-        f.Tseg1 = decoded.Tseg1;
-        f.Phase2 = decoded.Tseg2;
-        f.Sjw = decoded.Sjw;
-        return f;
+        return BitOfRegister(controller, words,
+                             static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in)));
     }
 
     BusNode Node(const toml::table& table, std::set<std::string>& names) const {
@@ -240,7 +231,7 @@ class Reader {
         } else if (kind.Kind == Controller::Fixed) {
             node.Fixed = Segments(table, in);
         } else {
-            node.Fixed = Decoded(table, *DescriptorOf(kind.Kind), in);
+            node.Fixed = Decoded(table, *DescriptorOf(kind.Kind), node.Registers, in);
         }
         return node;
     }

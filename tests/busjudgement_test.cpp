@@ -1,9 +1,9 @@
 // A whole bus judged pair by pair: each receiver against each transmitter, every node's round trip
 // to the farthest, slowest node, and the timings chosen for the free AT91 nodes.
-#include "casename.h"
 #include "bus/busjudgement.h"
-#include "timing/configurationsearch.h"
 #include "bus/pairrule.h"
+#include "casename.h"
+#include "timing/configurationsearch.h"
 #include "timing/recommend.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
@@ -26,13 +26,13 @@ BusNode Given(const std::string& name, std::uint32_t mck, std::uint32_t word,
     return node;
 }
 
-BusNode Fixed(const std::string& name, FixedTiming segments, std::uint32_t oscillatorPpm,
+BusNode Fixed(const std::string& name, BitRecord segments, std::uint32_t oscillatorPpm,
               std::uint32_t loopNs = 80) {
     return {name, std::nullopt, std::nullopt, segments, oscillatorPpm, loopNs, ""};
 }
 
 // 16 quanta, PROP 7, PHASE1 6, PHASE2 2, SJW 1: ± 1 / (20 x 16) = ± 0.3125 %.
-const FixedTiming Display = InQuanta(7, 13, 2, 1);
+const BitRecord Display = BitInQuanta(7, 13, 2, 1);
 
 // The example of the manual page: a gateway to choose, a legacy word, a sensor with a resonator.
 BusDescription ThreeNodes() {
@@ -219,7 +219,7 @@ TEST(Bus, AFixedNodePullsTheSamplePointOfTheChosenOne) {
     // At 1 Mbit/s CiA aims at 75 %; a fixed node at 87.5 % makes that the common target.
     const BusDescription alone{1000000, 10, 55, {At91("at91", 48000000, 50)}};
     const BusDescription withFixed{
-        1000000, 10, 55, {At91("at91", 48000000, 50), Fixed("other", InQuanta(6, 13, 2, 1, 0), 50, 80)}};
+        1000000, 10, 55, {At91("at91", 48000000, 50), Fixed("other", BitInQuanta(6, 13, 2, 1, 0), 50, 80)}};
     const BusJudgement judgedAlone = JudgeBus(alone);
     const BusJudgement judgedWith = JudgeBus(withFixed);
     EXPECT_EQ(judgedAlone.TargetSamplePointPermille, 750);
@@ -243,7 +243,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
         const JudgedTiming judged = Judge(PackCanBr(fields), conditions);
         if (!Usable(OwnFindingsOnBus(judged.Checks, bus)) || *judged.Properties.EffectivePhase1Quanta <= 0)
             return;
-        const NodeTiming timing = BitOfFields(fields, *conditions.Mck, bus.BitRate);
+        const NodeTiming timing = TimingOf(BitOfCanBr(judged.Word, conditions.Mck), bus.BitRate);
         options.push_back({judged.Word,
                            {timing.Error, conditions.OscillatorPpm.value_or(0)},
                            ToleranceOnBus(fields, *judged.Properties.RoundTripQuanta)});
@@ -258,7 +258,7 @@ bool Fits(const PairSide& t, const PairSide& r, const Fraction& tolerance) {
 struct BruteForceCase {
     const char* Name;
     std::uint32_t OscillatorA, OscillatorB;
-    FixedTiming Other;
+    BitRecord Other;
     std::uint32_t OscillatorOther;
     std::uint32_t MckA = 47923200, MckB = 47923200, BitRate = 500000;
     std::uint16_t LengthM = 30;
@@ -294,16 +294,16 @@ TEST_P(TwoFreeNodes, FitWheneverSomeChoiceFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoFreeNodes,
-    testing::Values(BruteForceCase{"Roomy", 100, 100, InQuanta(7, 13, 2, 1, 0), 100},
-                    BruteForceCase{"ResonatorBeside", 3000, 100, InQuanta(7, 13, 2, 1, 0), 100},
-                    BruteForceCase{"FixedOffTheRate", 1000, 500, InQuanta(7, 13, 2, 1, 1500), 1000},
-                    BruteForceCase{"FixedWithAWideJump", 4000, 2000, InQuanta(3, 7, 4, 4, -2500), 500},
-                    BruteForceCase{"NothingFits", 9000, 9000, InQuanta(7, 13, 2, 1, 0), 3000},
+    testing::Values(BruteForceCase{"Roomy", 100, 100, BitInQuanta(7, 13, 2, 1, 0), 100},
+                    BruteForceCase{"ResonatorBeside", 3000, 100, BitInQuanta(7, 13, 2, 1, 0), 100},
+                    BruteForceCase{"FixedOffTheRate", 1000, 500, BitInQuanta(7, 13, 2, 1, 1500), 1000},
+                    BruteForceCase{"FixedWithAWideJump", 4000, 2000, BitInQuanta(3, 7, 4, 4, -2500), 500},
+                    BruteForceCase{"NothingFits", 9000, 9000, BitInQuanta(7, 13, 2, 1, 0), 3000},
                     // Single moves stall here: b fits the other node only one cycle off, and a
                     // can follow that only by moving with it.
-                    BruteForceCase{"OnlyByMovingTogether", 4038, 7301, InQuanta(3, 10, 2, 2, -3139), 3335,
+                    BruteForceCase{"OnlyByMovingTogether", 4038, 7301, BitInQuanta(3, 10, 2, 2, -3139), 3335,
                                    16000000, 47923200, 125000, 85},
-                    BruteForceCase{"OnlyByMovingTogetherFaster", 5393, 3619, InQuanta(5, 13, 3, 2, 3950),
+                    BruteForceCase{"OnlyByMovingTogetherFaster", 5393, 3619, BitInQuanta(5, 13, 3, 2, 3950),
                                    1276, 47923200, 16000000, 250000, 78}),
     CaseName());
 

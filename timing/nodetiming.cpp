@@ -5,32 +5,22 @@
 
 #include <algorithm>
 
-NodeTiming BitOfFields(const CanBrFields& fields, std::uint32_t mck, std::uint32_t nominalBitRate) {
-    const unsigned quanta = QuantaOf(fields), cyclesPerQuantum = fields.Brp + 1U;
-    return {quanta,
-            (fields.Prop + 1U) + (fields.Phase1 + 1U),
-            fields.Prop + 1U,
-            fields.Phase2 + 1U,
-            fields.Sjw + 1U,
-            RateErrorOf(mck, nominalBitRate, std::uint64_t{cyclesPerQuantum} * quanta),
-            mck,
-            cyclesPerQuantum};
-}
-
-NodeTiming BitOfSegments(unsigned tseg1, std::optional<unsigned> prop, unsigned phase2, unsigned sjw,
-                         std::int32_t rateErrorPpm, std::uint32_t nominalBitRate) {
-    const unsigned quanta = At91Limits.SyncQuanta + tseg1 + phase2;
-    return {quanta, tseg1, prop, phase2, sjw, {rateErrorPpm, 1000000}, std::uint64_t{nominalBitRate} * quanta,
-            1};
-}
-
-NodeTiming BitOfRegister(unsigned tseg1, unsigned phase2, unsigned sjw, std::uint32_t clockHz,
-                         std::uint32_t cyclesPerQuantum, std::uint32_t nominalBitRate) {
-    const unsigned quanta = At91Limits.SyncQuanta + tseg1 + phase2;
-    return {quanta,       tseg1,
-            std::nullopt, phase2,
-            sjw,          RateErrorOf(clockHz, nominalBitRate, std::uint64_t{cyclesPerQuantum} * quanta),
-            clockHz,      cyclesPerQuantum};
+NodeTiming TimingOf(const BitRecord& bit, std::uint32_t nominalBitRate) {
+    const unsigned quanta = QuantaOf(bit);
+    if (!bit.ClockHz)
+        return {quanta,
+                bit.Tseg1,
+                bit.Prop,
+                bit.Phase2,
+                bit.Sjw,
+                {bit.RateErrorPpm, 1000000},
+                std::uint64_t{nominalBitRate} * quanta,
+                1};
+    return {
+        quanta,       bit.Tseg1,
+        bit.Prop,     bit.Phase2,
+        bit.Sjw,      RateErrorOf(*bit.ClockHz, nominalBitRate, std::uint64_t{bit.CyclesPerQuantum} * quanta),
+        *bit.ClockHz, bit.CyclesPerQuantum};
 }
 
 unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs) {

@@ -2,7 +2,7 @@
 // length of its quantum and its bit-rate error, exact.
 #pragma once
 
-#include "calc/canbrregister.h"
+#include "calc/bitrecord.h"
 #include "timing/ratebudget.h"
 
 #include <cstdint>
@@ -18,17 +18,10 @@ struct NodeTiming {
     std::uint64_t CyclesPerQuantum;
 };
 
-// An AT91 node's bit: quanta of BRP + 1 main-clock cycles.
-NodeTiming BitOfFields(const CanBrFields& fields, std::uint32_t mck, std::uint32_t nominalBitRate);
-
-// A bit given in quanta with its own bit-rate error in ppm; its quantum is taken at the nominal
-// rate, as the error is too small to change what the round trip takes.
-NodeTiming BitOfSegments(unsigned tseg1, std::optional<unsigned> prop, unsigned phase2, unsigned sjw,
-                         std::int32_t rateErrorPpm, std::uint32_t nominalBitRate);
-
-// A bit another controller's register gives: quanta of `cyclesPerQuantum` cycles of `clockHz`.
-NodeTiming BitOfRegister(unsigned tseg1, unsigned phase2, unsigned sjw, std::uint32_t clockHz,
-                         std::uint32_t cyclesPerQuantum, std::uint32_t nominalBitRate);
+// A bit against the nominal rate: with a clock, quanta of its cycles and the exact rate error they
+// give; without one, its own bit-rate error in ppm, its quantum taken at the nominal rate, as the
+// error is too small to change what the round trip takes.
+NodeTiming TimingOf(const BitRecord& bit, std::uint32_t nominalBitRate);
 
 // The quanta the round trip of `tripTenthsNs` takes, ceil(round trip / tq), exactly.
 unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs);

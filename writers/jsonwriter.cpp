@@ -165,9 +165,9 @@ void JsonWriter::Write(const NetworkResult& result) {
             .OptionalInteger("clock_hz", node.Fixed ? node.Fixed->ClockHz : std::nullopt)
             .Integer("osc_ppm", node.OscillatorPpm)
             .Integer("loop_delay_ns", node.LoopDelayNs);
-        if (node.Fixed && !node.Fixed->Registers.empty()) {
+        if (!node.Registers.empty()) {
             JsonObject registers;
-            for (const RegisterValue& value : node.Fixed->Registers)
+            for (const RegisterValue& value : node.Registers)
                 registers.Integer(value.Name, value.Value);
             json.Object("registers", registers);
         }

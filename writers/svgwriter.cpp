@@ -74,7 +74,7 @@ void SvgWriter::Write(const NetworkResult& result) {
             bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
             for (const Rule rule : n.Judged->Checks)
                 captions.push_back(bus.Nodes[i].Name + ": " + FindingLine(rule, n.Judged->Properties));
-        } else if (const std::optional<FixedTiming>& f = bus.Nodes[i].Fixed) {
+        } else if (const std::optional<BitRecord>& f = bus.Nodes[i].Fixed) {
             bits.push_back({bus.Nodes[i].Name,
                             f->Prop
                                 ? DiagramOfSegments(*f->Prop, f->Tseg1 - *f->Prop, f->Phase2, f->ThreeSamples)

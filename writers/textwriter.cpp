@@ -21,9 +21,7 @@ std::string Count(unsigned count, const char* one, const char* many) {
 }
 
 // A field and the count it stands for: "2 (3 quanta)".
-std::string Quanta(unsigned field) {
-    return std::to_string(field) + " (" + QuantaText(field + 1) + ")";
-}
+std::string Quanta(unsigned field) { return std::to_string(field) + " (" + QuantaText(field + 1) + ")"; }
 
 // What the bit-rate error leaves of the tolerance for the oscillator, on the bus where that is
 // known, and what the node's own oscillator is said to take of it.
@@ -267,10 +265,10 @@ namespace {
 std::string RegisterText(const BusNode& node, const NodeJudgement& n) {
     if (n.Judged)
         return CanBrText(n.Judged->Word);
-    if (!node.Fixed || node.Fixed->Registers.empty())
+    if (node.Registers.empty())
         return "-";
     std::string text;
-    for (const RegisterValue& value : node.Fixed->Registers)
+    for (const RegisterValue& value : node.Registers)
         text += (text.empty() ? "" : "/") + HexText(value.Value, value.HexDigits);
     return text;
 }
