@@ -37,13 +37,13 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
     const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
     std::vector<Option> options;
     ForEachNearConfiguration(mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
-        const NodeTiming bit = TimingOf(BitOfCanBr(PackCanBr(fields), mck), bus.BitRate);
+        const NodeTiming bit = TimingOf(BitOfFields(fields, mck), bus.BitRate);
         const unsigned roundTrip = RoundTripQuanta(bit, tripTenths);
         // The cheap tests first: the round trip leaves some of phase segment 1, phase segment 2 is
         // no longer than phase segment 1, the rate error is within twice the tolerance.
-        if (EffectivePhase1(bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
+        if (EffectivePhase1(bit.Bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
             return;
-        const Fraction tolerance = ToleranceOfBit(bit, roundTrip);
+        const Fraction tolerance = ToleranceOfBit(bit.Bit, roundTrip);
         if (BeyondTwiceTheTolerance(tolerance, bit.Error))
             return;
         const Candidate candidate = Evaluate(PackCanBr(fields), request);
@@ -268,7 +268,7 @@ class Chooser {
     HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
         const NodeTiming bit = TimingOf(BitOfCanBr(word, Bus.Nodes[node].Mck), Bus.BitRate);
         const std::uint64_t tripTenths = RoundTripTenthsOf(Bus, node, Bus.LengthM);
-        return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit, RoundTripQuanta(bit, tripTenths))};
+        return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit.Bit, RoundTripQuanta(bit, tripTenths))};
     }
 
     const BusDescription& Bus;

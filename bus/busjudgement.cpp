@@ -19,10 +19,10 @@ void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, con
     n.Bit = bit;
     n.Quanta = bit.Quanta;
     n.SamplePoint = SamplePointOf(bit);
-    n.Tolerance = ToleranceOfBit(bit);
+    n.Tolerance = ToleranceOfBit(bit.Bit);
     n.RoundTripNs = static_cast<double>(tripTenths) / 10.0;
     n.RoundTripQuanta = RoundTripQuanta(bit, tripTenths);
-    n.ToleranceOnBus = ToleranceOfBit(bit, n.RoundTripQuanta);
+    n.ToleranceOnBus = ToleranceOfBit(bit.Bit, n.RoundTripQuanta);
     n.RateError = bit.Error.Value();
     n.PropSegmentNs = PropSegmentNs(bit);
     if (n.PropSegmentNs && Drives(self))
@@ -76,9 +76,9 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
             continue; // off the bus: a bus that works has a timing for every other node
         const NodeTiming& bit = *judged.Nodes[i].Bit;
         const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsOf(bus, i, lengthM));
-        tolerances[i] = ToleranceOfBit(bit, roundTrip);
+        tolerances[i] = ToleranceOfBit(bit.Bit, roundTrip);
         const bool alone = bus.Nodes.size() == 1;
-        if (EffectivePhase1(bit, roundTrip) <= 0 || BeyondTwiceTheTolerance(tolerances[i], bit.Error) ||
+        if (EffectivePhase1(bit.Bit, roundTrip) <= 0 || BeyondTwiceTheTolerance(tolerances[i], bit.Error) ||
             (alone && BeyondTolerance(tolerances[i], bit.Error, bus.Nodes[i].OscillatorPpm)))
             return false;
     }

@@ -42,7 +42,7 @@ struct BusRuleDefinition {
 
 bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
     const NodeJudgement& n = v.Node(i);
-    return n.Bit && EffectivePhase1(*n.Bit, n.RoundTripQuanta) <= 0;
+    return n.Bit && EffectivePhase1(n.Bit->Bit, n.RoundTripQuanta) <= 0;
 }
 
 std::string RoundTripText(const BusView& v, std::size_t i) {
@@ -56,7 +56,7 @@ std::string RoundTripText(const BusView& v, std::size_t i) {
 }
 
 double QuantumNs(const NodeTiming& bit) {
-    return static_cast<double>(bit.CyclesPerQuantum) * 1e9 / static_cast<double>(bit.ClockHz);
+    return static_cast<double>(bit.Bit.CyclesPerQuantum) * 1e9 / static_cast<double>(bit.QuantumClockHz);
 }
 
 std::string Percent(double fraction, int decimals) { return PercentText(fraction, decimals); }
@@ -109,7 +109,7 @@ const std::array<BusRuleDefinition, 12> Rules = {{
     {BusRule::RoundTrip, "round-trip", Severity::Error, Scope::Node, RoundTripBeyondPhase1,
      [](const BusView& v, std::size_t i) {
          const NodeJudgement& n = v.Node(i);
-         const unsigned tseg1 = n.Bit->Tseg1;
+         const unsigned tseg1 = n.Bit->Bit.Tseg1;
          return v.Name(i) + ": its " + RoundTripText(v, i) + " takes " +
                 RoundTripShare(n.RoundTripQuanta, tseg1, tseg1 * QuantumNs(*n.Bit),
                                FieldNamesOf(v.Bus.Nodes[i]).Tseg1) +
@@ -122,13 +122,14 @@ const std::array<BusRuleDefinition, 12> Rules = {{
     {BusRule::Prop, "prop", Severity::Note, Scope::Node,
      [](const BusView& v, std::size_t i) {
          const NodeJudgement& n = v.Node(i);
-         return n.Bit && n.Bit->Prop && n.RoundTripQuanta > *n.Bit->Prop && !RoundTripBeyondPhase1(v, i);
+         return n.Bit && n.Bit->Bit.Prop && n.RoundTripQuanta > *n.Bit->Bit.Prop &&
+                !RoundTripBeyondPhase1(v, i);
      },
      [](const BusView& v, std::size_t i) {
          const NodeJudgement& n = v.Node(i);
          return v.Name(i) + ": its propagation segment of " + NanosecondsText(*n.PropSegmentNs) +
                 " is shorter than its " + RoundTripText(v, i) + ", which so takes " +
-                QuantaText(n.RoundTripQuanta - *n.Bit->Prop) + " of phase segment 1; " +
+                QuantaText(n.RoundTripQuanta - *n.Bit->Bit.Prop) + " of phase segment 1; " +
                 (*n.LongestBusM < 0 ? "PROPAG covers no length at all"
                                     : "PROPAG covers " + std::to_string(*n.LongestBusM) + " m") +
                 " (AT91 datasheet, after the Bosch bit-timing rule).";
@@ -153,7 +154,7 @@ const std::array<BusRuleDefinition, 12> Rules = {{
          if (!OtherController(v, i))
              return false;
          const NodeTiming& bit = *v.Node(i).Bit;
-         return SamplePointOutsideBand(bit.Quanta - bit.Phase2, bit.Quanta);
+         return SamplePointOutsideBand(bit.Quanta - bit.Bit.Phase2, bit.Quanta);
      },
      [](const BusView& v, std::size_t i) {
          return v.Name(i) + ": its sample point at " + PercentText(v.Node(i).SamplePoint, 1) +

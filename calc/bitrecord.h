@@ -63,3 +63,18 @@ constexpr BitRecord BitOfCanBr(std::uint32_t word, std::optional<std::uint32_t> 
     const std::uint32_t words[] = {word, 0};
     return BitOfRegister(At91Descriptor, words, mck);
 }
+
+// The same from the word's fields, as a search builds them: read through the descriptor's offsets
+// without packing a word, as the search does this for every configuration it weighs.
+constexpr BitRecord BitOfFields(const CanBrFields& fields, std::optional<std::uint32_t> mck = std::nullopt) {
+    const ControllerDescriptor& at91 = At91Descriptor;
+    const unsigned prop = fields.Prop + at91.Prop->Offset;
+    return {.Kind = Controller::At91,
+            .Tseg1 = prop + fields.Phase1 + at91.Phase1->Offset,
+            .Prop = prop,
+            .Phase2 = fields.Phase2 + at91.Tseg2.Offset,
+            .Sjw = fields.Sjw + at91.Sjw.Offset,
+            .ClockHz = mck,
+            .CyclesPerQuantum = at91.Prescaler.Scale * (fields.Brp + at91.Prescaler.Offset),
+            .ThreeSamples = fields.Smp};
+}

@@ -38,7 +38,7 @@ TEST_P(DecodedRegisters, GiveTheirQuantaSamplePointAndAnExactRate) {
     EXPECT_EQ(node.Quanta, GetParam().Quanta);
     EXPECT_NEAR(node.SamplePoint, GetParam().SamplePoint, 0.0005);
     EXPECT_EQ(node.Bit->Error.Difference, 0);
-    EXPECT_FALSE(node.Bit->Prop); // one TSEG1 field
+    EXPECT_FALSE(node.Bit->Bit.Prop); // one TSEG1 field
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -246,7 +246,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
         const NodeTiming timing = TimingOf(BitOfCanBr(judged.Word, conditions.Mck), bus.BitRate);
         options.push_back({judged.Word,
                            {timing.Error, conditions.OscillatorPpm.value_or(0)},
-                           ToleranceOnBus(fields, *judged.Properties.RoundTripQuanta)});
+                           ToleranceOfBit(BitOfFields(fields), *judged.Properties.RoundTripQuanta)});
     });
     return options;
 }

@@ -1,5 +1,6 @@
 // The CAN_BR word layout: where each field sits, and that packing and unpacking are inverses; and
 // each controller's descriptor, bit by bit.
+#include "calc/bitrecord.h"
 #include "calc/canbrregister.h"
 #include "calc/controllers.h"
 
@@ -56,8 +57,8 @@ TEST(ControllerDescriptors, EachBitOfAWordBelongsToOneFieldOrIsUnused) {
                 covered |= mask;
             };
             for (const std::optional<TimingField>& field :
-                 {std::optional(controller->Prescaler), controller->Prop, controller->Phase1, controller->Tseg1,
-                  std::optional(controller->Tseg2), std::optional(controller->Sjw)})
+                 {std::optional(controller->Prescaler), controller->Prop, controller->Phase1,
+                  controller->Tseg1, std::optional(controller->Tseg2), std::optional(controller->Sjw)})
                 if (field)
                     take(field->Word, field->Bits.Mask());
             for (const std::optional<ModeBit>& mode :
@@ -94,6 +95,18 @@ TEST(ControllerDescriptors, DecodeIntoCountsOfQuantaAndCycles) {
         EXPECT_EQ(decoded.Sjw, c.Expected.Sjw);
     }
     EXPECT_EQ(FieldName(Sja1000Descriptor, *Sja1000Descriptor.Tseg1), "BTR1 TSEG1");
+    // The search's shortcut from the fields reads the same counts as the word's decoding.
+    for (const std::uint32_t word : {0x00000000U, 0x000B2112U, 0x01053255U, 0x007F3777U, 0x01000001U}) {
+        SCOPED_TRACE(word);
+        const BitRecord fromWord = BitOfCanBr(word, 48000000),
+                        fromFields = BitOfFields(UnpackCanBr(word), 48000000);
+        EXPECT_EQ(fromFields.Tseg1, fromWord.Tseg1);
+        EXPECT_EQ(fromFields.Prop, fromWord.Prop);
+        EXPECT_EQ(fromFields.Phase2, fromWord.Phase2);
+        EXPECT_EQ(fromFields.Sjw, fromWord.Sjw);
+        EXPECT_EQ(fromFields.CyclesPerQuantum, fromWord.CyclesPerQuantum);
+        EXPECT_EQ(fromFields.ThreeSamples, fromWord.ThreeSamples);
+    }
     EXPECT_EQ(Tseg1Name(At91Descriptor), "PROPAG and PHASE1 together");
 }
 

@@ -38,7 +38,7 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     p.SjwQuanta = p.Fields.Sjw + 1U;
     p.Quanta = QuantaOf(p.Fields);
     p.SamplePoint = static_cast<double>(QuantaBeforeSample(p.Fields)) / p.Quanta;
-    const Fraction tolerance = ToleranceOf(p.Fields);
+    const Fraction tolerance = ToleranceOfBit(BitOfFields(p.Fields));
     p.Tolerance = tolerance.Value();
 
     const std::uint64_t cyclesPerBit = std::uint64_t{p.Fields.Brp + 1U} * p.Quanta;
@@ -58,8 +58,8 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
         p.RoundTripNs = RoundTripNs(*bus.Dist, bus);
     if (bus.Mck && bus.Dist) {
         p.RoundTripQuanta = RoundTripQuantaOf(*bus.Dist, bus, *bus.Mck, p.Fields.Brp + 1U);
-        p.EffectivePhase1Quanta = EffectivePhase1Quanta(p.Fields, *p.RoundTripQuanta);
-        const Fraction onBus = ToleranceOnBus(p.Fields, *p.RoundTripQuanta);
+        p.EffectivePhase1Quanta = EffectivePhase1(BitOfFields(p.Fields), *p.RoundTripQuanta);
+        const Fraction onBus = ToleranceOfBit(BitOfFields(p.Fields), *p.RoundTripQuanta);
         p.ToleranceOnBus = onBus.Value();
         if (bus.BitRate)
             p.OscillatorBudgetOnBusPpm =

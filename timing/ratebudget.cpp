@@ -13,23 +13,19 @@ Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, 
     return Less(byJumpWidth, byPhaseBuffers) ? byJumpWidth : byPhaseBuffers;
 }
 
-Fraction ToleranceOf(const CanBrFields& fields) {
-    return ToleranceOfSegments(QuantaOf(fields), fields.Phase1 + 1U, fields.Phase2 + 1U, fields.Sjw + 1U);
+int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta) {
+    const int tseg1 = static_cast<int>(bit.Tseg1), trip = static_cast<int>(roundTripQuanta);
+    if (!bit.Prop)
+        return tseg1 - trip;
+    const int prop = static_cast<int>(*bit.Prop);
+    return tseg1 - prop - std::max(0, trip - prop);
 }
 
-double OscillatorTolerance(const CanBrFields& fields) { return ToleranceOf(fields).Value(); }
-
-int EffectivePhase1Quanta(const CanBrFields& fields, unsigned roundTripQuanta) {
-    const int prop = fields.Prop + 1, phase1 = fields.Phase1 + 1;
-    return phase1 - std::max(0, static_cast<int>(roundTripQuanta) - prop);
-}
-
-Fraction ToleranceOnBus(const CanBrFields& fields, unsigned roundTripQuanta) {
-    const int phase1 = EffectivePhase1Quanta(fields, roundTripQuanta);
+Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta) {
+    const int phase1 = EffectivePhase1(bit, roundTripQuanta);
     if (phase1 <= 0)
         return {0, 1};
-    return ToleranceOfSegments(QuantaOf(fields), static_cast<unsigned>(phase1), fields.Phase2 + 1U,
-                               fields.Sjw + 1U);
+    return ToleranceOfSegments(QuantaOf(bit), static_cast<unsigned>(phase1), bit.Phase2, bit.Sjw);
 }
 
 RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint64_t cyclesPerBit) {

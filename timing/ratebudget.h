@@ -2,7 +2,7 @@
 // bit-rate error spends of it. Both are fractions of small integers; the doubles are derived.
 #pragma once
 
-#include "calc/canbrregister.h"
+#include "calc/bitrecord.h"
 
 #include <cstdint>
 
@@ -30,18 +30,17 @@ bool Less(const Ratio& a, const Ratio& b);
 // smaller of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and SJW / (20 x quanta), with PS1, PS2 and
 // SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step across 13 bits with
 // the phase buffers, and resynchronising within one bit by the jump width).
-Fraction ToleranceOf(const CanBrFields& fields);
-// The same for any controller's bit, from its counts of quanta.
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
-double OscillatorTolerance(const CanBrFields& fields);
 
-// Phase segment 1 as the bus leaves it: what of the round trip's `roundTripQuanta` PROPAG does not
-// cover is taken out of it (Bosch's bit-timing paper, ISO 11898-1: the sample point must come
-// after the round trip); never more than PS1. Zero or less: the round trip reaches the sample point.
-int EffectivePhase1Quanta(const CanBrFields& fields, unsigned roundTripQuanta);
+// Phase segment 1 as the bus leaves it: what of the round trip's `roundTripQuanta` PROP does not
+// cover is taken out of PHASE1, and with one TSEG1 field out of TSEG1 (Bosch's bit-timing paper,
+// ISO 11898-1: the sample point must come after the round trip); never more than PS1. Zero or less:
+// the round trip reaches the sample point.
+int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta);
 
-// The tolerance with phase segment 1 as the bus leaves it, 0 where nothing of it is left.
-Fraction ToleranceOnBus(const CanBrFields& fields, unsigned roundTripQuanta);
+// The bit's tolerance with phase segment 1 as the bus leaves it, 0 where nothing of it is left;
+// with no round trip, its own.
+Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta = 0);
 
 // (real - nominal) / nominal of a bit of `cyclesPerBit` main-clock cycles, as
 // (Mck - nominal x cycles) / (nominal x cycles).

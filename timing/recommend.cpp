@@ -34,7 +34,7 @@ RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     key.SampleDistance = static_cast<std::uint32_t>(Distance(
         std::uint64_t{1000} * QuantaBeforeSample(f), std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
-    key.Tolerance = roundTrip ? ToleranceOnBus(f, *roundTrip) : ToleranceOf(f);
+    key.Tolerance = ToleranceOfBit(BitOfFields(f), roundTrip.value_or(0));
     key.Sjw = f.Sjw + 1U;
     key.Prop = f.Prop + 1U;
     key.Phase1 = f.Phase1 + 1U;
@@ -88,12 +88,13 @@ void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest
     const unsigned roundTrip = *RoundTripQuantaAt(brp, request);
     const double rateError = RateErrorMagnitude(quanta, brp, request);
     ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-        if (EffectivePhase1Quanta(FieldsOf(brp, prop, phase1, phase2, 1), roundTrip) <= 0)
+        if (EffectivePhase1(BitOfFields(FieldsOf(brp, prop, phase1, phase2, 1)), roundTrip) <= 0)
             return;
         // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
         for (std::uint32_t sjw = LargestSjwOf(phase1, phase2); sjw >= 1; --sjw) {
             const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
-            if (rateError > ToleranceOnBus(fields, roundTrip).Value() || !best.Admits(KeyOf(fields, request)))
+            if (rateError > ToleranceOfBit(BitOfFields(fields), roundTrip).Value() ||
+                !best.Admits(KeyOf(fields, request)))
                 break;
             const Candidate candidate = Evaluate(PackCanBr(fields), request);
             if (Usable(candidate.Judged.Checks))
@@ -154,9 +155,9 @@ class ToleranceByTiming {
             if (phase2 > phase1)
                 return;
             const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2));
-            if (EffectivePhase1Quanta(fields, roundTrip) <= 0)
+            if (EffectivePhase1(BitOfFields(fields), roundTrip) <= 0)
                 return;
-            const Fraction tolerance = ToleranceOnBus(fields, roundTrip);
+            const Fraction tolerance = ToleranceOfBit(BitOfFields(fields), roundTrip);
             if (Less(best, tolerance))
                 best = tolerance;
         });
@@ -331,8 +332,8 @@ std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate
     if (const std::optional<double> longest = LongestUsableRoundTripNs(request);
         longest && *longest < roundTripNs)
         return "At " + std::to_string(*bus.Dist) + " m, " + KilobitsText(*bus.BitRate) +
-               " kbit/s has a round trip of " + NanosecondsText(roundTripNs) + " (" +
-               DelaysText(bus) + ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
+               " kbit/s has a round trip of " + NanosecondsText(roundTripNs) + " (" + DelaysText(bus) +
+               ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
                "this clock allows with every other rule kept is " +
                NanosecondsText(*longest) + ". " + WhatWouldWorkText(request);
     std::string broken;

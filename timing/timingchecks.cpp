@@ -70,7 +70,7 @@ bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 
 
 // PROPAG falls short of the round trip, and PHASE1 still covers the rest.
 bool PropShortOfRoundTrip(const CanBrFields& fields, unsigned roundTripQuanta) {
-    return fields.Prop + 1U < roundTripQuanta && EffectivePhase1Quanta(fields, roundTripQuanta) > 0;
+    return fields.Prop + 1U < roundTripQuanta && EffectivePhase1(BitOfFields(fields), roundTripQuanta) > 0;
 }
 
 // Each rule once: its id and severity, when a configuration breaks it, and what it says then.
@@ -336,7 +336,7 @@ bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta)
 }
 
 Fraction JudgedTolerance(const BitTimingProperties& t) {
-    return t.RoundTripQuanta ? ToleranceOnBus(t.Fields, *t.RoundTripQuanta) : ToleranceOf(t.Fields);
+    return ToleranceOfBit(BitOfFields(t.Fields), t.RoundTripQuanta.value_or(0));
 }
 
 bool Usable(const Findings& findings) {

@@ -173,11 +173,11 @@ void JsonWriter::Write(const NetworkResult& result) {
         }
         if (n.Bit) {
             json.Object("segments", JsonObject()
-                                        .Integer("tseg1", n.Bit->Tseg1)
-                                        .OptionalInteger("prop", n.Bit->Prop)
-                                        .Integer("phase2", n.Bit->Phase2)
-                                        .Integer("sjw", n.Bit->Sjw)
-                                        .Integer("cycles_per_quantum", n.Bit->CyclesPerQuantum));
+                                        .Integer("tseg1", n.Bit->Bit.Tseg1)
+                                        .OptionalInteger("prop", n.Bit->Bit.Prop)
+                                        .Integer("phase2", n.Bit->Bit.Phase2)
+                                        .Integer("sjw", n.Bit->Bit.Sjw)
+                                        .Integer("cycles_per_quantum", n.Bit->Bit.CyclesPerQuantum));
             json.Integer("quanta", n.Quanta)
                 .Double("sample_point", n.SamplePoint)
                 .Double("bitrate_error", n.RateError)
