@@ -34,13 +34,3 @@ constexpr BitTimingLimits At91Limits{
     .MinCyclesPerQuantum = 2,
     .MaxCyclesPerQuantum = BrpField.Max() + 1,
 };
-
-// The quanta of a bit: synchronisation, propagation and the two phase segments.
-constexpr unsigned QuantaOf(const CanBrFields& fields) {
-    return At91Limits.SyncQuanta + (fields.Prop + 1U) + (fields.Phase1 + 1U) + (fields.Phase2 + 1U);
-}
-
-// The quanta before the sample point, which ends phase segment 1.
-constexpr unsigned QuantaBeforeSample(const CanBrFields& fields) {
-    return At91Limits.SyncQuanta + (fields.Prop + 1U) + (fields.Phase1 + 1U);
-}

@@ -31,19 +31,20 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     BitTimingProperties p{};
     p.Bus = bus;
     p.Fields = UnpackCanBr(word);
-    p.ReservedBits = word & CanBrReservedBits;
-    p.PropQuanta = p.Fields.Prop + 1U;
-    p.Phase1Quanta = p.Fields.Phase1 + 1U;
-    p.Phase2Quanta = p.Fields.Phase2 + 1U;
-    p.SjwQuanta = p.Fields.Sjw + 1U;
-    p.Quanta = QuantaOf(p.Fields);
-    p.SamplePoint = static_cast<double>(QuantaBeforeSample(p.Fields)) / p.Quanta;
-    const Fraction tolerance = ToleranceOfBit(BitOfFields(p.Fields));
+    p.Bit = BitOfCanBr(word, bus.Mck);
+    p.PropQuanta = *p.Bit.Prop;
+    p.Phase1Quanta = p.Bit.Tseg1 - *p.Bit.Prop;
+    p.Phase2Quanta = p.Bit.Phase2;
+    p.SjwQuanta = p.Bit.Sjw;
+    p.Quanta = QuantaOf(p.Bit);
+    p.SamplePoint = static_cast<double>(At91Limits.SyncQuanta + p.Bit.Tseg1) / p.Quanta;
+    const Fraction tolerance = ToleranceOfBit(p.Bit);
     p.Tolerance = tolerance.Value();
 
-    const std::uint64_t cyclesPerBit = std::uint64_t{p.Fields.Brp + 1U} * p.Quanta;
+    const std::uint32_t cyclesPerQuantum = p.Bit.CyclesPerQuantum;
+    const std::uint64_t cyclesPerBit = std::uint64_t{cyclesPerQuantum} * p.Quanta;
     if (bus.Mck) {
-        const double quantumNs = (p.Fields.Brp + 1.0) * 1e9 / *bus.Mck;
+        const double quantumNs = static_cast<double>(cyclesPerQuantum) * 1e9 / *bus.Mck;
         p.QuantumNs = quantumNs;
         p.BitRate = static_cast<double>(*bus.Mck) / static_cast<double>(cyclesPerBit);
         p.PropSegmentNs = p.PropQuanta * quantumNs;
@@ -57,9 +58,9 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     if (bus.Dist)
         p.RoundTripNs = RoundTripNs(*bus.Dist, bus);
     if (bus.Mck && bus.Dist) {
-        p.RoundTripQuanta = RoundTripQuantaOf(*bus.Dist, bus, *bus.Mck, p.Fields.Brp + 1U);
-        p.EffectivePhase1Quanta = EffectivePhase1(BitOfFields(p.Fields), *p.RoundTripQuanta);
-        const Fraction onBus = ToleranceOfBit(BitOfFields(p.Fields), *p.RoundTripQuanta);
+        p.RoundTripQuanta = RoundTripQuantaOf(*bus.Dist, bus, *bus.Mck, cyclesPerQuantum);
+        p.EffectivePhase1Quanta = EffectivePhase1(p.Bit, *p.RoundTripQuanta);
+        const Fraction onBus = ToleranceOfBit(p.Bit, *p.RoundTripQuanta);
         p.ToleranceOnBus = onBus.Value();
         if (bus.BitRate)
             p.OscillatorBudgetOnBusPpm =

@@ -1,6 +1,7 @@
 // What an engineer weighs in a bit timing, derived from the register fields, the bus and the node.
 #pragma once
 
+#include "calc/bitrecord.h"
 #include "calc/busmodel.h"
 #include "calc/canbrregister.h"
 
@@ -38,17 +39,17 @@ constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {
 struct BitTimingProperties {
     BusConditions Bus; // what the properties below were computed for
     CanBrFields Fields;
-    std::uint32_t ReservedBits; // set bits of the word that no field uses
+    BitRecord Bit; // the counts the fields mean, and the set bits of the word that no field uses
 
-    // Of the fields alone, in quanta: the register holds each count less one.
+    // Of the fields alone, in quanta.
     unsigned Quanta; // per bit: synchronisation + propagation + phase 1 + phase 2
     unsigned PropQuanta, Phase1Quanta, Phase2Quanta, SjwQuanta;
     double SamplePoint; // fraction of the bit at the end of phase segment 1
     double Tolerance;   // largest oscillator deviation of one node the timing survives, a fraction
 
     // At the clock.
-    std::optional<double> QuantumNs;     // (Brp + 1) / Mck
-    std::optional<double> BitRate;       // Mck / ((Brp + 1) x quanta), bit/s
+    std::optional<double> QuantumNs;     // cycles per quantum / Mck
+    std::optional<double> BitRate;       // Mck / (cycles per quantum x quanta), bit/s
     std::optional<double> PropSegmentNs; // PropQuanta x the quantum
     // The longest bus, in whole metres, whose round trip the propagation segment covers at the
     // bus's delays; negative when it does not cover even the nodes' own delay.

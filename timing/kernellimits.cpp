@@ -14,7 +14,7 @@ std::vector<std::string> KernelLimitFindings(const BitTimingProperties& t) {
     outside("tseg1 (PROP + PHASE1)", t.PropQuanta + t.Phase1Quanta, limits.Tseg1Min, limits.Tseg1Max);
     outside("tseg2 (PHASE2)", t.Phase2Quanta, limits.Tseg2Min, limits.Tseg2Max);
     outside("sjw", t.SjwQuanta, 1, limits.SjwMax);
-    outside("brp", t.Fields.Brp + 1U, limits.BrpMin, limits.BrpMax);
+    outside("brp", t.Bit.CyclesPerQuantum, limits.BrpMin, limits.BrpMax);
     // Linux 6.3 (can: dev: can_fixup_bittiming()): SJW longer than a phase segment is an error.
     if (t.SjwQuanta > std::min(t.Phase1Quanta, t.Phase2Quanta))
         findings.push_back("sjw of " + std::to_string(t.SjwQuanta) + " is longer than phase-seg1 " +

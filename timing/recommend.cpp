@@ -17,27 +17,29 @@ namespace {
 std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
 
 // The quanta the round trip takes at BRP `brp`, where the request names a length.
-std::optional<unsigned> RoundTripQuantaAt(std::uint32_t brp, const RecommendRequest& request) {
+std::optional<unsigned> RoundTripQuantaAt(std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
     if (!request.Bus.Dist)
         return std::nullopt;
-    return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, brp + 1);
+    return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, cyclesPerQuantum);
 }
 
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
-    const std::uint32_t quanta = QuantaOf(f);
-    const std::uint32_t cycles = (f.Brp + 1U) * quanta;
-    const std::optional<unsigned> roundTrip = RoundTripQuantaAt(f.Brp, request);
+    const BitRecord bit = BitOfFields(f);
+    const std::uint32_t quanta = QuantaOf(bit);
+    const std::uint32_t cycles = bit.CyclesPerQuantum * quanta;
+    const std::optional<unsigned> roundTrip = RoundTripQuantaAt(bit.CyclesPerQuantum, request);
     RankKey key{};
     key.RateDistance = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
     key.CyclesPerBit = cycles;
     key.Noted = HasNote(f, roundTrip);
-    key.SampleDistance = static_cast<std::uint32_t>(Distance(
-        std::uint64_t{1000} * QuantaBeforeSample(f), std::uint64_t{request.SamplePointPermille} * quanta));
+    key.SampleDistance =
+        static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * (At91Limits.SyncQuanta + bit.Tseg1),
+                                            std::uint64_t{request.SamplePointPermille} * quanta));
     key.Quanta = quanta;
-    key.Tolerance = ToleranceOfBit(BitOfFields(f), roundTrip.value_or(0));
-    key.Sjw = f.Sjw + 1U;
-    key.Prop = f.Prop + 1U;
-    key.Phase1 = f.Phase1 + 1U;
+    key.Tolerance = ToleranceOfBit(bit, roundTrip.value_or(0));
+    key.Sjw = bit.Sjw;
+    key.Prop = *bit.Prop;
+    key.Phase1 = bit.Tseg1 - *bit.Prop;
     return key;
 }
 
@@ -85,7 +87,7 @@ double RateErrorMagnitude(std::uint32_t quanta, std::uint32_t brp, const Recomme
 // 1 and the tolerance on the bus covering the rate error. The cheap tests are the rules' own
 // functions; the checks then decide.
 void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, BestList& best) {
-    const unsigned roundTrip = *RoundTripQuantaAt(brp, request);
+    const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, request);
     const double rateError = RateErrorMagnitude(quanta, brp, request);
     ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
         if (EffectivePhase1(BitOfFields(FieldsOf(brp, prop, phase1, phase2, 1)), roundTrip) <= 0)
@@ -110,15 +112,17 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
     RecommendRequest anyLength = request;
     anyLength.Bus.Dist = std::nullopt;
     std::optional<double> longest;
-    ForEachNearConfiguration(*request.Bus.Mck, *request.Bus.BitRate, request.Quanta,
-                             [&](const CanBrFields& fields) {
-                                 const double segmentNs = (fields.Prop + fields.Phase1 + 1) *
-                                                          (fields.Brp + 1.0) * 1e9 / *request.Bus.Mck;
-                                 if (longest && segmentNs <= *longest)
-                                     return;
-                                 if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
-                                     longest = segmentNs;
-                             });
+    ForEachNearConfiguration(
+        *request.Bus.Mck, *request.Bus.BitRate, request.Quanta, [&](const CanBrFields& fields) {
+            // PROPAG and PHASE1 less the quantum of PHASE1 to spare.
+            const BitRecord bit = BitOfFields(fields);
+            const double segmentNs =
+                (bit.Tseg1 - 1) * static_cast<double>(bit.CyclesPerQuantum) * 1e9 / *request.Bus.Mck;
+            if (longest && segmentNs <= *longest)
+                return;
+            if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
+                longest = segmentNs;
+        });
     return longest;
 }
 
@@ -149,7 +153,7 @@ class ToleranceByTiming {
         std::optional<Fraction>& cell = Cells[brp][quanta - At91Limits.MinQuanta];
         if (cell)
             return *cell;
-        const unsigned roundTrip = *RoundTripQuantaAt(brp, Request);
+        const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
         Fraction best{0, 1};
         ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
             if (phase2 > phase1)

@@ -27,7 +27,7 @@ std::string RateFacts(const Properties& t) {
 
 // The rate rules compare exactly, from the integers.
 RateError RateErrorAt(const Properties& t) {
-    return RateErrorOf(*t.Bus.Mck, *t.Bus.BitRate, std::uint64_t{t.Fields.Brp + 1U} * t.Quanta);
+    return RateErrorOf(*t.Bus.Mck, *t.Bus.BitRate, std::uint64_t{t.Bit.CyclesPerQuantum} * t.Quanta);
 }
 
 bool BeyondTwiceTheTolerance(const Properties& t) {
@@ -57,7 +57,8 @@ std::string LongestBus(const Properties& t) {
 }
 
 bool SamplePointOutsideBand(const CanBrFields& fields) {
-    return ::SamplePointOutsideBand(QuantaBeforeSample(fields), QuantaOf(fields));
+    const BitRecord bit = BitOfFields(fields);
+    return ::SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, QuantaOf(bit));
 }
 
 std::string SamplePointTarget(const Properties& t) {
@@ -70,7 +71,8 @@ bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 
 
 // PROPAG falls short of the round trip, and PHASE1 still covers the rest.
 bool PropShortOfRoundTrip(const CanBrFields& fields, unsigned roundTripQuanta) {
-    return fields.Prop + 1U < roundTripQuanta && EffectivePhase1(BitOfFields(fields), roundTripQuanta) > 0;
+    const BitRecord bit = BitOfFields(fields);
+    return *bit.Prop < roundTripQuanta && EffectivePhase1(bit, roundTripQuanta) > 0;
 }
 
 // Each rule once: its id and severity, when a configuration breaks it, and what it says then.
@@ -100,7 +102,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Brp,
      {"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
      nullptr,
-     [](const Properties& t) { return t.Fields.Brp + 1U < At91Limits.MinCyclesPerQuantum; },
+     [](const Properties& t) { return t.Bit.CyclesPerQuantum < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
@@ -148,9 +150,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Reserved,
      {"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
      nullptr,
-     [](const Properties& t) { return t.ReservedBits != 0; },
+     [](const Properties& t) { return t.Bit.UnusedBits != 0; },
      [](const Properties& t) {
-         return "Reserved bits " + CanBrText(t.ReservedBits) +
+         return "Reserved bits " + CanBrText(t.Bit.UnusedBits) +
                 " are set; the controller expects them to be 0 (AT91 datasheet).";
      }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
@@ -356,7 +358,7 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
     // The rules read the length only through the quanta the round trip takes, and once broken
     // they stay broken on every longer bus. So they are judged once a count of quanta: on the
     // longest bus whose round trip takes no more.
-    const auto cyclesPerQuantum = static_cast<std::uint32_t>(UnpackCanBr(word).Brp + 1U);
+    const std::uint32_t cyclesPerQuantum = BitOfCanBr(word, bus.Mck).CyclesPerQuantum;
     if (blocks(0))
         return std::nullopt;
     for (std::uint64_t quanta = RoundTripQuantaOf(0, bus, *bus.Mck, cyclesPerQuantum);;) {

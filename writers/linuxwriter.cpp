@@ -111,7 +111,7 @@ void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& s
 void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
                         const std::string& where, const std::string& interface) {
     const BitTimingProperties& t = judged.Properties;
-    const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Fields.Brp + 1U);
+    const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Bit.CyclesPerQuantum);
     const std::string sjw = std::to_string(t.SjwQuanta);
     const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
     out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting

@@ -42,8 +42,8 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
     const BusConditions& bus = t.Bus;
     const CanBrFields& f = t.Fields;
     out << "CAN_BR: " << CanBrText(judged.Word) << '\n'
-        << "BRP: " << unsigned{f.Brp} << " (" << Count(f.Brp + 1U, "main-clock cycle", "main-clock cycles")
-        << " per quantum)\n"
+        << "BRP: " << unsigned{f.Brp} << " ("
+        << Count(t.Bit.CyclesPerQuantum, "main-clock cycle", "main-clock cycles") << " per quantum)\n"
         << "PROPAG: " << Quanta(f.Prop) << '\n'
         << "PHASE1: " << Quanta(f.Phase1) << '\n'
         << "PHASE2: " << Quanta(f.Phase2) << '\n'
