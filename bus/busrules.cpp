@@ -55,10 +55,6 @@ std::string RoundTripText(const BusView& v, std::size_t i) {
            (v.Bus.Nodes.size() == 1 ? " ns of a node like it)" : " ns of the slowest other node)");
 }
 
-double QuantumNs(const NodeTiming& bit) {
-    return static_cast<double>(bit.Bit.CyclesPerQuantum) * 1e9 / static_cast<double>(bit.QuantumClockHz);
-}
-
 std::string Percent(double fraction, int decimals) { return PercentText(fraction, decimals); }
 
 // Of a node whose bit is not an AT91 word: an AT91 node's own checks say these.

@@ -44,7 +44,7 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     const std::uint32_t cyclesPerQuantum = p.Bit.CyclesPerQuantum;
     const std::uint64_t cyclesPerBit = std::uint64_t{cyclesPerQuantum} * p.Quanta;
     if (bus.Mck) {
-        const double quantumNs = static_cast<double>(cyclesPerQuantum) * 1e9 / *bus.Mck;
+        const double quantumNs = QuantumNs(cyclesPerQuantum, *bus.Mck);
         p.QuantumNs = quantumNs;
         p.BitRate = static_cast<double>(*bus.Mck) / static_cast<double>(cyclesPerBit);
         p.PropSegmentNs = p.PropQuanta * quantumNs;

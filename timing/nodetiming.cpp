@@ -18,11 +18,12 @@ unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs) {
     return QuantaCovering(tripTenthsNs, bit.QuantumClockHz, bit.Bit.CyclesPerQuantum);
 }
 
+double QuantumNs(const NodeTiming& bit) { return QuantumNs(bit.Bit.CyclesPerQuantum, bit.QuantumClockHz); }
+
 std::optional<double> PropSegmentNs(const NodeTiming& bit) {
     if (!bit.Bit.Prop)
         return std::nullopt;
-    return *bit.Bit.Prop * static_cast<double>(bit.Bit.CyclesPerQuantum) * 1e9 /
-           static_cast<double>(bit.QuantumClockHz);
+    return *bit.Bit.Prop * QuantumNs(bit);
 }
 
 double SamplePointOf(const NodeTiming& bit) {

@@ -23,6 +23,9 @@ NodeTiming TimingOf(const BitRecord& bit, std::uint32_t nominalBitRate);
 // The quanta the round trip of `tripTenthsNs` takes, ceil(round trip / tq), exactly.
 unsigned RoundTripQuanta(const NodeTiming& bit, std::uint64_t tripTenthsNs);
 
+// Its time quantum in ns.
+double QuantumNs(const NodeTiming& bit);
+
 // The propagation segment in ns; empty with one TSEG1 field.
 std::optional<double> PropSegmentNs(const NodeTiming& bit);
 

@@ -38,6 +38,11 @@ Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, 
 // the round trip reaches the sample point.
 int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta);
 
+// The time quantum in ns: `cyclesPerQuantum` cycles of `clockHz`.
+inline double QuantumNs(std::uint64_t cyclesPerQuantum, std::uint64_t clockHz) {
+    return static_cast<double>(cyclesPerQuantum) * 1e9 / static_cast<double>(clockHz);
+}
+
 // The bit's tolerance with phase segment 1 as the bus leaves it, 0 where nothing of it is left;
 // with no round trip, its own.
 Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta = 0);

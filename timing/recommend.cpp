@@ -116,8 +116,7 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
         *request.Bus.Mck, *request.Bus.BitRate, request.Quanta, [&](const CanBrFields& fields) {
             // PROPAG and PHASE1 less the quantum of PHASE1 to spare.
             const BitRecord bit = BitOfFields(fields);
-            const double segmentNs =
-                (bit.Tseg1 - 1) * static_cast<double>(bit.CyclesPerQuantum) * 1e9 / *request.Bus.Mck;
+            const double segmentNs = (bit.Tseg1 - 1) * QuantumNs(bit.CyclesPerQuantum, *request.Bus.Mck);
             if (longest && segmentNs <= *longest)
                 return;
             if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
