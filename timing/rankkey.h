@@ -18,7 +18,7 @@ struct BusStanding {
 struct RankKey {
     std::optional<BusStanding> Bus; // on a bus of other nodes
     std::uint64_t RateDistance;     // |Mck - nominal x cycles|, over nominal x cycles
-    std::uint32_t CyclesPerBit;     // (Brp + 1) x quanta
+    std::uint32_t CyclesPerBit;     // cycles per quantum x quanta
     bool Noted;                     // the fields earn a note
     std::uint32_t SampleDistance;   // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
