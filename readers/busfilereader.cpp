@@ -52,11 +52,11 @@ class Reader {
     }
 
     // Only the keys the format knows.
-    void OnlyKeys(const toml::table& table, std::initializer_list<std::string_view> known,
+    void OnlyKeys(const toml::table& table, const std::vector<std::string>& known,
                   const std::string& in) const {
         for (const auto& [key, value] : table)
             if (std::find(known.begin(), known.end(), key.str()) == known.end())
-                RefuseUnknown(key, {known.begin(), known.end()}, in);
+                RefuseUnknown(key, known, in);
     }
 
     // An unknown key at its own line and column, with the known key it may have been meant for.
@@ -75,15 +75,6 @@ class Reader {
                 if (std::find(keys.begin(), keys.end(), key) == keys.end())
                     keys.emplace_back(key);
         return keys;
-    }
-
-    // A node whose kind cannot be told may have its kind key mistyped: the first key no node takes
-    // is named where it stands.
-    void OnlyNodeKeys(const toml::table& table, const std::string& in) const {
-        const std::vector<std::string> known = NodeKeys();
-        for (const auto& [key, value] : table)
-            if (std::find(known.begin(), known.end(), key.str()) == known.end())
-                RefuseUnknown(key, known, in);
     }
 
     std::optional<std::int64_t> Integer(const toml::table& table, std::string_view key, std::int64_t min,
@@ -169,6 +160,11 @@ class Reader {
         return f;
     }
 
+    // "nbtp (=0x02040C81)": a register word as a message quotes it.
+    static std::string WordText(const RegisterWord& word, std::uint32_t value) {
+        return std::string(word.Name) + " (=" + HexText(value, word.HexDigits) + ")";
+    }
+
     // A node of a named controller: its register words, each a key of the same name, decoded at
     // the clock that register counts; the words as given go to `registers`.
     BitRecord Decoded(const toml::table& table, const ControllerDescriptor& controller,
@@ -178,11 +174,9 @@ class Reader {
             const RegisterWord& word = controller.Words[w];
             const std::uint32_t max = word.HexDigits >= 8 ? 0xFFFFFFFF : (1U << (4 * word.HexDigits)) - 1;
             words[w] = Register(table, word.Name, max, in);
-            const std::string value =
-                std::string(word.Name) + " (=" + HexText(words[w], word.HexDigits) + ")";
             if (const std::uint32_t unused = words[w] & word.UnusedBits; unused != 0)
                 Refuse(table.get(word.Name)->source(),
-                       in + value +
+                       in + WordText(word, words[w]) +
                            (std::has_single_bit(word.UnusedBits)
                                 ? " sets bit " + std::to_string(std::countr_zero(word.UnusedBits)) +
                                       ", which no field uses"
@@ -191,11 +185,9 @@ class Reader {
         }
         if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < controller.Tseg1Quanta.Min)
             Refuse(table.get(controller.Words[tseg1.Word].Name)->source(),
-                   in + controller.Words[tseg1.Word].Name +
-                       " (=" + HexText(words[tseg1.Word], controller.Words[tseg1.Word].HexDigits) + ") has " +
-                       tseg1.Name + " " + std::to_string(tseg1.Bits.Get(words[tseg1.Word])) + "; " +
-                       controller.Title + " takes " +
-                       std::to_string(controller.Tseg1Quanta.Min - tseg1.Offset) + " to " +
+                   in + WordText(controller.Words[tseg1.Word], words[tseg1.Word]) + " has " + tseg1.Name +
+                       " " + std::to_string(tseg1.Bits.Get(words[tseg1.Word])) + "; " + controller.Title +
+                       " takes " + std::to_string(controller.Tseg1Quanta.Min - tseg1.Offset) + " to " +
                        std::to_string(controller.Tseg1Quanta.Max - tseg1.Offset));
         return BitOfRegister(controller, words,
                              static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in)));
@@ -211,8 +203,8 @@ class Reader {
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";
         const int kinds = table.contains("mck_hz") + table.contains("quanta") + table.contains("controller");
-        if (kinds == 0)
-            OnlyNodeKeys(table, in);
+        if (kinds == 0) // its kind key may be mistyped: the first key no node takes is named where it stands
+            OnlyKeys(table, NodeKeys(), in);
         if (kinds != 1)
             Refuse(table.source(), in +
                                        "a node is an AT91 node, with mck_hz; one of a named controller, with "
