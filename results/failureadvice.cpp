@@ -33,18 +33,18 @@ std::string FailureAdvice(const BusConditions& bus, std::optional<std::uint8_t> 
         return "Without a bit rate there is no timing to recommend.";
     const RecommendRequest request{bus, SamplePointTargetPermille(*bus.BitRate)};
     const std::optional<Candidate> own = BestFor(request);
+    // Recommend's own answer, or where it has none what blocks and what would work.
     const std::string ownText = own ? "recommend finds " + CanBrText(own->Judged.Word) + ", " +
                                           std::to_string(own->Judged.Properties.Quanta) + " quanta."
-                                    : std::string();
+                                    : WhyNothingQualifies(request, ClosestCandidate(request));
     if (!quants)
-        return own ? ownText : WhyNothingQualifies(request, ClosestCandidate(request));
+        return ownText;
     RecommendRequest atCount = request;
     atCount.Quanta = quants;
     const std::string asked = "recommend --quants " + std::to_string(*quants);
     const std::optional<Candidate> picked = BestFor(atCount);
     if (!picked)
-        return asked + " finds no configuration that passes every check; " +
-               (own ? ownText : WhyNothingQualifies(request, ClosestCandidate(request)));
+        return asked + " finds no configuration that passes every check; " + ownText;
     const BitTimingProperties& p = picked->Judged.Properties;
     const std::string pickedText = asked + " finds " + CanBrText(picked->Judged.Word) + ": sample point " +
                                    PercentText(p.SamplePoint, 1) + ", tolerance " +

@@ -54,7 +54,7 @@ LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
                       decimalSeparator);
     }
     return Blocked(result, FailureExplanation(result.Failure, result.Quants),
-                   FailureAdvice(WindowBus(result.Input), result.Quants));
+                   result.Advice ? *result.Advice : FailureAdvice(WindowBus(result.Input), result.Quants));
 }
 
 LogDetails FailedDetails(std::string errorBoxText) { return {std::move(errorBoxText), {}, {}, std::nullopt}; }

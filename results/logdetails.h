@@ -13,10 +13,11 @@
 
 struct LogResult {
     CanBitInput Input;
-    std::optional<std::uint8_t> Quants; // the slider's count; empty for Auto Calculate
-    std::optional<CanBitTiming> Timing; // empty when the log shows a failure
-    std::string Failure;                // then "No good result", or the limit broken: "Phase1>7"
-    std::vector<std::string> Notices;   // a field computed with its default, one sentence each
+    std::optional<std::uint8_t> Quants;  // the slider's count; empty for Auto Calculate
+    std::optional<CanBitTiming> Timing;  // empty when the log shows a failure
+    std::string Failure;                 // then "No good result", or the limit broken: "Phase1>7"
+    std::vector<std::string> Notices;    // a field computed with its default, one sentence each
+    std::optional<std::string> Advice{}; // with a failure: what recommend finds, where the caller has it
 };
 
 struct DetailsFinding {

@@ -8,6 +8,10 @@ std::string FailureLine(const CalculatedResult& result) {
     return result.Quants ? ManualErrorLine(result.Failure) : std::string(result.Failure);
 }
 
+std::string FailureReason(const CalculatedResult& result) {
+    return FailureExplanation(result.Failure, result.Quants) + " " + result.Advice;
+}
+
 namespace {
 
 // The window's answer, where the rate is one it computes: a whole number of kbit/s.
@@ -44,7 +48,7 @@ CalculatedResult Calculate(const Combination& combination, std::optional<std::ui
     if (result.Failure == nullptr)
         result.Judged = Judge(result.Timing.CanBr, checked);
     else
-        result.Reason = FailureExplanation(result.Failure, quants) + " " + FailureAdvice(checked, quants);
+        result.Advice = FailureAdvice(checked, quants);
     result.Failed = result.Failure != nullptr || (strict && !Usable(result.Judged.Checks));
     return result;
 }

@@ -3,10 +3,10 @@
 // findings travel together.
 #pragma once
 
+#include "bus/busjudgement.h"
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
 #include "results/combination.h"
-#include "bus/busjudgement.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
 
@@ -24,8 +24,8 @@ struct CalculatedResult {
     CanBitTiming Timing;
     const char* Failure; // the window's failure text, shown instead of a report, or nullptr
     JudgedTiming Judged; // of Timing.CanBr, when there is no message
-    // With a failure: why, and what recommend finds instead, as the window's details say it.
-    std::string Reason;
+    // With a failure: what recommend finds instead, as the window's details say it.
+    std::string Advice;
     bool Failed;
 };
 
@@ -73,6 +73,9 @@ struct NetworkResult {
 // The one line the window's log shows when there is no report: "No good result", or "Error: "
 // and the limit.
 std::string FailureLine(const CalculatedResult& result);
+
+// With a failure, why it stands in the log and what recommend finds instead, in one sentence run.
+std::string FailureReason(const CalculatedResult& result);
 
 // Each computes one combination, judged on `checked` (the combination's bus at the stated delays
 // and oscillator); `strict` fails a result for a warning or a note as well as for an error.

@@ -75,10 +75,12 @@ PageReading Read(const PageFields& fields) {
     try {
         const CalculatedResult result =
             Calculate(CombinationOf(log.Input), log.Quants, WindowBus(log.Input), false);
-        if (result.Failure == nullptr)
+        if (result.Failure == nullptr) {
             log.Timing = result.Timing;
-        else
+        } else {
             log.Failure = result.Failure;
+            log.Advice = result.Advice; // the details take it, so that the search runs once
+        }
         return {log, result, ""};
     } catch (const FloatingPointFault& fault) {
         return {std::nullopt, std::nullopt, ErrorBoxText(fault.what())};

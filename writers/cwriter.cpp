@@ -35,7 +35,7 @@ void CWriter::Write(const CalculatedResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Failure != nullptr) {
         WriteNoDefine(Io.Out, name, FailureLine(result), setting);
-        Io.Out << "/* " << result.Reason << " */\n";
+        Io.Out << "/* " << FailureReason(result) << " */\n";
         return;
     }
     WriteFindings(Io.Out, result.Judged);

@@ -85,7 +85,7 @@ void JsonWriter::Write(const CalculatedResult& result) {
     } else {
         json.OptionalInteger("quants",
                              result.Quants ? std::optional<std::int64_t>(*result.Quants) : std::nullopt);
-        json.String("message", result.Failure).String("reason", result.Reason);
+        json.String("message", result.Failure).String("reason", FailureReason(result));
     }
     Io.Out << json.Text() << '\n';
 }

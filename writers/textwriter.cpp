@@ -229,7 +229,7 @@ void TextWriter::Write(const CalculatedResult& result) {
     const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
     if (result.Failure != nullptr) {
         Io.Out << FailureLine(result) << '\n';
-        Io.Err << Remark(where + "note: " + result.Reason) << '\n';
+        Io.Err << Remark(where + "note: " + FailureReason(result)) << '\n';
         return;
     }
     for (const std::string& line : ReportLines(result.Timing, U'.'))
