@@ -9,6 +9,7 @@
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <optional>
 
@@ -133,25 +134,30 @@ class ToleranceByTiming {
   public:
     explicit ToleranceByTiming(const RecommendRequest& request) : Request(request) {}
 
-    // Calls visit(tolerance, error) for every BRP and quanta count within reach of `bitRate`.
+    // Calls visit(tolerance, error) for every BRP and quanta count within reach of `bitRate`,
+    // nearest rate first, until it returns false.
     template <typename Visit> void ForEachNear(std::uint32_t bitRate, Visit visit) const {
         // Beyond the search bound no tolerance reaches.
         CyclesByRateError walk(*Request.Bus.Mck, bitRate);
-        for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles);
+        bool goOn = true;
+        for (std::uint32_t cycles = walk.Next(); goOn && cycles != 0 && !walk.OutOfReach(cycles);
              cycles = walk.Next())
             ForEachQuantum(cycles, Request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
+                if (!goOn)
+                    return;
                 const Fraction tolerance = Best(brp, quanta);
                 if (tolerance.Num > 0)
-                    visit(tolerance, RateErrorOf(*Request.Bus.Mck, bitRate, cycles));
+                    goOn = visit(tolerance, RateErrorOf(*Request.Bus.Mck, bitRate, cycles));
             });
     }
 
   private:
     // Worked out the first time a walk reaches it.
     Fraction Best(std::uint32_t brp, std::uint32_t quanta) const {
-        std::optional<Fraction>& cell = Cells[brp][quanta - At91Limits.MinQuanta];
-        if (cell)
-            return *cell;
+        const std::size_t column = quanta - At91Limits.MinQuanta, at = brp * QuantaCounts + column;
+        Fraction& cell = Cells[brp][column];
+        if (WorkedOut.test(at))
+            return cell;
         const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
         Fraction best{0, 1};
         ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
@@ -164,12 +170,16 @@ class ToleranceByTiming {
             if (Less(best, tolerance))
                 best = tolerance;
         });
-        return *(cell = best);
+        WorkedOut.set(at);
+        return cell = best;
     }
 
+    static constexpr std::size_t QuantaCounts = At91Limits.MaxQuanta - At91Limits.MinQuanta + 1;
     const RecommendRequest& Request;
-    mutable std::optional<Fraction> Cells[At91Limits.MaxCyclesPerQuantum]
-                                         [At91Limits.MaxQuanta - At91Limits.MinQuanta + 1];
+    // A cell is read only once its flag is set, so the cells themselves start unwritten: clearing
+    // the whole table would cost more than the few cells a request reaches.
+    mutable std::bitset<At91Limits.MaxCyclesPerQuantum * QuantaCounts> WorkedOut;
+    mutable Fraction Cells[At91Limits.MaxCyclesPerQuantum][QuantaCounts];
 };
 
 // Whether some configuration keeps every rule at `bitRate`: its bit-rate error, and the
@@ -178,7 +188,8 @@ bool SomethingQualifiesAt(const ToleranceByTiming& tolerances, const RecommendRe
                           std::uint32_t bitRate) {
     bool found = false;
     tolerances.ForEachNear(bitRate, [&](const Fraction& tolerance, const RateError& error) {
-        found = found || !BeyondTolerance(tolerance, error, request.Bus.OscillatorPpm.value_or(0));
+        found = !BeyondTolerance(tolerance, error, request.Bus.OscillatorPpm.value_or(0));
+        return !found;
     });
     return found;
 }
@@ -246,6 +257,7 @@ std::optional<std::int64_t> LargestOscillatorPpm(const RecommendRequest& request
         const std::int64_t budget = OscillatorBudgetPpm(tolerance, error);
         if (!largest || budget > *largest)
             largest = budget;
+        return true;
     });
     return largest;
 }
