@@ -1,7 +1,6 @@
 #include "bus/buschoice.h"
 
 #include "timing/configurationsearch.h"
-#include "timing/nodetiming.h"
 #include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
 
@@ -34,21 +33,22 @@ struct FreeGroup {
 std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
     const RecommendRequest request{ConditionsOf(bus, node), targetPermille};
     const std::uint32_t mck = *bus.Nodes[node].Mck;
-    const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
     std::vector<Option> options;
     ForEachNearConfiguration(mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
-        const NodeTiming bit = TimingOf(BitOfFields(fields, mck), bus.BitRate);
-        const unsigned roundTrip = RoundTripQuanta(bit, tripTenths);
+        const BitRecord bit = BitOfFields(fields, mck);
+        const unsigned roundTrip = RoundTripQuantaOf(bus.LengthM, request.Bus, mck, bit.CyclesPerQuantum);
         // The cheap tests first: the round trip leaves some of phase segment 1, phase segment 2 is
         // no longer than phase segment 1, the rate error is within twice the tolerance.
-        if (EffectivePhase1(bit.Bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
+        if (EffectivePhase1(bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
             return;
-        const Fraction tolerance = ToleranceOfBit(bit.Bit, roundTrip);
-        if (BeyondTwiceTheTolerance(tolerance, bit.Error))
+        const Fraction tolerance = ToleranceOfBit(bit, roundTrip);
+        const RateError error =
+            RateErrorOf(mck, bus.BitRate, std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
+        if (BeyondTwiceTheTolerance(tolerance, error))
             return;
         const Candidate candidate = Evaluate(PackCanBr(fields), request);
-        if (Usable(OwnFindingsOnBus(candidate.Judged.Checks, bus)))
-            options.push_back({candidate.Judged.Word, candidate.Key, bit.Error, tolerance});
+        if (Usable(OwnFindingsOnBus(candidate.Judged.Checks, bus.Nodes.size() == 1)))
+            options.push_back({candidate.Judged.Word, candidate.Key, error, tolerance});
     });
     return options;
 }
@@ -266,9 +266,8 @@ class Chooser {
 
     // A member's side with a word that is not among the options.
     HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
-        const NodeTiming bit = TimingOf(BitOfCanBr(word, Bus.Nodes[node].Mck), Bus.BitRate);
-        const std::uint64_t tripTenths = RoundTripTenthsOf(Bus, node, Bus.LengthM);
-        return {{bit.Error, group.OscillatorPpm}, ToleranceOfBit(bit.Bit, RoundTripQuanta(bit, tripTenths))};
+        const BitTimingProperties bit = DescribeTiming(word, ConditionsOf(Bus, node));
+        return {{*bit.Error, group.OscillatorPpm}, *bit.ToleranceOnBus};
     }
 
     const BusDescription& Bus;

@@ -52,29 +52,13 @@ bool OnTheBus(const BusNode& node);
 // The node's controller as the outputs name it: "at91", "fixed", "sja1000", "bxcan", "mcan".
 const char* ControllerName(const BusNode& node);
 
-// What its register calls a field of a node's timing, for the findings: "BTR1 TSEG1", "PHASE2".
-struct FieldNames {
-    std::string Tseg1; // the quanta before the sample point but the synchronisation quantum
-    std::string Tseg2;
-    std::string Prescaler; // empty where the timing is given in quanta
-};
-FieldNames FieldNamesOf(const BusNode& node);
-
 // How the findings name a node: "legacy", or with its register "sja1000 legacy".
 std::string NodeLabel(const BusNode& node);
 
-// What an AT91 node's own checks see: its clock, the nominal rate, the length, its delays and
-// oscillator, and at the far end of its round trip the slowest other node that drives the bus (a
-// node alone talks to one like itself).
+// What a node's own checks see: its clock, the nominal rate, the length, its delays and
+// oscillator, whether it drives the bus, and at the far end of its round trip the slowest other
+// node that drives the bus (a node alone talks to one like itself).
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node);
 
-// The loop delays of a node's round trip, its own and the far end's as ConditionsOf gives them,
-// and that round trip on `lengthM` metres of the bus's cable, in tenths of a ns: none for a node
-// that never drives the bus, which only follows the edges that reach it.
-std::uint32_t LoopDelaysOf(const BusDescription& bus, std::size_t node);
-std::uint64_t RoundTripTenthsOf(const BusDescription& bus, std::size_t node, std::uint64_t lengthM);
-
-// The findings of a node's own checks that a bus keeps: the bus judges every node's round trip
-// alike, and beside other nodes the pair rule takes the place of the rules that assume a partner
-// at the nominal rate (oscillator and rate-margin).
-Findings OwnFindingsOnBus(const Findings& all, const BusDescription& bus);
+// How the bus's findings name a node, and whether it is the bus's only node.
+NodeOnBus NodeOnBusOf(const BusDescription& bus, std::size_t node);

@@ -13,33 +13,21 @@
 namespace {
 
 // What a node's bit means on this bus.
-void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, const NodeTiming& bit) {
-    const BusNode& self = bus.Nodes[node];
-    const std::uint64_t tripTenths = RoundTripTenthsOf(bus, node, bus.LengthM);
-    n.Bit = bit;
-    n.Quanta = bit.Quanta;
-    n.SamplePoint = SamplePointOf(bit);
-    n.Tolerance = ToleranceOfBit(bit.Bit);
-    n.RoundTripNs = static_cast<double>(tripTenths) / 10.0;
-    n.RoundTripQuanta = RoundTripQuanta(bit, tripTenths);
-    n.ToleranceOnBus = ToleranceOfBit(bit.Bit, n.RoundTripQuanta);
-    n.RateError = bit.Error.Value();
-    n.PropSegmentNs = PropSegmentNs(bit);
-    if (n.PropSegmentNs && Drives(self))
-        n.LongestBusM =
-            LongestBusCovered(*n.PropSegmentNs, bus.CableDelayTenthsNsPerM, LoopDelaysOf(bus, node));
-    n.BudgetLeft = n.ToleranceOnBus.Value() - std::abs(n.RateError) - self.OscillatorPpm / 1e6;
+void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, BitTimingProperties bit) {
+    n.BudgetLeft =
+        bit.ToleranceOnBus->Value() - std::abs(*bit.BitRateError) - bus.Nodes[node].OscillatorPpm / 1e6;
+    n.Bit = std::move(bit);
 }
 
 // An AT91 node's word, judged by the checks a bus keeps.
 void DescribeWord(NodeJudgement& n, const BusDescription& bus, std::size_t node, std::uint32_t word) {
     n.Judged = Judge(word, ConditionsOf(bus, node));
-    n.Judged->Checks = OwnFindingsOnBus(n.Judged->Checks, bus);
-    Describe(n, bus, node, TimingOf(BitOfCanBr(word, bus.Nodes[node].Mck), bus.BitRate));
+    n.Judged->Checks = OwnFindingsOnBus(n.Judged->Checks, bus.Nodes.size() == 1);
+    Describe(n, bus, node, n.Judged->Properties);
 }
 
 PairSide SideOf(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
-    return {judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm};
+    return {*judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm};
 }
 
 PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, std::size_t transmitter,
@@ -59,7 +47,7 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus,
     std::size_t count = 0;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Bit && !HasErrorOfItsOwn(judged.Nodes[i], nodeFindings[i]))
-            sum += judged.Nodes[i].SamplePoint, ++count;
+            sum += judged.Nodes[i].Bit->SamplePoint, ++count;
     judged.TargetFromFixedNodes = count > 0;
     judged.TargetSamplePointPermille =
         count > 0 ? static_cast<std::uint16_t>(std::lround(1000 * sum / static_cast<double>(count)))
@@ -71,15 +59,16 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus,
 // A node alone keeps its oscillator rule, where others have the pairs.
 bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
     std::vector<Fraction> tolerances(bus.Nodes.size());
+    const bool alone = bus.Nodes.size() == 1;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         if (!judged.Nodes[i].Bit)
             continue; // off the bus: a bus that works has a timing for every other node
-        const NodeTiming& bit = *judged.Nodes[i].Bit;
-        const unsigned roundTrip = RoundTripQuanta(bit, RoundTripTenthsOf(bus, i, lengthM));
-        tolerances[i] = ToleranceOfBit(bit.Bit, roundTrip);
-        const bool alone = bus.Nodes.size() == 1;
-        if (EffectivePhase1(bit.Bit, roundTrip) <= 0 || BeyondTwiceTheTolerance(tolerances[i], bit.Error) ||
-            (alone && BeyondTolerance(tolerances[i], bit.Error, bus.Nodes[i].OscillatorPpm)))
+        BusConditions at = judged.Nodes[i].Bit->Bus;
+        at.Dist = static_cast<std::uint16_t>(lengthM);
+        const BitTimingProperties bit = DescribeBit(judged.Nodes[i].Bit->Bit, at);
+        tolerances[i] = *bit.ToleranceOnBus;
+        if (Breaks(Rule::RoundTrip, bit) || Breaks(Rule::Rate, bit) ||
+            (alone && Breaks(Rule::Oscillator, bit)))
             return false;
     }
     return std::all_of(judged.Pairs.begin(), judged.Pairs.end(), [&](const PairJudgement& pair) {
@@ -111,7 +100,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         if (!OnTheBus(node))
             continue;
         if (node.Fixed) {
-            Describe(judged.Nodes[i], bus, i, TimingOf(*node.Fixed, bus.BitRate));
+            Describe(judged.Nodes[i], bus, i, DescribeBit(*node.Fixed, ConditionsOf(bus, i)));
         } else if (node.Word) {
             DescribeWord(judged.Nodes[i], bus, i, *node.Word);
         }
@@ -123,7 +112,8 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     std::vector<std::optional<HeldNode>> held(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Bit)
-            held[i] = HeldNode{SideOf(bus, judged, i), judged.Nodes[i].ToleranceOnBus, Drives(bus.Nodes[i])};
+            held[i] =
+                HeldNode{SideOf(bus, judged, i), *judged.Nodes[i].Bit->ToleranceOnBus, Drives(bus.Nodes[i])};
     judged.Choice = ChooseTimings(bus, held, judged.TargetSamplePointPermille);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         if (judged.Choice.Words[i]) {
@@ -137,7 +127,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
         for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
             if (t != r && judged.Nodes[t].Bit && judged.Nodes[r].Bit && Drives(bus.Nodes[t]))
-                judged.Pairs.push_back(JudgePair(bus, judged, t, r, judged.Nodes[r].ToleranceOnBus));
+                judged.Pairs.push_back(JudgePair(bus, judged, t, r, *judged.Nodes[r].Bit->ToleranceOnBus));
     for (std::size_t p = 0; p < judged.Pairs.size(); ++p) {
         const PairJudgement& pair = judged.Pairs[p];
         std::optional<std::size_t>& worst = judged.Nodes[pair.Receiver].WorstPair;
@@ -150,16 +140,16 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     judged.LongestBusM = LongestBusLengthM;
     bool first = true;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
-        NodeJudgement& n = judged.Nodes[i];
-        if (!n.Bit)
+        if (!judged.Nodes[i].Bit)
             continue;
-        if (n.LongestBusM)
-            judged.LongestBusM = std::min(judged.LongestBusM, *n.LongestBusM);
-        if (first || Less(n.ToleranceOnBus, judged.BusTolerance)) {
-            judged.BusTolerance = n.ToleranceOnBus;
+        const BitTimingProperties& bit = *judged.Nodes[i].Bit;
+        if (bit.MaxDistM)
+            judged.LongestBusM = std::min(judged.LongestBusM, *bit.MaxDistM);
+        if (first || Less(*bit.ToleranceOnBus, judged.BusTolerance)) {
+            judged.BusTolerance = *bit.ToleranceOnBus;
             judged.Weakest.clear();
         }
-        if (first || !Less(judged.BusTolerance, n.ToleranceOnBus))
+        if (first || !Less(judged.BusTolerance, *bit.ToleranceOnBus))
             judged.Weakest.push_back(i);
         first = false;
     }

@@ -167,6 +167,8 @@ std::string ChecksParagraph(std::size_t columns) {
     constexpr std::size_t Indent = 25;
     std::string text;
     for (std::size_t i = 0; i < RuleCount; ++i) {
+        if (!JudgesAWordAlone(static_cast<Rule>(i)))
+            continue;
         const RuleInfo info = InfoOf(static_cast<Rule>(i));
         std::string line = "  " + std::string(SeverityName(info.Level));
         line.resize(11, ' ');

@@ -47,9 +47,8 @@ std::string FailureAdvice(const BusConditions& bus, std::optional<std::uint8_t> 
         return asked + " finds no configuration that passes every check; " + ownText;
     const BitTimingProperties& p = picked->Judged.Properties;
     const std::string pickedText = asked + " finds " + CanBrText(picked->Judged.Word) + ": sample point " +
-                                   PercentText(p.SamplePoint, 1) + ", tolerance " +
-                                   ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +
-                                   PercentText(*p.BitRateError, 2);
+                                   PercentText(p.SamplePoint, 1) + ", tolerance " + TolerancesText(p) +
+                                   ", bit-rate error " + PercentText(*p.BitRateError, 2);
     if (own && own->Judged.Word != picked->Judged.Word)
         return pickedText + "; " + ownText;
     return pickedText + ".";

@@ -1,9 +1,9 @@
 // Bus files as people write them: other controllers' registers decoded at their clocks, and
 // every mistake named with its file, line and column.
+#include "bus/busjudgement.h"
 #include "readers/busfilereader.h"
 #include "readers/inputerror.h"
 #include "tests/casename.h"
-#include "bus/busjudgement.h"
 #include "timing/ratebudget.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +35,9 @@ TEST_P(DecodedRegisters, GiveTheirQuantaSamplePointAndAnExactRate) {
     const BusJudgement judged = JudgeBus(bus);
     const NodeJudgement& node = judged.Nodes[1];
     ASSERT_TRUE(node.Bit);
-    EXPECT_EQ(node.Quanta, GetParam().Quanta);
-    EXPECT_NEAR(node.SamplePoint, GetParam().SamplePoint, 0.0005);
-    EXPECT_EQ(node.Bit->Error.Difference, 0);
+    EXPECT_EQ(node.Bit->Quanta, GetParam().Quanta);
+    EXPECT_NEAR(node.Bit->SamplePoint, GetParam().SamplePoint, 0.0005);
+    EXPECT_EQ(node.Bit->Error->Difference, 0);
     EXPECT_FALSE(node.Bit->Bit.Prop); // one TSEG1 field
 }
 
@@ -60,9 +60,9 @@ TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     text.replace(text.find("length_m = 10"), 13, "length_m = 100");
     const BusJudgement judged = JudgeBus(ReadBusDescription(text, "bus.toml"));
     const NodeJudgement& node = judged.Nodes[1];
-    EXPECT_EQ(node.RoundTripQuanta, 11U);
+    EXPECT_EQ(node.Bit->RoundTripQuanta, 11U);
     const Fraction expected = ToleranceOfSegments(16, 2, 2, 1);
-    EXPECT_EQ(node.ToleranceOnBus.Num * expected.Den, expected.Num * node.ToleranceOnBus.Den);
+    EXPECT_EQ(node.Bit->ToleranceOnBus->Num * expected.Den, expected.Num * node.Bit->ToleranceOnBus->Den);
 }
 
 TEST(BusFile, TheSja1000sThreeSamplesAreANote) {
@@ -104,9 +104,9 @@ TEST_P(BxCanModes, AreJudgedForWhatTheControllerDoesOnTheBus) {
     EXPECT_EQ(std::any_of(judged.Pairs.begin(), judged.Pairs.end(),
                           [](const PairJudgement& p) { return p.Transmitter == 1; }),
               c.Transmits);
-    EXPECT_DOUBLE_EQ(judged.Nodes[0].RoundTripNs, c.At91RoundTripNs);
+    EXPECT_DOUBLE_EQ(*judged.Nodes[0].Bit->RoundTripNs, c.At91RoundTripNs);
     if (c.Judged && !c.Transmits) {
-        EXPECT_EQ(judged.Nodes[1].RoundTripQuanta, 0U); // it follows the edges that reach it
+        EXPECT_EQ(judged.Nodes[1].Bit->RoundTripQuanta, 0U); // it follows the edges that reach it
     }
 }
 

@@ -43,9 +43,9 @@ BusDescription ThreeNodes() {
              Fixed("sensor", Display, 5000, 250)}};
 }
 
-const BusFinding* Find(const BusJudgement& judged, BusRule rule, std::size_t node) {
+const BusFinding* Find(const BusJudgement& judged, std::string_view id, std::size_t node) {
     for (const BusFinding& finding : judged.Findings)
-        if (finding.Rule == rule && finding.Node == node)
+        if (finding.Id == id && finding.Node == node)
             return &finding;
     return nullptr;
 }
@@ -59,11 +59,11 @@ std::uint32_t RecommendedWord(const BusConditions& conditions, std::uint32_t bit
 TEST(Bus, TheManualPagesExampleFailsForItsOwnReasons) {
     const BusJudgement judged = JudgeBus(ThreeNodes());
     // legacy: 2 x 5.5 x 40 + its 80 + the sensor's 250 = 770 ns: 4 quanta of 250.4 ns, all of its TSEG1.
-    EXPECT_DOUBLE_EQ(judged.Nodes[1].RoundTripNs, 770.0);
-    EXPECT_NE(Find(judged, BusRule::RoundTrip, 1), nullptr);
+    EXPECT_DOUBLE_EQ(*judged.Nodes[1].Bit->RoundTripNs, 770.0);
+    EXPECT_NE(Find(judged, "round-trip", 1), nullptr);
     EXPECT_TRUE(judged.Nodes[1].Judged->Checks.Has(Rule::Sjw));
     // sensor after legacy: 0.16 + 0.01 + 0.50 = 0.67 % against 2 x ± 0.3125 %.
-    const BusFinding* pair = Find(judged, BusRule::Pair, 2);
+    const BusFinding* pair = Find(judged, "pair", 2);
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(pair->Sentence.rfind("sensor cannot follow legacy: 0.67 % mutual deviation, more than the "
                                    "0.625 % sensor allows (2 x ± 0.3125 %",
@@ -73,7 +73,7 @@ TEST(Bus, TheManualPagesExampleFailsForItsOwnReasons) {
     // The legacy node has errors of its own, so the sensor alone sets the target.
     EXPECT_EQ(judged.TargetSamplePointPermille, 875);
     EXPECT_TRUE(judged.Nodes[0].Chosen);
-    EXPECT_DOUBLE_EQ(judged.Nodes[0].SamplePoint, 0.875);
+    EXPECT_DOUBLE_EQ(judged.Nodes[0].Bit->SamplePoint, 0.875);
     EXPECT_TRUE(judged.Nodes[0].Fits);
     EXPECT_FALSE(judged.Works);
 }
@@ -92,13 +92,13 @@ TEST(Bus, APairFitsWhenTheMutualDeviationIsWithinTwiceTheReceiversTolerance) {
     tooMany.Nodes.push_back(Fixed("gauge", Display, 4000));
     const BusJudgement refused = JudgeBus(tooMany);
     EXPECT_FALSE(refused.Works);
-    const BusFinding* pair = Find(refused, BusRule::Pair, 1);
+    const BusFinding* pair = Find(refused, "pair", 1);
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(pair->Id, "pair");
     EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.80 % mutual deviation, more than the 0.625 % "
                               "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).");
-    EXPECT_NE(Find(refused, BusRule::Pair, 2), nullptr);
-    EXPECT_EQ(Find(refused, BusRule::Pair, 0), nullptr); // ecu follows both
+    EXPECT_NE(Find(refused, "pair", 2), nullptr);
+    EXPECT_EQ(Find(refused, "pair", 0), nullptr); // ecu follows both
 }
 
 TEST(Bus, EveryNodeThatTiesForTheSmallestToleranceIsNamed) {
@@ -183,7 +183,7 @@ TEST(Bus, ANodeWhoseOscillatorFitsNowhereKeepsRecommendsAnswerAndIsNamed) {
     EXPECT_GE(judged.Choice.Kept[0].OscillatorRoomPpm, 0);
     EXPECT_LT(judged.Choice.Kept[0].OscillatorRoomPpm, 12000);
     EXPECT_EQ(judged.Nodes[0].Judged->Word, RecommendedWord(ConditionsOf(bus, 0), 500000));
-    const BusFinding* finding = Find(judged, BusRule::Oscillator, 0);
+    const BusFinding* finding = Find(judged, "oscillator", 0);
     ASSERT_NE(finding, nullptr);
     EXPECT_NE(finding->Sentence.find("12000 ppm"), std::string::npos) << finding->Sentence;
     EXPECT_FALSE(judged.Works);
@@ -195,7 +195,7 @@ TEST(Bus, AFreeNodeWithoutAConfigurationSaysWhatRecommendWouldTry) {
     const BusJudgement judged = JudgeBus(bus);
     EXPECT_FALSE(judged.Nodes[0].Bit);
     EXPECT_TRUE(judged.Nodes[1].Chosen);
-    const BusFinding* finding = Find(judged, BusRule::NoTiming, 0);
+    const BusFinding* finding = Find(judged, "no-timing", 0);
     ASSERT_NE(finding, nullptr);
     EXPECT_NE(finding->Sentence.find("253 kbit/s below, none above"), std::string::npos) << finding->Sentence;
     EXPECT_FALSE(judged.Works);
@@ -225,8 +225,8 @@ TEST(Bus, AFixedNodePullsTheSamplePointOfTheChosenOne) {
     EXPECT_EQ(judgedAlone.TargetSamplePointPermille, 750);
     EXPECT_EQ(judgedWith.TargetSamplePointPermille, 875);
     EXPECT_TRUE(judgedWith.TargetFromFixedNodes);
-    EXPECT_LT(std::abs(judgedWith.Nodes[0].SamplePoint - 0.875),
-              std::abs(judgedAlone.Nodes[0].SamplePoint - 0.875));
+    EXPECT_LT(std::abs(judgedWith.Nodes[0].Bit->SamplePoint - 0.875),
+              std::abs(judgedAlone.Nodes[0].Bit->SamplePoint - 0.875));
 }
 
 // Every configuration of a free node that keeps its own rules on the bus, with what the pairs see.
@@ -241,11 +241,13 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
     const BusConditions conditions = ConditionsOf(bus, node);
     ForEachNearConfiguration(*conditions.Mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
         const JudgedTiming judged = Judge(PackCanBr(fields), conditions);
-        if (!Usable(OwnFindingsOnBus(judged.Checks, bus)) || *judged.Properties.EffectivePhase1Quanta <= 0)
+        if (!Usable(OwnFindingsOnBus(judged.Checks, bus.Nodes.size() == 1)) ||
+            *judged.Properties.EffectivePhase1Quanta <= 0)
             return;
-        const NodeTiming timing = TimingOf(BitOfCanBr(judged.Word, conditions.Mck), bus.BitRate);
+        const RateError error = RateErrorOf(*conditions.Mck, bus.BitRate,
+                                            std::uint64_t{fields.Brp + 1U} * judged.Properties.Quanta);
         options.push_back({judged.Word,
-                           {timing.Error, conditions.OscillatorPpm.value_or(0)},
+                           {error, conditions.OscillatorPpm.value_or(0)},
                            ToleranceOfBit(BitOfFields(fields), *judged.Properties.RoundTripQuanta)});
     });
     return options;
@@ -277,16 +279,16 @@ TEST_P(TwoFreeNodes, FitWheneverSomeChoiceFits) {
                               Fixed("other", c.Other, c.OscillatorOther)}};
     const BusJudgement judged = JudgeBus(bus);
     const NodeJudgement& other = judged.Nodes[2];
-    const PairSide otherSide{other.Bit->Error, c.OscillatorOther};
+    const PairSide otherSide{*other.Bit->Error, c.OscillatorOther};
     const std::vector<Option> a = OptionsOf(bus, 0), b = OptionsOf(bus, 1);
     bool someFit = false;
     for (const Option& x : a)
         for (const Option& y : b)
-            someFit =
-                someFit ||
-                (Fits(x.Side, y.Side, y.Tolerance) && Fits(y.Side, x.Side, x.Tolerance) &&
-                 Fits(x.Side, otherSide, other.ToleranceOnBus) && Fits(otherSide, x.Side, x.Tolerance) &&
-                 Fits(y.Side, otherSide, other.ToleranceOnBus) && Fits(otherSide, y.Side, y.Tolerance));
+            someFit = someFit || (Fits(x.Side, y.Side, y.Tolerance) && Fits(y.Side, x.Side, x.Tolerance) &&
+                                  Fits(x.Side, otherSide, *other.Bit->ToleranceOnBus) &&
+                                  Fits(otherSide, x.Side, x.Tolerance) &&
+                                  Fits(y.Side, otherSide, *other.Bit->ToleranceOnBus) &&
+                                  Fits(otherSide, y.Side, y.Tolerance));
     const bool chosenFit = std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
                                        [](const PairJudgement& pair) { return pair.Fits; });
     EXPECT_EQ(chosenFit, someFit);
@@ -315,16 +317,16 @@ TEST(Bus, TheRoundTripOfEveryNodeReachesTheSlowestOther) {
     isolated.LoopDelayNs = 600;
     const BusNode plain = Given("plain", 48000000, 0x00051741);
     const BusJudgement noted = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_DOUBLE_EQ(noted.Nodes[0].RoundTripNs, 440 + 600 + 80.0);
-    EXPECT_NE(Find(noted, BusRule::Prop, 0), nullptr);
-    EXPECT_NE(Find(noted, BusRule::Prop, 1), nullptr);
-    EXPECT_EQ(Find(noted, BusRule::RoundTrip, 0), nullptr);
+    EXPECT_DOUBLE_EQ(*noted.Nodes[0].Bit->RoundTripNs, 440 + 600 + 80.0);
+    EXPECT_NE(Find(noted, "prop", 0), nullptr);
+    EXPECT_NE(Find(noted, "prop", 1), nullptr);
+    EXPECT_EQ(Find(noted, "round-trip", 0), nullptr);
     // The node's own judgement sees the same round trip.
     EXPECT_DOUBLE_EQ(*noted.Nodes[1].Judged->Properties.RoundTripNs, 1120.0);
     isolated.LoopDelayNs = 1000;
     const BusJudgement judged = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_NE(Find(judged, BusRule::RoundTrip, 0), nullptr);
-    EXPECT_NE(Find(judged, BusRule::RoundTrip, 1), nullptr);
+    EXPECT_NE(Find(judged, "round-trip", 0), nullptr);
+    EXPECT_NE(Find(judged, "round-trip", 1), nullptr);
     EXPECT_FALSE(judged.Works);
 }
 

@@ -103,6 +103,8 @@ using RuleRow = std::tuple<std::string, std::string, std::string>; // id, severi
 std::vector<RuleRow> CodeRules() {
     std::vector<RuleRow> rows;
     for (std::size_t i = 0; i < RuleCount; ++i) {
+        if (!JudgesAWordAlone(static_cast<Rule>(i)))
+            continue; // the bus's findings of other controllers, which the bus section lists
         const RuleInfo info = InfoOf(static_cast<Rule>(i));
         rows.emplace_back(info.Id, SeverityName(info.Level), info.Summary);
     }

@@ -33,7 +33,7 @@ std::string Ids(const Findings& findings) {
 TEST(BitTimingProperties, FortyEightMegahertzFiveHundredKilobitSixteenQuanta) {
     const BitTimingProperties p = DescribeTiming(0x00053255, {48000000, 500000, 20});
     EXPECT_EQ(p.Quanta, 16U);
-    EXPECT_DOUBLE_EQ(p.Tolerance, 0.0125); // limited by SJW: 4 / (20 x 16)
+    EXPECT_DOUBLE_EQ(p.Tolerance.Value(), 0.0125); // limited by SJW: 4 / (20 x 16)
     EXPECT_DOUBLE_EQ(p.SamplePoint, 10.0 / 16);
     EXPECT_DOUBLE_EQ(*p.QuantumNs, 125);
     EXPECT_DOUBLE_EQ(*p.BitRate, 500000);
@@ -396,8 +396,9 @@ TEST(Recommend, TheNoteTheSearchRanksByIsTheNoteOfTheChecks) {
     for (std::uint32_t word = 0; word < 0x01000000U; word += 0x1357) {
         const std::uint32_t shown = word | (word & 0x10U ? 0x01000000U : 0);
         const CanBrFields fields = UnpackCanBr(shown);
-        EXPECT_EQ(HasNote(fields, RoundTripQuantaOf(20, At48MHz500k20m, 48000000, fields.Brp + 1U)),
-                  CheckTiming(DescribeTiming(shown, At48MHz500k20m)).Count(Severity::Note) > 0)
+        EXPECT_EQ(
+            HasNote(BitOfFields(fields), RoundTripQuantaOf(20, At48MHz500k20m, 48000000, fields.Brp + 1U)),
+            CheckTiming(DescribeTiming(shown, At48MHz500k20m)).Count(Severity::Note) > 0)
             << std::hex << shown;
     }
 }

@@ -10,6 +10,16 @@ std::uint64_t RoundTripTenthsNs(std::uint16_t dist, const BusConditions& bus) {
     return ::RoundTripTenthsNs(dist, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus));
 }
 
+// The clock a bit's quantum counts: its own, or for a node given in quanta the nominal rate's
+// quanta per second.
+std::optional<std::uint64_t> QuantumClockHz(const BitRecord& bit, const BusConditions& bus) {
+    if (bit.ClockHz)
+        return *bit.ClockHz;
+    if (bit.Kind == Controller::Fixed && bus.BitRate)
+        return std::uint64_t{*bus.BitRate} * QuantaOf(bit);
+    return std::nullopt;
+}
+
 } // namespace
 
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {
@@ -27,44 +37,55 @@ std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, s
                                   LoopDelaysNs(bus));
 }
 
-BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
+BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus) {
     BitTimingProperties p{};
     p.Bus = bus;
-    p.Fields = UnpackCanBr(word);
-    p.Bit = BitOfCanBr(word, bus.Mck);
-    p.PropQuanta = *p.Bit.Prop;
-    p.Phase1Quanta = p.Bit.Tseg1 - *p.Bit.Prop;
-    p.Phase2Quanta = p.Bit.Phase2;
-    p.SjwQuanta = p.Bit.Sjw;
-    p.Quanta = QuantaOf(p.Bit);
-    p.SamplePoint = static_cast<double>(At91Limits.SyncQuanta + p.Bit.Tseg1) / p.Quanta;
-    const Fraction tolerance = ToleranceOfBit(p.Bit);
-    p.Tolerance = tolerance.Value();
+    p.Bit = bit;
+    p.PropQuanta = bit.Prop.value_or(0);
+    p.Phase1Quanta = bit.Tseg1 - p.PropQuanta;
+    p.Phase2Quanta = bit.Phase2;
+    p.SjwQuanta = bit.Sjw;
+    p.Quanta = QuantaOf(bit);
+    p.SamplePoint = static_cast<double>(At91Limits.SyncQuanta + bit.Tseg1) / p.Quanta;
+    p.Tolerance = ToleranceOfBit(bit);
 
-    const std::uint32_t cyclesPerQuantum = p.Bit.CyclesPerQuantum;
-    const std::uint64_t cyclesPerBit = std::uint64_t{cyclesPerQuantum} * p.Quanta;
-    if (bus.Mck) {
-        const double quantumNs = QuantumNs(cyclesPerQuantum, *bus.Mck);
+    const std::uint64_t cyclesPerBit = std::uint64_t{bit.CyclesPerQuantum} * p.Quanta;
+    if (bit.ClockHz && bus.BitRate)
+        p.Error = RateErrorOf(*bit.ClockHz, *bus.BitRate, cyclesPerBit);
+    else if (bit.Kind == Controller::Fixed && bus.BitRate)
+        p.Error = RateError{bit.RateErrorPpm, 1000000};
+    if (p.Error) {
+        p.BitRateError = p.Error->Value();
+        p.OscillatorBudgetPpm = OscillatorBudgetPpm(p.Tolerance, *p.Error);
+    }
+    if (bit.ClockHz)
+        p.BitRate = static_cast<double>(*bit.ClockHz) / static_cast<double>(cyclesPerBit);
+
+    const std::optional<std::uint64_t> clock = QuantumClockHz(bit, bus);
+    if (clock) {
+        const double quantumNs = QuantumNs(bit.CyclesPerQuantum, *clock);
         p.QuantumNs = quantumNs;
-        p.BitRate = static_cast<double>(*bus.Mck) / static_cast<double>(cyclesPerBit);
-        p.PropSegmentNs = p.PropQuanta * quantumNs;
-        p.MaxDistM = LongestBusCovered(*p.PropSegmentNs, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus));
-        if (bus.BitRate) {
-            const RateError error = RateErrorOf(*bus.Mck, *bus.BitRate, cyclesPerBit);
-            p.BitRateError = error.Value();
-            p.OscillatorBudgetPpm = OscillatorBudgetPpm(tolerance, error);
+        if (bit.Prop)
+            p.PropSegmentNs = p.PropQuanta * quantumNs;
+        if (p.PropSegmentNs && bus.Drives)
+            p.MaxDistM = LongestBusCovered(*p.PropSegmentNs, bus.CableDelayTenthsNsPerM, LoopDelaysNs(bus));
+    }
+    if (bus.Dist) {
+        const std::uint64_t tripTenths = bus.Drives ? RoundTripTenthsNs(*bus.Dist, bus) : 0;
+        p.RoundTripNs = static_cast<double>(tripTenths) / 10.0;
+        if (clock) {
+            p.RoundTripQuanta = QuantaCovering(tripTenths, *clock, bit.CyclesPerQuantum);
+            p.EffectivePhase1Quanta = EffectivePhase1(bit, *p.RoundTripQuanta);
+            p.ToleranceOnBus = ToleranceOfBit(bit, *p.RoundTripQuanta);
+            if (p.Error)
+                p.OscillatorBudgetOnBusPpm = OscillatorBudgetPpm(*p.ToleranceOnBus, *p.Error);
         }
     }
-    if (bus.Dist)
-        p.RoundTripNs = RoundTripNs(*bus.Dist, bus);
-    if (bus.Mck && bus.Dist) {
-        p.RoundTripQuanta = RoundTripQuantaOf(*bus.Dist, bus, *bus.Mck, cyclesPerQuantum);
-        p.EffectivePhase1Quanta = EffectivePhase1(p.Bit, *p.RoundTripQuanta);
-        const Fraction onBus = ToleranceOfBit(p.Bit, *p.RoundTripQuanta);
-        p.ToleranceOnBus = onBus.Value();
-        if (bus.BitRate)
-            p.OscillatorBudgetOnBusPpm =
-                OscillatorBudgetPpm(onBus, RateErrorOf(*bus.Mck, *bus.BitRate, cyclesPerBit));
-    }
+    return p;
+}
+
+BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus) {
+    BitTimingProperties p = DescribeBit(BitOfCanBr(word, bus.Mck), bus);
+    p.Fields = UnpackCanBr(word);
     return p;
 }

@@ -4,6 +4,7 @@
 #include "calc/bitrecord.h"
 #include "calc/busmodel.h"
 #include "calc/canbrregister.h"
+#include "timing/ratebudget.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,9 @@ struct BusConditions {
     std::optional<std::uint32_t> OscillatorPpm{}; // the node's crystal: tolerance, temperature, ageing
     // The loop delay of the node at the cable's far end, where it is not one like this node.
     std::optional<std::uint32_t> FarNodeDelayNs{};
+    // false: a receiver only, such as a bxCAN in silent mode, which sends nothing and so waits for
+    // no round trip of its own (ST RM0008).
+    bool Drives = true;
 };
 
 // The loop delays of the round trip: this node's and the far end's.
@@ -36,40 +40,50 @@ constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {
     return bus.NodeDelayNs + bus.FarNodeDelayNs.value_or(bus.NodeDelayNs);
 }
 
+// What a bit means, whatever controller sets it; each value is worked out here alone. A bit with
+// a clock has its quantum from it; a node given in quanta has none, and its quantum is taken at
+// the nominal rate with its own bit-rate error, which is too small to change what the round trip
+// takes.
 struct BitTimingProperties {
-    BusConditions Bus; // what the properties below were computed for
-    CanBrFields Fields;
-    BitRecord Bit; // the counts the fields mean, and the set bits of the word that no field uses
+    BusConditions Bus;  // what the properties below were computed for
+    CanBrFields Fields; // of an AT91 word; all 0 for another controller's bit
+    BitRecord Bit;      // the counts, as the register sets them, and the set bits no field uses
 
-    // Of the fields alone, in quanta.
-    unsigned Quanta; // per bit: synchronisation + propagation + phase 1 + phase 2
+    // Of the counts alone, in quanta.
+    unsigned Quanta; // per bit: synchronisation + TSEG1 + phase segment 2
+    // Where the register splits TSEG1; with one TSEG1 field, PropQuanta is 0 and Phase1Quanta all
+    // of it.
     unsigned PropQuanta, Phase1Quanta, Phase2Quanta, SjwQuanta;
     double SamplePoint; // fraction of the bit at the end of phase segment 1
-    double Tolerance;   // largest oscillator deviation of one node the timing survives, a fraction
+    Fraction Tolerance; // largest oscillator deviation of one node the timing survives
 
-    // At the clock.
-    std::optional<double> QuantumNs;     // cycles per quantum / Mck
-    std::optional<double> BitRate;       // Mck / (cycles per quantum x quanta), bit/s
-    std::optional<double> PropSegmentNs; // PropQuanta x the quantum
+    // With a quantum: from the clock, or for a node given in quanta at the nominal rate.
+    std::optional<double> QuantumNs;     // cycles per quantum / clock
+    std::optional<double> BitRate;       // of a clock: clock / (cycles per quantum x quanta), bit/s
+    std::optional<double> PropSegmentNs; // PropQuanta x the quantum, where the register has a PROP
     // The longest bus, in whole metres, whose round trip the propagation segment covers at the
-    // bus's delays; negative when it does not cover even the nodes' own delay.
+    // bus's delays; negative when it does not cover even the nodes' own delay. Empty for a node
+    // that never drives the bus.
     std::optional<std::int64_t> MaxDistM;
 
-    // At the clock against the nominal bit rate, from the integers.
-    std::optional<double> BitRateError; // (real - nominal) / nominal
+    // Against the nominal bit rate: of a clock from the integers, exactly; of a node given in
+    // quanta its own error.
+    std::optional<RateError> Error;     // (real - nominal) / nominal
+    std::optional<double> BitRateError; // its value
     // What the bit-rate error leaves of the tolerance for the oscillator, in whole ppm (rounded
     // down); negative when the error alone is beyond the tolerance.
     std::optional<std::int64_t> OscillatorBudgetPpm;
 
-    // On a bus of known length: 2 x (cable delay x length + node delay), exact to the tenth of a ns.
+    // On a bus of known length: 2 x (cable delay x length) + the loop delays, exact to the tenth
+    // of a ns; 0 for a node that never drives the bus.
     std::optional<double> RoundTripNs;
 
-    // At the clock on a bus of known length: the quanta the round trip takes, ceil(round trip /
-    // tq) exactly; phase segment 1 less what of them PROPAG does not cover; the tolerance with that
+    // With a quantum on a bus of known length: the quanta the round trip takes, ceil(round trip /
+    // tq) exactly; phase segment 1 less what of them PROP does not cover; the tolerance with that
     // phase segment 1, 0 when none is left; and what the bit-rate error leaves of it.
     std::optional<unsigned> RoundTripQuanta;
     std::optional<int> EffectivePhase1Quanta;
-    std::optional<double> ToleranceOnBus;
+    std::optional<Fraction> ToleranceOnBus;
     std::optional<std::int64_t> OscillatorBudgetOnBusPpm; // with a nominal rate too
 };
 
@@ -83,5 +97,9 @@ unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::ui
 std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, std::uint32_t mck,
                                std::uint32_t cyclesPerQuantum);
 
-// `word` is the whole register word, reserved bits included.
+// A bit's properties on the bus; its clock is the record's own, whatever `bus.Mck` says.
+BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus);
+
+// An AT91 word's at the bus's main clock. `word` is the whole register word, reserved bits
+// included.
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus);

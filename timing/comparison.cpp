@@ -20,8 +20,7 @@ std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
             lines.push_back(what + mine + " instead of " + theirs);
     };
     differing("sample point ", PercentText(chosen.SamplePoint, 1), PercentText(other.SamplePoint, 1));
-    differing("tolerance ", ToleranceText(chosen.Tolerance, chosen.ToleranceOnBus),
-              ToleranceText(other.Tolerance, other.ToleranceOnBus));
+    differing("tolerance ", TolerancesText(chosen), TolerancesText(other));
     if (chosen.BitRateError && other.BitRateError)
         differing("bit-rate error ", PercentText(*chosen.BitRateError, 2),
                   PercentText(*other.BitRateError, 2));

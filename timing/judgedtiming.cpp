@@ -9,8 +9,8 @@ JudgedTiming Judge(std::uint32_t word, const BusConditions& bus) {
 SummaryFacts SummaryFactsOf(const BitTimingProperties& p) {
     return {.Quanta = p.Quanta,
             .SamplePoint = p.SamplePoint,
-            .Tolerance = p.Tolerance,
-            .ToleranceOnBus = p.ToleranceOnBus,
+            .Tolerance = p.Tolerance.Value(),
+            .ToleranceOnBus = ValueOf(p.ToleranceOnBus),
             .BitRate = p.BitRate,
             .BitRateError = p.BitRateError,
             .NominalBitRate = p.Bus.BitRate,

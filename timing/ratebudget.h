@@ -5,12 +5,18 @@
 #include "calc/bitrecord.h"
 
 #include <cstdint>
+#include <optional>
 
 struct Fraction {
     std::uint64_t Num, Den;
 
     double Value() const { return static_cast<double>(Num) / static_cast<double>(Den); }
 };
+
+// Its value, where there is one.
+inline std::optional<double> ValueOf(const std::optional<Fraction>& fraction) {
+    return fraction ? std::optional<double>(fraction->Value()) : std::nullopt;
+}
 
 // a < b, exactly, for fractions of integers below 2^32.
 constexpr bool Less(const Fraction& a, const Fraction& b) { return a.Num * b.Den < b.Num * a.Den; }

@@ -32,7 +32,7 @@ RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     RankKey key{};
     key.RateDistance = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
     key.CyclesPerBit = cycles;
-    key.Noted = HasNote(f, roundTrip);
+    key.Noted = HasNote(bit, roundTrip);
     key.SampleDistance =
         static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * (At91Limits.SyncQuanta + bit.Tseg1),
                                             std::uint64_t{request.SamplePointPermille} * quanta));

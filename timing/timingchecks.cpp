@@ -25,13 +25,8 @@ std::string RateFacts(const Properties& t) {
            " bit/s";
 }
 
-// The rate rules compare exactly, from the integers.
-RateError RateErrorAt(const Properties& t) {
-    return RateErrorOf(*t.Bus.Mck, *t.Bus.BitRate, std::uint64_t{t.Bit.CyclesPerQuantum} * t.Quanta);
-}
-
 bool BeyondTwiceTheTolerance(const Properties& t) {
-    return ::BeyondTwiceTheTolerance(JudgedTolerance(t), RateErrorAt(t));
+    return ::BeyondTwiceTheTolerance(JudgedTolerance(t), *t.Error);
 }
 
 // The round trip reaches the sample point: nothing of the bit's timing can be judged beyond it.
@@ -41,10 +36,7 @@ bool RoundTripBeyondPhase1(const Properties& t) {
 
 // The strongest of rate, oscillator and rate-margin is the one reported, and none where the round
 // trip leaves no phase segment 1.
-bool RateKnown(const Properties& t) { return t.Bus.Mck && t.Bus.BitRate && !RoundTripBeyondPhase1(t); }
-
-// "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
-std::string TolerancesText(const Properties& t) { return ToleranceText(t.Tolerance, t.ToleranceOnBus); }
+bool RateKnown(const Properties& t) { return t.Error && !RoundTripBeyondPhase1(t); }
 
 std::string LongestBus(const Properties& t) {
     if (*t.MaxDistM < 0)
@@ -56,8 +48,7 @@ std::string LongestBus(const Properties& t) {
     return "it covers " + std::to_string(*t.MaxDistM) + " m of cable at these delays";
 }
 
-bool SamplePointOutsideBand(const CanBrFields& fields) {
-    const BitRecord bit = BitOfFields(fields);
+bool SamplePointOutsideBand(const BitRecord& bit) {
     return ::SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, QuantaOf(bit));
 }
 
@@ -67,58 +58,135 @@ std::string SamplePointTarget(const Properties& t) {
     return "aim at " + SamplePointTargetText(*t.Bus.BitRate);
 }
 
-bool SmpIgnored(const CanBrFields& fields) { return fields.Smp && fields.Brp == 0; }
+// BRP 0 makes a quantum of one cycle.
+bool SmpIgnored(const BitRecord& bit) { return bit.ThreeSamples && bit.CyclesPerQuantum == 1; }
 
-// PROPAG falls short of the round trip, and PHASE1 still covers the rest.
-bool PropShortOfRoundTrip(const CanBrFields& fields, unsigned roundTripQuanta) {
-    const BitRecord bit = BitOfFields(fields);
-    return *bit.Prop < roundTripQuanta && EffectivePhase1(bit, roundTripQuanta) > 0;
+// PROP falls short of the round trip, and phase segment 1 still covers the rest.
+bool PropShortOfRoundTrip(const BitRecord& bit, unsigned roundTripQuanta) {
+    return bit.Prop && *bit.Prop < roundTripQuanta && EffectivePhase1(bit, roundTripQuanta) > 0;
 }
 
-// Each rule once: its id and severity, when a configuration breaks it, and what it says then.
-// A rule whose inputs are unknown (no clock, no nominal rate, no length) is not broken.
+// "4 quanta, all of the 4 quanta of PROPAG and PHASE1 together (1001.6 ns)": what the round trip
+// takes where it leaves no quantum of phase segment 1; `tseg1Name` is what the register calls
+// those quanta.
+std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
+                           std::string_view tseg1Name) {
+    return QuantaText(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
+           " the " + QuantaText(tseg1Quanta) + " of " + std::string(tseg1Name) + " (" +
+           NanosecondsText(tseg1Ns) + ")";
+}
+
+// What its register calls the fields of a bit, for the sentences: "BTR1 TSEG1", "PHASE2".
+struct FieldNames {
+    std::string Tseg1; // the quanta before the sample point but the synchronisation quantum
+    std::string Tseg2;
+    std::string Prescaler; // empty where the bit is given in quanta
+};
+
+FieldNames FieldNamesOf(const BitRecord& bit) {
+    if (const ControllerDescriptor* controller = DescriptorOf(bit.Kind))
+        return {Tseg1Name(*controller), FieldName(*controller, controller->Tseg2),
+                FieldName(*controller, controller->Prescaler)};
+    return {bit.Prop ? "prop and phase1 together" : "tseg1", "phase2", ""};
+}
+
+// "380.0 ns round trip (2 x 5.5 ns/m x 20 m, its own 80 ns and 80 ns of the slowest other node)".
+std::string RoundTripText(const Properties& t, const NodeOnBus& node) {
+    const std::uint32_t own = t.Bus.NodeDelayNs, far = LoopDelaysNs(t.Bus) - own;
+    return NanosecondsText(*t.RoundTripNs) + " round trip (2 x " +
+           FixedText(t.Bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " + std::to_string(*t.Bus.Dist) +
+           " m, its own " + std::to_string(own) + " ns and " + std::to_string(far) +
+           (node.OnlyNode ? " ns of a node like it)" : " ns of the slowest other node)");
+}
+
+// " (quanta of 2 cycles of 16000000 Hz, BTR0 BRP 0)": where a register's bit-rate error comes from.
+std::string PrescalerText(const Properties& t) {
+    if (!t.Bit.ClockHz)
+        return "";
+    return " (quanta of " + std::to_string(t.Bit.CyclesPerQuantum) + " cycles of " +
+           std::to_string(*t.Bit.ClockHz) + " Hz, " + FieldNamesOf(t.Bit).Prescaler + ")";
+}
+
+// " (BTR1 TSEG1 9 quanta, TSEG2 6 quanta)": the fields that set a register's sample point.
+std::string SplitText(const Properties& t) {
+    if (t.Bit.Kind == Controller::Fixed)
+        return "";
+    const FieldNames names = FieldNamesOf(t.Bit);
+    return std::string(" (") + names.Tseg1 + " " + QuantaText(t.Bit.Tseg1) + ", " + names.Tseg2 + " " +
+           QuantaText(t.Bit.Phase2) + ")";
+}
+
+// Where a rule judges a bit today, on a bus: not at all, among an AT91 node's own findings in the
+// register's words (on a bus of one node only, for the rules the pair rule takes the place of
+// beside others), or in the bus's words.
+enum class OnBus { No, OwnFindings, OwnFindingsOfAnOnlyNode, InTheBusWords };
+
+// The bits a rule judges: an AT91 word alone (auto, manual, table, recommend, decode, the window,
+// the page), an AT91 node of a bus, another controller's node.
+struct RuleScope {
+    bool Alone;
+    OnBus At91Node, OtherNode;
+};
+
+constexpr RuleScope At91Bits{true, OnBus::OwnFindings, OnBus::No};
+constexpr RuleScope At91BitsAndOthersInTheBusWords{true, OnBus::OwnFindings, OnBus::InTheBusWords};
+constexpr RuleScope At91BitsOfAnOnlyNode{true, OnBus::OwnFindingsOfAnOnlyNode, OnBus::No};
+constexpr RuleScope EveryBitRoundTrip{true, OnBus::InTheBusWords, OnBus::InTheBusWords};
+constexpr RuleScope OtherControllers{false, OnBus::No, OnBus::InTheBusWords};
+
+// Each rule once: its id and severity, the bits it judges, when a bit breaks it, and what it says
+// then, alone and in a bus's words. A rule whose inputs are unknown (no clock, no nominal rate, no
+// length) is not broken.
 struct RuleDefinition {
     Rule Id;
     RuleInfo Info;
-    // When a configuration breaks it: from its fields alone where that is enough, so that the
-    // search can rank by those notes before it judges, else from all it knows.
-    bool (*BrokenByFields)(const CanBrFields&);
+    RuleScope Scope;
+    // When a bit breaks it: from the bit alone where that is enough, so that the search can rank
+    // by those notes before it judges, else from all it knows.
+    bool (*BrokenByBit)(const BitRecord&);
     bool (*Broken)(const Properties&);
-    std::string (*Sentence)(const Properties&);
+    std::string (*Sentence)(const Properties&);                        // alone, and in a node's own findings
+    std::string (*OnBusSentence)(const Properties&, const NodeOnBus&); // in the bus's words
 };
 
 constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // AT91 datasheet: the bit time is 8 to 25 quanta.
     {Rule::Quanta,
      {"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta; },
      [](const Properties& t) {
          return "The bit has " + QuantaText(t.Quanta) + "; the controller takes " +
                 std::to_string(At91Limits.MinQuanta) + " to " + std::to_string(At91Limits.MaxQuanta) +
                 " (AT91 datasheet).";
-     }},
+     },
+     nullptr},
     // AT91 datasheet: BRP 0 is not allowed; a quantum is at least 2 main-clock cycles.
     {Rule::Brp,
      {"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Bit.CyclesPerQuantum < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
-     }},
+     },
+     nullptr},
     // AT91 datasheet: phase segment 2 is at least the information processing time, which it gives
     // as "fixed at 2 TQ".
     {Rule::Phase2,
      {"phase2", Severity::Error,
       "PHASE2 0: phase segment 2 under the 2-quanta information processing time (AT91 datasheet)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta < At91Limits.MinPhase2Quanta; },
      [](const Properties&) -> std::string {
          return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the information processing time, "
                 "which the AT91 datasheet gives as fixed at " +
                 std::to_string(At91Limits.InformationProcessingQuanta) + " TQ.";
-     }},
+     },
+     nullptr},
     // AT91 datasheet, CAN bit timing configuration: phase segment 2 "may not be more than the
     // length of Phase Segment 1". Its own worked example gives it one quantum more for an odd
     // remainder, and the window follows that example: a warning there, an error beyond it.
@@ -126,6 +194,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"phase2-max", Severity::Warning,
       "phase segment 2 one quantum longer than phase segment 1 (AT91 datasheet; its worked example does "
       "it for an odd remainder)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta == t.Phase1Quanta + 1; },
      [](const Properties& t) {
@@ -133,10 +202,12 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "although the datasheet's own worked example gives it one quantum more for an odd remainder.";
-     }},
+     },
+     nullptr},
     {Rule::Phase2Over,
      {"phase2-max", Severity::Error,
       "phase segment 2 more than one quantum longer than phase segment 1 (AT91 datasheet)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta + 1; },
      [](const Properties& t) {
@@ -145,37 +216,48 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "and the datasheet's worked example gives it one quantum more only for an odd remainder.";
-     }},
+     },
+     nullptr},
     // AT91 datasheet: reserved bits are written as 0.
     {Rule::Reserved,
      {"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.Bit.UnusedBits != 0; },
      [](const Properties& t) {
          return "Reserved bits " + CanBrText(t.Bit.UnusedBits) +
                 " are set; the controller expects them to be 0 (AT91 datasheet).";
-     }},
+     },
+     nullptr},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
     // the band; a node off the nominal rate by more than that cannot talk to one that is on it.
     {Rule::Rate,
      {"rate", Severity::Error,
       "|bit-rate error| > 2 x tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
       "11898-1)"},
+     At91BitsAndOthersInTheBusWords,
      nullptr,
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
          return RateFacts(t) + ", more than twice the oscillator tolerance of " + TolerancesText(t) +
                 ": no node at the nominal rate can talk to this one (CAN 2.0 / ISO 11898-1).";
+     },
+     [](const Properties& t, const NodeOnBus& node) {
+         return node.Label + ": its bit-rate error of " + PercentText(std::abs(*t.BitRateError), 2) +
+                PrescalerText(t) + " is more than twice its tolerance on this bus of " +
+                ToleranceText(JudgedTolerance(t).Value()) +
+                ": no node at the nominal rate can follow it (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: the node's own bit-rate error and its oscillator's deviation together
     // must stay within the tolerance.
     {Rule::Oscillator,
      {"oscillator", Severity::Error,
       "with --osc-ppm: |bit-rate error| + oscillator > tolerance (CAN 2.0 / ISO 11898-1)"},
+     At91BitsOfAnOnlyNode,
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
-                BeyondTolerance(JudgedTolerance(t), RateErrorAt(t), *t.Bus.OscillatorPpm);
+                BeyondTolerance(JudgedTolerance(t), *t.Error, *t.Bus.OscillatorPpm);
      },
      [](const Properties& t) {
          const double oscillator = *t.Bus.OscillatorPpm / 1e6;
@@ -184,23 +266,27 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 PercentText(oscillator, 2) + ") add up to " +
                 PercentText(std::abs(*t.BitRateError) + oscillator, 2) +
                 ", more than the oscillator tolerance of " + TolerancesText(t) + " (CAN 2.0 / ISO 11898-1).";
-     }},
+     },
+     nullptr},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
     {Rule::RateMargin,
      {"rate-margin", Severity::Warning,
       "without --osc-ppm: |bit-rate error| > tolerance, no budget left for the oscillator"},
+     At91BitsOfAnOnlyNode,
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
-                BeyondTolerance(JudgedTolerance(t), RateErrorAt(t), 0);
+                BeyondTolerance(JudgedTolerance(t), *t.Error, 0);
      },
      [](const Properties& t) {
          return RateFacts(t) + ", more than the oscillator tolerance of " + TolerancesText(t) +
                 ": this node has no budget left for its oscillator (CAN 2.0 / ISO 11898-1).";
-     }},
+     },
+     nullptr},
     {Rule::Sjw,
      {"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
+     At91Bits,
      nullptr,
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
@@ -208,21 +294,30 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
                 ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + QuantaText(LargestSjw(t)) +
                 " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
-     }},
+     },
+     nullptr},
     // Bosch's bit-timing paper, ISO 11898-1: the bit is sampled after the round trip, twice the
-    // cable and the loop delay of the nodes; what PROPAG does not cover comes out of PHASE1.
+    // cable and the loop delay of the nodes; what PROP does not cover comes out of phase segment 1.
     {Rule::RoundTrip,
      {"round-trip", Severity::Error,
       "the round trip leaves no quantum of phase segment 1 before the sample point (Bosch, ISO 11898-1)"},
+     EveryBitRoundTrip,
      nullptr,
      RoundTripBeyondPhase1,
      [](const Properties& t) {
          return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
                 " m with " + DelaysText(t.Bus, " and ") + " takes " +
-                RoundTripShare(*t.RoundTripQuanta, t.PropQuanta + t.Phase1Quanta,
-                               (t.PropQuanta + t.Phase1Quanta) * *t.QuantumNs) +
+                RoundTripShare(*t.RoundTripQuanta, t.Bit.Tseg1, t.Bit.Tseg1 * *t.QuantumNs,
+                               "PROPAG and PHASE1 together") +
                 ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
                 "acknowledgement cannot work (Bosch's bit-timing paper, ISO 11898-1).";
+     },
+     [](const Properties& t, const NodeOnBus& node) {
+         return node.Label + ": its " + RoundTripText(t, node) + " takes " +
+                RoundTripShare(*t.RoundTripQuanta, t.Bit.Tseg1, t.Bit.Tseg1 * *t.QuantumNs,
+                               FieldNamesOf(t.Bit).Tseg1) +
+                ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing paper, "
+                "ISO 11898-1).";
      }},
     // AT91 datasheet, after Bosch's bit-timing rule: PROPAG covers the round trip. Where it falls
     // short and PHASE1 covers the rest, the bus works with less tolerance: a note.
@@ -230,10 +325,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"prop", Severity::Note,
       "propagation segment shorter than the round trip, which takes quanta of phase segment 1 (AT91 "
       "datasheet, Bosch)"},
+     EveryBitRoundTrip,
      nullptr,
-     [](const Properties& t) {
-         return t.RoundTripQuanta && PropShortOfRoundTrip(t.Fields, *t.RoundTripQuanta);
-     },
+     [](const Properties& t) { return t.RoundTripQuanta && PropShortOfRoundTrip(t.Bit, *t.RoundTripQuanta); },
      [](const Properties& t) {
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
@@ -242,38 +336,105 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 QuantaText(*t.RoundTripQuanta - t.PropQuanta) +
                 " of phase segment 1; the AT91 datasheet's method "
                 "puts the round trip in PROPAG, and " +
-                LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(*t.ToleranceOnBus) +
-                " against the configuration's own " + ToleranceText(t.Tolerance) +
+                LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(t.ToleranceOnBus->Value()) +
+                " against the configuration's own " + ToleranceText(t.Tolerance.Value()) +
+                " (AT91 datasheet, after the Bosch bit-timing rule).";
+     },
+     [](const Properties& t, const NodeOnBus& node) {
+         return node.Label + ": its propagation segment of " + NanosecondsText(*t.PropSegmentNs) +
+                " is shorter than its " + RoundTripText(t, node) + ", which so takes " +
+                QuantaText(*t.RoundTripQuanta - t.PropQuanta) + " of phase segment 1; " +
+                (*t.MaxDistM < 0 ? "PROPAG covers no length at all"
+                                 : "PROPAG covers " + std::to_string(*t.MaxDistM) + " m") +
                 " (AT91 datasheet, after the Bosch bit-timing rule).";
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
     {Rule::SamplePoint,
      {"sample-point", Severity::Note,
       "sample point outside 75..90 %, at every rate (CiA DS 102 targets inside it)"},
+     At91BitsAndOthersInTheBusWords,
      SamplePointOutsideBand,
      nullptr,
      [](const Properties& t) {
          return "The sample point at " + PercentText(t.SamplePoint, 1) + " is outside " +
                 std::to_string(MinSamplePointPercent) + " to " + std::to_string(MaxSamplePointPercent) +
                 " %; " + SamplePointTarget(t) + ".";
+     },
+     [](const Properties& t, const NodeOnBus& node) {
+         return node.Label + ": its sample point at " + PercentText(t.SamplePoint, 1) + SplitText(t) +
+                " is outside " + std::to_string(MinSamplePointPercent) + " to " +
+                std::to_string(MaxSamplePointPercent) + " % (CiA DS 102).";
      }},
     // AT91 datasheet: "SMP Sampling mode is automatically disabled if BRP = 0".
     {Rule::SmpIgnored,
      {"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
+     At91Bits,
      SmpIgnored,
      nullptr,
      [](const Properties&) -> std::string {
          return "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
                 "automatically disabled if BRP = 0\" (AT91 datasheet).";
+     },
+     nullptr},
+    // SJA1000 datasheet: with SAM set the bit is sampled three times, which the timing rules here
+    // do not model.
+    {Rule::ThreeSamples,
+     {"sam", Severity::Note, "SJA1000 BTR1 SAM set: each bit sampled three times (SJA1000 datasheet)"},
+     OtherControllers,
+     [](const BitRecord& bit) { return bit.ThreeSamples; },
+     nullptr,
+     nullptr,
+     [](const Properties&, const NodeOnBus& node) {
+         return node.Label +
+                ": BTR1 SAM is set, so the controller samples each bit three times; its timing is "
+                "judged as sampled once (SJA1000 datasheet).";
+     }},
+    // ST RM0008, the bxCAN's test modes: in loop back mode the controller still drives its TX
+    // pin while it takes its own frames as received, not the bus's.
+    {Rule::LoopBack,
+     {"loop-back", Severity::Error,
+      "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
+     OtherControllers,
+     [](const BitRecord& bit) { return bit.LoopBack && !bit.Silent; },
+     nullptr,
+     nullptr,
+     [](const Properties&, const NodeOnBus& node) {
+         return node.Label +
+                ": BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can "
+                "disturb the bus, while it receives only its own frames (ST RM0008).";
+     }},
+    // In silent mode it receives the bus but sends nothing, not even an acknowledgement or an error
+    // flag: it is only ever a receiver.
+    {Rule::Silent,
+     {"silent", Severity::Note, "bxCAN BTR SILM set: a receiver only (ST RM0008)"},
+     OtherControllers,
+     [](const BitRecord& bit) { return bit.Silent && !bit.LoopBack; },
+     nullptr,
+     nullptr,
+     [](const Properties&, const NodeOnBus& node) {
+         return node.Label +
+                ": BTR SILM is set: in silent mode the controller receives the bus but never drives it, "
+                "with no acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
      }},
 }};
 
-// Each row carries its rule, in the enum's order, and says how it is broken.
+// The sentences each row needs for the bits it judges.
+constexpr bool Says(const RuleDefinition& row) {
+    const auto own = [](OnBus where) {
+        return where == OnBus::OwnFindings || where == OnBus::OwnFindingsOfAnOnlyNode;
+    };
+    const bool inOwnWords = row.Scope.Alone || own(row.Scope.At91Node) || own(row.Scope.OtherNode);
+    const bool inTheBusWords =
+        row.Scope.At91Node == OnBus::InTheBusWords || row.Scope.OtherNode == OnBus::InTheBusWords;
+    return (!inOwnWords || row.Sentence != nullptr) && (!inTheBusWords || row.OnBusSentence != nullptr);
+}
+
+// Each row carries its rule, in the enum's order, says how it is broken, and has its sentences.
 constexpr bool RowsInRuleOrder() {
     for (std::size_t i = 0; i < Rules.size(); ++i) {
         const RuleDefinition& row = Rules[i];
         if (static_cast<std::size_t>(row.Id) != i ||
-            (row.BrokenByFields == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr)
+            (row.BrokenByBit == nullptr) == (row.Broken == nullptr) || !Says(row))
             return false;
     }
     return true;
@@ -283,8 +444,25 @@ static_assert(RowsInRuleOrder(), "the rule table holds one complete row per Rule
 const RuleDefinition& DefinitionOf(Rule rule) { return Rules[static_cast<std::size_t>(rule)]; }
 
 bool BrokenBy(const RuleDefinition& row, const Properties& t) {
-    return row.BrokenByFields ? row.BrokenByFields(t.Fields) : row.Broken(t);
+    return row.BrokenByBit ? row.BrokenByBit(t.Bit) : row.Broken(t);
 }
+
+// A node's findings in the bus's words keep the order they have always had: the round trip's
+// first, then the rate, the sample point and the modes.
+constexpr Rule InTheBusWordsOrder[] = {Rule::RoundTrip,    Rule::Prop,     Rule::Rate,  Rule::SamplePoint,
+                                       Rule::ThreeSamples, Rule::LoopBack, Rule::Silent};
+
+constexpr bool EveryRuleInTheBusWordsListed() {
+    for (const RuleDefinition& row : Rules) {
+        const bool inTheBusWords =
+            row.Scope.At91Node == OnBus::InTheBusWords || row.Scope.OtherNode == OnBus::InTheBusWords;
+        if (inTheBusWords && std::find(std::begin(InTheBusWordsOrder), std::end(InTheBusWordsOrder),
+                                       row.Id) == std::end(InTheBusWordsOrder))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryRuleInTheBusWordsListed(), "every rule said in a bus's words has its place there");
 
 // The rules that depend on the bus's length and keep recommend from a configuration.
 constexpr Rule LengthRules[] = {Rule::RoundTrip, Rule::Rate, Rule::Oscillator, Rule::RateMargin};
@@ -299,6 +477,8 @@ bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta) {
 }
 
 RuleInfo InfoOf(Rule rule) { return DefinitionOf(rule).Info; }
+
+bool JudgesAWordAlone(Rule rule) { return DefinitionOf(rule).Scope.Alone; }
 
 std::string_view SeverityName(Severity level) {
     switch (level) {
@@ -324,22 +504,43 @@ Findings CheckTiming(const BitTimingProperties& timing) {
     // The most severe first; within a severity, the table's order.
     for (const Severity level : {Severity::Error, Severity::Warning, Severity::Note})
         for (const RuleDefinition& row : Rules)
-            if (row.Info.Level == level && BrokenBy(row, timing))
+            if (row.Scope.Alone && row.Info.Level == level && BrokenBy(row, timing))
                 findings.Add(row.Id);
     return findings;
 }
 
-bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta) {
-    // The notes that read the fields alone, and the short propagation segment.
-    const bool fieldNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
-        return row.Info.Level == Severity::Note && row.BrokenByFields && row.BrokenByFields(fields);
-    });
-    return fieldNote || (roundTripQuanta && PropShortOfRoundTrip(fields, *roundTripQuanta));
+bool Breaks(Rule rule, const BitTimingProperties& timing) { return BrokenBy(DefinitionOf(rule), timing); }
+
+Findings OwnFindingsOnBus(const Findings& all, bool onlyNode) {
+    Findings kept;
+    for (const Rule rule : all) {
+        const OnBus where = DefinitionOf(rule).Scope.At91Node;
+        if (where == OnBus::OwnFindings || (onlyNode && where == OnBus::OwnFindingsOfAnOnlyNode))
+            kept.Add(rule);
+    }
+    return kept;
 }
 
-Fraction JudgedTolerance(const BitTimingProperties& t) {
-    return ToleranceOfBit(BitOfFields(t.Fields), t.RoundTripQuanta.value_or(0));
+std::vector<NodeFinding> FindingsOnBus(const BitTimingProperties& timing, const NodeOnBus& node) {
+    std::vector<NodeFinding> findings;
+    for (const Rule rule : InTheBusWordsOrder) {
+        const RuleDefinition& row = DefinitionOf(rule);
+        const OnBus where = timing.Bit.Kind == Controller::At91 ? row.Scope.At91Node : row.Scope.OtherNode;
+        if (where == OnBus::InTheBusWords && BrokenBy(row, timing))
+            findings.push_back({rule, row.OnBusSentence(timing, node)});
+    }
+    return findings;
 }
+
+bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta) {
+    // The notes that read the bit alone, and the short propagation segment.
+    const bool bitNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
+        return row.Scope.Alone && row.Info.Level == Severity::Note && row.BrokenByBit && row.BrokenByBit(bit);
+    });
+    return bitNote || (roundTripQuanta && PropShortOfRoundTrip(bit, *roundTripQuanta));
+}
+
+Fraction JudgedTolerance(const BitTimingProperties& t) { return t.ToleranceOnBus.value_or(t.Tolerance); }
 
 bool Usable(const Findings& findings) {
     return findings.Count(Severity::Error) == 0 && findings.Count(Severity::Warning) == 0;
@@ -369,11 +570,8 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
     }
 }
 
-std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
-                           std::string_view tseg1Name) {
-    return QuantaText(roundTripQuanta) + ", " + (roundTripQuanta > tseg1Quanta ? "more than" : "all of") +
-           " the " + QuantaText(tseg1Quanta) + " of " + std::string(tseg1Name) + " (" +
-           NanosecondsText(tseg1Ns) + ")";
+std::string TolerancesText(const BitTimingProperties& t, char32_t decimalSeparator) {
+    return ToleranceText(t.Tolerance.Value(), ValueOf(t.ToleranceOnBus), decimalSeparator);
 }
 
 std::optional<Severity> Worst(const Findings& findings) {

@@ -11,27 +11,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class Severity { Error, Warning, Note };
 
 // The rule table's order: findings are reported by severity, and in this order within one.
 enum class Rule {
-    Quanta,      // 8 to 25 quanta per bit
-    Brp,         // BRP 0
-    Phase2,      // PHASE2 0
-    Phase2Max,   // phase segment 2 one quantum longer than phase segment 1
-    Phase2Over,  // phase segment 2 more than one quantum longer than phase segment 1
-    Reserved,    // reserved bits set
-    Rate,        // bit-rate error beyond twice the tolerance
-    Oscillator,  // bit-rate error and oscillator together beyond the tolerance
-    RateMargin,  // bit-rate error alone beyond the tolerance, no oscillator stated
-    Sjw,         // SJW beyond min(4, PS1, PS2)
-    RoundTrip,   // the round trip leaves no quantum of phase segment 1
-    Prop,        // propagation segment shorter than the round trip, phase segment 1 covering it
-    SamplePoint, // sample point outside 75..90 %
-    SmpIgnored,  // SMP set where BRP 0 disables it; the last
+    Quanta,       // 8 to 25 quanta per bit
+    Brp,          // BRP 0
+    Phase2,       // PHASE2 0
+    Phase2Max,    // phase segment 2 one quantum longer than phase segment 1
+    Phase2Over,   // phase segment 2 more than one quantum longer than phase segment 1
+    Reserved,     // reserved bits set
+    Rate,         // bit-rate error beyond twice the tolerance
+    Oscillator,   // bit-rate error and oscillator together beyond the tolerance
+    RateMargin,   // bit-rate error alone beyond the tolerance, no oscillator stated
+    Sjw,          // SJW beyond min(4, PS1, PS2)
+    RoundTrip,    // the round trip leaves no quantum of phase segment 1
+    Prop,         // propagation segment shorter than the round trip, phase segment 1 covering it
+    SamplePoint,  // sample point outside 75..90 %
+    SmpIgnored,   // SMP set where BRP 0 disables it
+    ThreeSamples, // SJA1000 SAM set: each bit sampled three times
+    LoopBack,     // bxCAN LBKM set alone: it drives the bus but receives only itself
+    Silent,       // bxCAN SILM set alone: a receiver only; the last
 };
-constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::SmpIgnored) + 1;
+constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::Silent) + 1;
 
 struct RuleInfo {
     std::string_view Id; // stable: scripts match it; one rule may hold it at two severities
@@ -40,6 +44,10 @@ struct RuleInfo {
 };
 
 RuleInfo InfoOf(Rule rule);
+
+// Whether the rule judges an AT91 word alone, as auto, manual, table, recommend, decode, the window
+// and the page do: the tool's checks. The others judge other controllers' nodes of a bus.
+bool JudgesAWordAlone(Rule rule);
 std::string_view SeverityName(Severity level); // "error", "warning", "note"
 
 // The rules a configuration breaks, errors first, then warnings, then notes, each in Rule order; a
@@ -71,19 +79,43 @@ constexpr unsigned MaxSamplePointPercent = 90;
 // The sample point after `quantaBeforeSample` of `quanta` lies outside that band, exactly.
 bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta);
 
-// Every rule whose inputs are known: the rate rules need a clock and a nominal bit rate, the
-// propagation rule a clock and a bus length.
+// Every rule an AT91 word alone keeps, whose inputs are known: the rate rules need a clock and a
+// nominal bit rate, the propagation rule a clock and a bus length.
 Findings CheckTiming(const BitTimingProperties& timing);
+
+// Whether the bit breaks `rule`, whatever the rule's scope.
+bool Breaks(Rule rule, const BitTimingProperties& timing);
+
+// Of an AT91 node's own findings, those a bus keeps among them: the bus says the round trip of
+// every node in its own words, and beside other nodes (`onlyNode` false) the pair rule takes the
+// place of the rules that assume a partner at the nominal rate (oscillator and rate-margin).
+Findings OwnFindingsOnBus(const Findings& all, bool onlyNode);
+
+// How a bus names the node whose bit its findings judge.
+struct NodeOnBus {
+    std::string Label; // "legacy", or with its register "sja1000 legacy"
+    bool OnlyNode;     // the bus holds no other node
+};
+
+// A rule a bus says of a node in its own words, "legacy: its ...".
+struct NodeFinding {
+    Rule Id;
+    std::string Sentence;
+};
+
+// The rules said in the bus's words of a node's bit, judged on its bus: for an AT91 node the
+// round trip's, for another controller's those its own findings would say too.
+std::vector<NodeFinding> FindingsOnBus(const BitTimingProperties& timing, const NodeOnBus& node);
 
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);
 
-// Whether a configuration earns a note, from what the search knows before it judges: its fields
-// and, on a bus of known length at a known clock, the quanta the round trip takes.
-bool HasNote(const CanBrFields& fields, std::optional<unsigned> roundTripQuanta);
+// Whether an AT91 configuration earns a note, from what the search knows before it judges: its
+// bit and, on a bus of known length at a known clock, the quanta the round trip takes.
+bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta);
 
-// The tolerance the rate rules judge with: on a bus of known length at a known clock the
-// tolerance on that bus, else the configuration's own.
+// The tolerance the rate rules judge with: on a bus of known length with a quantum the
+// tolerance on that bus, else the bit's own.
 Fraction JudgedTolerance(const BitTimingProperties& timing);
 
 // The one sentence of a finding, with the numbers that break the rule and where it comes from.
@@ -95,11 +127,8 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
 // when one of them breaks at 0 m.
 std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus);
 
-// "4 quanta, all of the 4 quanta of PROPAG and PHASE1 together (1001.6 ns)": what the round trip
-// takes where it leaves no quantum of phase segment 1.
-// `tseg1Name` is what the register calls those quanta.
-std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, double tseg1Ns,
-                           std::string_view tseg1Name = "PROPAG and PHASE1 together");
+// "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
+std::string TolerancesText(const BitTimingProperties& timing, char32_t decimalSeparator = U'.');
 
 // The most severe of the findings, if any.
 std::optional<Severity> Worst(const Findings& findings);

@@ -56,8 +56,7 @@ void CWriter::Write(const RecommendResult& result) {
         WriteFindings(Io.Out, result.Ranked[i].Judged);
         WriteDefine(Io.Out, name + (i > 0 ? "_" + std::to_string(i + 1) : ""), result.Ranked[i].Judged,
                     setting,
-                    "tolerance " + ToleranceText(p.Tolerance, p.ToleranceOnBus) + ", bit-rate error " +
-                        PercentText(*p.BitRateError, 2));
+                    "tolerance " + TolerancesText(p) + ", bit-rate error " + PercentText(*p.BitRateError, 2));
     }
 }
 
@@ -82,6 +81,6 @@ void CWriter::Write(const NetworkResult& result) {
         }
         WriteDefine(Io.Out, name, *n.Judged, setting,
                     std::string(n.Chosen ? "chosen" : "given") + ", tolerance " +
-                        ToleranceText(n.ToleranceOnBus.Value()) + " on this bus");
+                        ToleranceText(n.Bit->ToleranceOnBus->Value()) + " on this bus");
     }
 }

@@ -48,8 +48,8 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .Integer("smp", f.Smp ? 1 : 0)
         .String("can_br", CanBrText(judged.Word))
         .Double("sample_point", timing.SamplePoint)
-        .Double("tolerance", timing.Tolerance)
-        .OptionalDouble("tolerance_on_bus", timing.ToleranceOnBus)
+        .Double("tolerance", timing.Tolerance.Value())
+        .OptionalDouble("tolerance_on_bus", ValueOf(timing.ToleranceOnBus))
         .OptionalDouble("tq_ns", timing.QuantumNs)
         .OptionalDouble("bitrate", timing.BitRate)
         .OptionalDouble("bitrate_error", timing.BitRateError)
@@ -178,14 +178,14 @@ void JsonWriter::Write(const NetworkResult& result) {
                                         .Integer("phase2", n.Bit->Bit.Phase2)
                                         .Integer("sjw", n.Bit->Bit.Sjw)
                                         .Integer("cycles_per_quantum", n.Bit->Bit.CyclesPerQuantum));
-            json.Integer("quanta", n.Quanta)
-                .Double("sample_point", n.SamplePoint)
-                .Double("bitrate_error", n.RateError)
-                .Double("tolerance", n.Tolerance.Value())
-                .Double("tolerance_on_bus", n.ToleranceOnBus.Value())
+            json.Integer("quanta", n.Bit->Quanta)
+                .Double("sample_point", n.Bit->SamplePoint)
+                .Double("bitrate_error", *n.Bit->BitRateError)
+                .Double("tolerance", n.Bit->Tolerance.Value())
+                .Double("tolerance_on_bus", n.Bit->ToleranceOnBus->Value())
                 .Double("budget_left", n.BudgetLeft)
-                .Double("round_trip_ns", n.RoundTripNs)
-                .OptionalDouble("prop_segment_ns", n.PropSegmentNs)
+                .Double("round_trip_ns", *n.Bit->RoundTripNs)
+                .OptionalDouble("prop_segment_ns", n.Bit->PropSegmentNs)
                 .Boolean("fits", n.Fits);
             if (n.WorstPair) {
                 const PairJudgement& pair = judged.Pairs[*n.WorstPair];

@@ -80,7 +80,8 @@ void SvgWriter::Write(const NetworkResult& result) {
                                 ? DiagramOfSegments(*f->Prop, f->Tseg1 - *f->Prop, f->Phase2, f->ThreeSamples)
                                 : DiagramOfTseg1(f->Tseg1, f->Phase2, f->ThreeSamples)});
         }
-        roundTripNs = std::max(roundTripNs, n.RoundTripNs);
+        if (n.Bit)
+            roundTripNs = std::max(roundTripNs, *n.Bit->RoundTripNs);
     }
     for (const BusFinding& finding : judged.Findings)
         captions.push_back(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +

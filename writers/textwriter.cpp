@@ -57,7 +57,7 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.BitRate
             << " bit/s\n";
     out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
-        << "Oscillator tolerance: " << ToleranceText(t.Tolerance, t.ToleranceOnBus) << '\n';
+        << "Oscillator tolerance: " << TolerancesText(t) << '\n';
     if (t.OscillatorBudgetPpm)
         out << "Oscillator budget: " << BudgetText(t) << '\n';
     if (t.PropSegmentNs) {
@@ -159,7 +159,7 @@ const TableColumn Columns[] = {
      [](const TableRow& row, const TableResult&) { return FixedText(*row.Judged.Properties.BitRate, 1); }},
     {"Tol %", true,
      [](const TableRow& row, const TableResult&) {
-         return FixedText(row.Judged.Properties.Tolerance * 100, 2);
+         return FixedText(row.Judged.Properties.Tolerance.Value() * 100, 2);
      }},
     {"Status", false, [](const TableRow& row, const TableResult&) { return Status(row); }},
     {"Checks", false,
@@ -297,9 +297,10 @@ void TextWriter::Write(const NetworkResult& result) {
         }
         const double left = n.WorstPair ? judged.Pairs[*n.WorstPair].Margin.Value() : n.BudgetLeft;
         cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n),
-                         std::to_string(n.Quanta), FixedText(n.SamplePoint * 100, 1),
-                         FixedText(n.RateError * 100, 2), FixedText(n.ToleranceOnBus.Value() * 100, 2),
-                         FixedText(left * 100, 2), n.Chosen ? "chosen" : ""});
+                         std::to_string(n.Bit->Quanta), FixedText(n.Bit->SamplePoint * 100, 1),
+                         FixedText(*n.Bit->BitRateError * 100, 2),
+                         FixedText(n.Bit->ToleranceOnBus->Value() * 100, 2), FixedText(left * 100, 2),
+                         n.Chosen ? "chosen" : ""});
     }
     const std::vector<std::string> lines = AlignedLines(cells);
     Io.Out << lines[0] << '\n';
