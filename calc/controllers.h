@@ -17,14 +17,28 @@
 
 enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
 
-// A field of a timing register: in which word it stands, where, and what its value counts,
-// Scale x (value + Offset): quanta, or for the prescaler cycles of the controller's clock.
+// The least and most a count may be, and who says so.
+struct CountLimit {
+    unsigned Min, Max;
+    const char* Source;
+};
+
+// A field of a timing register: in which word it stands, where, what its value counts,
+// Scale x (value + Offset): quanta, or for the prescaler cycles of the controller's clock; and the
+// least and most that count may be.
 struct TimingField {
     const char* Name; // as the register's datasheet calls it: "TSEG1"
     std::size_t Word; // of the controller's register words
     RegisterField Bits;
+    CountLimit Limit;
     unsigned Offset = 1;
     unsigned Scale = 1;
+
+    // The limit lies within what the field can hold.
+    constexpr bool LimitWithinReach() const {
+        return Limit.Min >= Scale * Offset && Limit.Min <= Limit.Max &&
+               Limit.Max <= Scale * (Bits.Max() + Offset);
+    }
 
     constexpr unsigned CountOf(std::span<const std::uint32_t> words) const {
         return Scale * (Bits.Get(words[Word]) + Offset);
@@ -48,12 +62,6 @@ struct RegisterWord {
     std::uint32_t UnusedBits; // the bits no field uses
 };
 
-// The least and most a count may be, and who says so.
-struct CountLimit {
-    unsigned Min, Max;
-    const char* Source;
-};
-
 struct ControllerDescriptor {
     Controller Kind;
     const char* Name;  // as the bus file and the outputs name it: "sja1000"
@@ -64,30 +72,48 @@ struct ControllerDescriptor {
     std::optional<TimingField> Prop{}, Phase1{}; // where the register splits TSEG1 ...
     std::optional<TimingField> Tseg1{};          // ... or holds it in one field
     TimingField Tseg2, Sjw;
+    // Phase segment 2 is at least the information processing time, in quanta.
+    CountLimit InformationProcessing;
     const char* Tseg1Name = nullptr; // where two fields make TSEG1, what the findings call them together
     std::optional<ModeBit> ThreeSamples{}, LoopBack{}, Silent{};
-    CountLimit Tseg1Quanta; // the field's own range, in quanta
 };
 
+// ISO 11898-1: the information processing time is at most 2 quanta.
+constexpr CountLimit IsoInformationProcessing{2, 2, "ISO 11898-1"};
+
+// Every field's limit lies within what it holds.
+constexpr bool LimitsWithinReach(const ControllerDescriptor& c) {
+    const auto within = [](const std::optional<TimingField>& field) {
+        return !field || field->LimitWithinReach();
+    };
+    return c.Prescaler.LimitWithinReach() && within(c.Prop) && within(c.Phase1) && within(c.Tseg1) &&
+           c.Tseg2.LimitWithinReach() && c.Sjw.LimitWithinReach() &&
+           c.Tseg1.has_value() != c.Prop.has_value() && c.Prop.has_value() == c.Phase1.has_value();
+}
+
 // NXP SJA1000 datasheet, bus timing registers BTR0 and BTR1: tq = 2 x (BRP + 1) / the crystal.
+constexpr const char* Sja1000Btr0 = "SJA1000 datasheet, BTR0";
+constexpr const char* Sja1000Btr1 = "SJA1000 datasheet, BTR1";
 constexpr ControllerDescriptor Sja1000Descriptor{
     .Kind = Controller::Sja1000,
     .Name = "sja1000",
     .Title = "SJA1000",
     .Words = {{{"btr0", "BTR0", 2, 0}, {"btr1", "BTR1", 2, 0}}},
     .WordCount = 2,
-    .Prescaler = {"BRP", 0, {0, 6}, 1, 2},
-    .Tseg1 = TimingField{"TSEG1", 1, {0, 4}},
-    .Tseg2 = {"TSEG2", 1, {4, 3}},
-    .Sjw = {"SJW", 0, {6, 2}},
+    .Prescaler = {"BRP", 0, {0, 6}, {2, 128, Sja1000Btr0}, 1, 2},
+    .Tseg1 = TimingField{"TSEG1", 1, {0, 4}, {1, 16, Sja1000Btr1}},
+    .Tseg2 = {"TSEG2", 1, {4, 3}, {1, 8, Sja1000Btr1}},
+    .Sjw = {"SJW", 0, {6, 2}, {1, 4, Sja1000Btr0}},
+    .InformationProcessing = IsoInformationProcessing,
     .ThreeSamples = ModeBit{1, {7, 1}},
-    .Tseg1Quanta = {1, 16, "SJA1000 datasheet, BTR1"},
 };
+static_assert(LimitsWithinReach(Sja1000Descriptor));
 
 constexpr RegisterField BxCanLbkmBit{30, 1}; // loop back: it receives only what it sends itself
 constexpr RegisterField BxCanSilmBit{31, 1}; // silent: it receives the bus but never drives it
 
 // ST RM0008, CAN_BTR: tq = (BRP + 1) / the APB clock.
+constexpr const char* BxCanBtr = "ST RM0008, CAN_BTR";
 constexpr ControllerDescriptor BxCanDescriptor{
     .Kind = Controller::BxCan,
     .Name = "bxcan",
@@ -97,47 +123,64 @@ constexpr ControllerDescriptor BxCanDescriptor{
                   RegisterField{24, 2}.Mask() | BxCanLbkmBit.Mask() | BxCanSilmBit.Mask())},
                {}}},
     .WordCount = 1,
-    .Prescaler = {"BRP", 0, {0, 10}},
-    .Tseg1 = TimingField{"TS1", 0, {16, 4}},
-    .Tseg2 = {"TS2", 0, {20, 3}},
-    .Sjw = {"SJW", 0, {24, 2}},
+    .Prescaler = {"BRP", 0, {0, 10}, {1, 1024, BxCanBtr}},
+    .Tseg1 = TimingField{"TS1", 0, {16, 4}, {1, 16, BxCanBtr}},
+    .Tseg2 = {"TS2", 0, {20, 3}, {1, 8, BxCanBtr}},
+    .Sjw = {"SJW", 0, {24, 2}, {1, 4, BxCanBtr}},
+    .InformationProcessing = IsoInformationProcessing,
     .LoopBack = ModeBit{0, BxCanLbkmBit},
     .Silent = ModeBit{0, BxCanSilmBit},
-    .Tseg1Quanta = {1, 16, "ST RM0008, CAN_BTR"},
 };
+static_assert(LimitsWithinReach(BxCanDescriptor));
 
 // Bosch M_CAN user's manual, NBTP: tq = (NBRP + 1) / the CAN clock; bit 7 is reserved, and NTSEG1
 // takes 1 to 255.
+constexpr const char* MCanNbtp = "Bosch M_CAN user's manual, NBTP";
 constexpr ControllerDescriptor MCanDescriptor{
     .Kind = Controller::MCan,
     .Name = "mcan",
     .Title = "M_CAN",
     .Words = {{{"nbtp", "NBTP", 8, 1U << 7}, {}}},
     .WordCount = 1,
-    .Prescaler = {"NBRP", 0, {16, 9}},
-    .Tseg1 = TimingField{"NTSEG1", 0, {8, 8}},
-    .Tseg2 = {"NTSEG2", 0, {0, 7}},
-    .Sjw = {"NSJW", 0, {25, 7}},
-    .Tseg1Quanta = {2, 256, "Bosch M_CAN user's manual, NBTP"},
+    .Prescaler = {"NBRP", 0, {16, 9}, {1, 512, MCanNbtp}},
+    .Tseg1 = TimingField{"NTSEG1", 0, {8, 8}, {2, 256, MCanNbtp}},
+    .Tseg2 = {"NTSEG2", 0, {0, 7}, {1, 128, MCanNbtp}},
+    .Sjw = {"NSJW", 0, {25, 7}, {1, 128, MCanNbtp}},
+    .InformationProcessing = IsoInformationProcessing,
 };
+static_assert(LimitsWithinReach(MCanDescriptor));
 
-// AT91 datasheet, CAN Baudrate Register: quanta of BRP + 1 main-clock cycles.
+// AT91 datasheet, CAN Baudrate Register: quanta of BRP + 1 main-clock cycles; its limits are the
+// datasheet's, as the calculation keeps them.
+constexpr const char* At91Datasheet = "AT91 datasheet";
 constexpr ControllerDescriptor At91Descriptor{
     .Kind = Controller::At91,
     .Name = "at91",
     .Title = "AT91",
     .Words = {{{"can_br", nullptr, 8, CanBrReservedBits}, {}}},
     .WordCount = 1,
-    .Prescaler = {"BRP", 0, BrpField},
-    .Prop = TimingField{"PROPAG", 0, PropField},
-    .Phase1 = TimingField{"PHASE1", 0, Phase1Field},
-    .Tseg2 = {"PHASE2", 0, Phase2Field},
-    .Sjw = {"SJW", 0, SjwField},
+    .Prescaler = {"BRP",
+                  0,
+                  BrpField,
+                  {At91Limits.MinCyclesPerQuantum, At91Limits.MaxCyclesPerQuantum, At91Datasheet}},
+    .Prop =
+        TimingField{
+            "PROPAG", 0, PropField, {At91Limits.MinPropQuanta, At91Limits.MaxPropQuanta, At91Datasheet}},
+    .Phase1 = TimingField{"PHASE1",
+                          0,
+                          Phase1Field,
+                          {At91Limits.MinPhase1Quanta, At91Limits.MaxPhase1Quanta, At91Datasheet}},
+    .Tseg2 = {"PHASE2",
+              0,
+              Phase2Field,
+              {At91Limits.MinPhase2Quanta, At91Limits.MaxPhase2Quanta, At91Datasheet}},
+    .Sjw = {"SJW", 0, SjwField, {1, At91Limits.MaxSjwQuanta, At91Datasheet}},
+    .InformationProcessing = {At91Limits.InformationProcessingQuanta, At91Limits.InformationProcessingQuanta,
+                              At91Datasheet},
     .Tseg1Name = "PROPAG and PHASE1 together",
     .ThreeSamples = ModeBit{0, SmpField},
-    .Tseg1Quanta = {At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
-                    At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta, "AT91 datasheet"},
 };
+static_assert(LimitsWithinReach(At91Descriptor));
 
 // The descriptor of a named controller; a node given in quanta has none.
 const ControllerDescriptor* DescriptorOf(Controller controller);

@@ -183,12 +183,12 @@ class Reader {
                                 : " sets bits no field uses: " + HexText(unused, word.HexDigits)));
             registers.push_back({word.Name, words[w], word.HexDigits});
         }
-        if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < controller.Tseg1Quanta.Min)
+        if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < tseg1.Limit.Min)
             Refuse(table.get(controller.Words[tseg1.Word].Name)->source(),
                    in + WordText(controller.Words[tseg1.Word], words[tseg1.Word]) + " has " + tseg1.Name +
                        " " + std::to_string(tseg1.Bits.Get(words[tseg1.Word])) + "; " + controller.Title +
-                       " takes " + std::to_string(controller.Tseg1Quanta.Min - tseg1.Offset) + " to " +
-                       std::to_string(controller.Tseg1Quanta.Max - tseg1.Offset));
+                       " takes " + std::to_string(tseg1.Limit.Min - tseg1.Offset) + " to " +
+                       std::to_string(tseg1.Limit.Max - tseg1.Offset));
         return BitOfRegister(controller, words,
                              static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in)));
     }
