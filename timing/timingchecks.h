@@ -103,8 +103,9 @@ struct NodeFinding {
     std::string Sentence;
 };
 
-// The rules said in the bus's words of a node's bit, judged on its bus: for an AT91 node the
-// round trip's, for another controller's those its own findings would say too.
+// The rules a bus says of a node's bit in its own words, judged on that bus, in the order a bus
+// has always given them: for an AT91 node the round trip's (its word's own findings say the
+// rest), for another controller's node every rule whose scope takes it.
 std::vector<NodeFinding> FindingsOnBus(const BitTimingProperties& timing, const NodeOnBus& node);
 
 // No error and no warning: the configuration may go on a bus. Notes do not count.
