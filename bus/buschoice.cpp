@@ -22,7 +22,7 @@ struct Option {
 // Free nodes of identical inputs, which move as one.
 struct FreeGroup {
     std::vector<std::size_t> Members;
-    std::uint32_t OscillatorPpm;
+    std::uint32_t OscillatorPpm; // as the pairs take it: 0 where not stated
     std::vector<Option> Options; // those that keep the node's own rules
     std::size_t Chosen = 0;
     bool Held = false; // it keeps recommend's answer, and the others choose around it
@@ -47,7 +47,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
         if (BeyondTwiceTheTolerance(tolerance, error))
             return;
         const Candidate candidate = Evaluate(PackCanBr(fields), request);
-        if (Usable(OwnFindingsOnBus(candidate.Judged.Checks, bus.Nodes.size() == 1)))
+        if (Usable(candidate.Judged.Checks))
             options.push_back({candidate.Judged.Word, candidate.Key, error, tolerance});
     });
     return options;
@@ -315,7 +315,7 @@ BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::option
             choice.MovedTogether = true;
             continue;
         }
-        chooser.Add({{i}, bus.Nodes[i].OscillatorPpm, OptionsOf(bus, i, targetPermille)});
+        chooser.Add({{i}, bus.Nodes[i].OscillatorPpm.value_or(0), OptionsOf(bus, i, targetPermille)});
     }
     // A node whose own oscillator keeps it from fitting beside the nodes that do not move is not
     // moved for it: it keeps recommend's answer.

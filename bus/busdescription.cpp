@@ -27,7 +27,3 @@ std::string NodeLabel(const BusNode& node) {
         return node.Name;
     return std::string(ControllerName(node)) + " " + node.Name;
 }
-
-NodeOnBus NodeOnBusOf(const BusDescription& bus, std::size_t node) {
-    return {NodeLabel(bus.Nodes[node]), bus.Nodes.size() == 1};
-}

@@ -28,7 +28,9 @@ struct BusNode {
     // Else another controller's timing: in quanta with its own bit-rate error, or decoded from its
     // register words, which the outputs show as given.
     std::optional<BitRecord> Fixed;
-    std::uint32_t OscillatorPpm;
+    // Its oscillator's deviation where stated; a node without one is judged as recommend judges
+    // without --osc-ppm, and its clock is taken as exact between two nodes.
+    std::optional<std::uint32_t> OscillatorPpm;
     std::uint32_t LoopDelayNs;              // transmitter plus receiver
     std::string Interface;                  // the Linux interface an AT91 node's timing is set on
     std::vector<RegisterValue> Registers{}; // of a named controller: its words as given
@@ -59,6 +61,3 @@ std::string NodeLabel(const BusNode& node);
 // oscillator, whether it drives the bus, and at the far end of its round trip the slowest other
 // node that drives the bus (a node alone talks to one like itself).
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node);
-
-// How the bus's findings name a node, and whether it is the bus's only node.
-NodeOnBus NodeOnBusOf(const BusDescription& bus, std::size_t node);

@@ -15,19 +15,18 @@ namespace {
 // What a node's bit means on this bus.
 void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, BitTimingProperties bit) {
     n.BudgetLeft =
-        bit.ToleranceOnBus->Value() - std::abs(*bit.BitRateError) - bus.Nodes[node].OscillatorPpm / 1e6;
+        bit.ToleranceOnBus->Value() - std::abs(*bit.BitRateError) - bus.Nodes[node].OscillatorPpm.value_or(0) / 1e6;
     n.Bit = std::move(bit);
 }
 
 // An AT91 node's word, judged by the checks a bus keeps.
 void DescribeWord(NodeJudgement& n, const BusDescription& bus, std::size_t node, std::uint32_t word) {
     n.Judged = Judge(word, ConditionsOf(bus, node));
-    n.Judged->Checks = OwnFindingsOnBus(n.Judged->Checks, bus.Nodes.size() == 1);
     Describe(n, bus, node, n.Judged->Properties);
 }
 
 PairSide SideOf(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
-    return {*judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm};
+    return {*judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm.value_or(0)};
 }
 
 PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, std::size_t transmitter,
@@ -56,10 +55,9 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus,
 
 // Whether every node and pair still fits at `lengthM` with the timings held, for a bus that
 // works at its own length: only the round trip changes, and with it each tolerance on the bus.
-// A node alone keeps its oscillator rule, where others have the pairs.
+// Each node keeps the nominal rate as its own rules have it, and the pairs fit.
 bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
     std::vector<Fraction> tolerances(bus.Nodes.size());
-    const bool alone = bus.Nodes.size() == 1;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         if (!judged.Nodes[i].Bit)
             continue; // off the bus: a bus that works has a timing for every other node
@@ -67,8 +65,7 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
         at.Dist = static_cast<std::uint16_t>(lengthM);
         const BitTimingProperties bit = DescribeBit(judged.Nodes[i].Bit->Bit, at);
         tolerances[i] = *bit.ToleranceOnBus;
-        if (Breaks(Rule::RoundTrip, bit) || Breaks(Rule::Rate, bit) ||
-            (alone && Breaks(Rule::Oscillator, bit)))
+        if (Breaks(Rule::RoundTrip, bit) || Breaks(Rule::Rate, bit) || Breaks(Rule::Oscillator, bit))
             return false;
     }
     return std::all_of(judged.Pairs.begin(), judged.Pairs.end(), [&](const PairJudgement& pair) {

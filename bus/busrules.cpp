@@ -56,10 +56,8 @@ const std::array<BusRuleDefinition, 5> Rules = {{
     {"no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit && OnTheBus(v.Bus.Nodes[i]); },
      [](const BusView& v, std::size_t i) {
-         // What recommend says of the node's inputs, with the bus's round trip and, as the pair
-         // rule takes its place here, no oscillator rule.
-         RecommendRequest request{ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)};
-         request.Bus.OscillatorPpm = std::nullopt;
+         // What recommend says of the node's inputs, with the bus's round trip.
+         const RecommendRequest request{ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)};
          return v.Name(i) + ": no configuration of its register keeps its own rules at " +
                 std::to_string(v.Bus.BitRate) +
                 " bit/s and leaves a quantum of phase segment 1 after its round trip. " +
@@ -74,10 +72,10 @@ const std::array<BusRuleDefinition, 5> Rules = {{
                 "receives the bus, so it is not judged (ST RM0008).";
      }},
     // CAN 2.0 / ISO 11898-1, between each receiver and each transmitter.
-    {"oscillator", Severity::Error, Scope::Node,
+    {"pair-oscillator", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return KeptOf(v, i) != nullptr; },
      [](const BusView& v, std::size_t i) {
-         return v.Name(i) + ": with its oscillator's " + std::to_string(v.Bus.Nodes[i].OscillatorPpm) +
+         return v.Name(i) + ": with its oscillator's " + std::to_string(*v.Bus.Nodes[i].OscillatorPpm) +
                 " ppm no configuration of its register lets every pair it is in fit; one would with " +
                 std::to_string(KeptOf(v, i)->OscillatorRoomPpm) +
                 " ppm or less. It keeps recommend's answer for its own inputs (CAN 2.0 / ISO 11898-1).";
@@ -128,12 +126,14 @@ const std::array<BusRuleDefinition, 5> Rules = {{
 std::vector<BusFinding> NodeFindings(const BusDescription& bus, std::span<const NodeJudgement> nodes,
                                      std::span<const KeptRecommended> kept, std::size_t node) {
     std::vector<BusFinding> findings;
-    // What its bit breaks, then the bus's own: a node without a bit or off the bus has no findings
-    // of its bit.
-    if (const std::optional<BitTimingProperties>& bit = nodes[node].Bit)
-        for (NodeFinding& finding : FindingsOnBus(*bit, NodeOnBusOf(bus, node))) {
-            const RuleInfo info = InfoOf(finding.Id);
-            findings.push_back({info.Level, std::string(info.Id), node, std::move(finding.Sentence)});
+    // What the bit of a node of another controller breaks, as its register's findings say it
+    // (an AT91 node's own findings stand with its word), then the bus's own: a node without a bit
+    // or off the bus has no findings of its bit.
+    if (const NodeJudgement& n = nodes[node]; n.Bit && !n.Judged)
+        for (const Rule rule : CheckTiming(*n.Bit)) {
+            const RuleInfo info = InfoOf(rule);
+            findings.push_back({info.Level, std::string(info.Id), node,
+                                NodeLabel(bus.Nodes[node]) + ": " + FindingSentence(rule, *n.Bit)});
         }
     const BusView view{bus, nodes, {}, kept};
     for (const BusRuleDefinition& row : Rules)

@@ -81,6 +81,10 @@ struct ControllerDescriptor {
 // ISO 11898-1: the information processing time is at most 2 quanta.
 constexpr CountLimit IsoInformationProcessing{2, 2, "ISO 11898-1"};
 
+// ISO 11898-1 (and CAN 2.0): a bit of at least 8 quanta, a propagation segment of at least 1.
+constexpr unsigned IsoMinQuanta = 8;
+constexpr unsigned IsoMinPropQuanta = 1;
+
 // Every field's limit lies within what it holds.
 constexpr bool LimitsWithinReach(const ControllerDescriptor& c) {
     const auto within = [](const std::optional<TimingField>& field) {

@@ -212,7 +212,8 @@ class Reader {
                                        "quanta, prop and phase1 or tseg1, phase2 and sjw");
         const NodeKind& kind = KindOf(table, in);
         OnlyKindKeys(table, kind, in);
-        node.OscillatorPpm = static_cast<std::uint32_t>(Integer(table, "osc_ppm", 0, 100000, in).value_or(0));
+        if (const std::optional<std::int64_t> ppm = Integer(table, "osc_ppm", 0, 100000, in))
+            node.OscillatorPpm = static_cast<std::uint32_t>(*ppm);
         node.LoopDelayNs = static_cast<std::uint32_t>(
             Integer(table, "loop_delay_ns", 0, 10000, in).value_or(DefaultNodeDelayNs));
         if (kind.Kind == Controller::At91) {

@@ -713,14 +713,19 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     EXPECT_EQ(lines[1], "gateway   at91  0x00051741      16  87.5   0.00   0.49    0.23  chosen");
     EXPECT_EQ(lines[2], "  worst pair: from sensor, 0.51 % mutual deviation, 0.971 % allowed");
     EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
-    EXPECT_NE(result.Out.find("error: round-trip: legacy: its 770.0 ns round trip"), std::string::npos);
+    EXPECT_NE(result.Out.find("error: round-trip: legacy: The 770.0 ns round trip on 40 m"), std::string::npos);
+    EXPECT_NE(result.Out.find("error: oscillator: sensor: The bit-rate error of 0.00 % and the oscillator's\n"
+                              "  5000 ppm (0.50 %) add up to 0.50 %, more than the oscillator tolerance of\n"
+                              "  ± 0.31 % per node (CAN 2.0 / ISO 11898-1).\n"),
+              std::string::npos)
+        << result.Out;
     EXPECT_NE(result.Out.find("error: sjw: legacy: SJW is 3 quanta"), std::string::npos);
     EXPECT_NE(
         result.Out.find("error: pair: sensor cannot follow legacy: 0.67 % mutual deviation, more than the\n"
                         "  0.625 % sensor allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).\n"),
         std::string::npos)
         << result.Out;
-    EXPECT_NE(result.Out.find("sample point nearest 87.5 % (the given nodes')"), std::string::npos);
+    EXPECT_NE(result.Out.find("sample point nearest 87.5 % (CiA DS 102's for the rate)"), std::string::npos);
     const ProcessResult c = Tool({"network", DocsBus(), "--format", "c"});
     EXPECT_EQ(Lines(c.Out).front().rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U)
         << c.Out;

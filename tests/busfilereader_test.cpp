@@ -130,7 +130,7 @@ TEST(BusFile, FindingsNameTheRegistersField) {
         std::find_if(judged.Findings.begin(), judged.Findings.end(),
                      [](const BusFinding& f) { return f.Id == "round-trip" && f.Node == 1; });
     ASSERT_NE(roundTrip, judged.Findings.end());
-    EXPECT_NE(roundTrip->Sentence.find("sja1000 other: its 3460.0 ns round trip"), std::string::npos)
+    EXPECT_NE(roundTrip->Sentence.find("sja1000 other: The 3460.0 ns round trip on 300 m"), std::string::npos)
         << roundTrip->Sentence;
     EXPECT_NE(roundTrip->Sentence.find("more than the 13 quanta of BTR1 TSEG1 (1625.0 ns)"),
               std::string::npos)
@@ -144,8 +144,9 @@ TEST(BusFile, TheSamplePointNoteNamesTheRegistersFields) {
     const auto note = std::find_if(judged.Findings.begin(), judged.Findings.end(),
                                    [](const BusFinding& f) { return f.Id == "sample-point" && f.Node == 1; });
     ASSERT_NE(note, judged.Findings.end());
-    EXPECT_EQ(note->Sentence, "sja1000 other: its sample point at 62.5 % (BTR1 TSEG1 9 quanta, BTR1 TSEG2 6 "
-                              "quanta) is outside 75 to 90 % (CiA DS 102).");
+    EXPECT_EQ(note->Sentence, "sja1000 other: The sample point at 62.5 % (BTR1 TSEG1 9 quanta, BTR1 TSEG2 6 "
+                              "quanta) is outside 75 to 90 %; aim at 87.5 %, the target CiA DS 102 gives for "
+                              "500 kbit/s.");
 }
 
 struct MalformedCase {

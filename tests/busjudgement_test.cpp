@@ -43,11 +43,20 @@ BusDescription ThreeNodes() {
              Fixed("sensor", Display, 5000, 250)}};
 }
 
+// A finding of the bus's own, or of a node of another controller.
 const BusFinding* Find(const BusJudgement& judged, std::string_view id, std::size_t node) {
     for (const BusFinding& finding : judged.Findings)
         if (finding.Id == id && finding.Node == node)
             return &finding;
     return nullptr;
+}
+
+// Whether the bus finds `id` of the node: among its findings, or an AT91 node's own.
+bool Finds(const BusJudgement& judged, std::string_view id, std::size_t node) {
+    const std::optional<JudgedTiming>& own = judged.Nodes[node].Judged;
+    return Find(judged, id, node) != nullptr ||
+           (own && std::any_of(own->Checks.begin(), own->Checks.end(),
+                               [id](Rule rule) { return InfoOf(rule).Id == id; }));
 }
 
 std::uint32_t RecommendedWord(const BusConditions& conditions, std::uint32_t bitRate) {
@@ -60,7 +69,7 @@ TEST(Bus, TheManualPagesExampleFailsForItsOwnReasons) {
     const BusJudgement judged = JudgeBus(ThreeNodes());
     // legacy: 2 x 5.5 x 40 + its 80 + the sensor's 250 = 770 ns: 4 quanta of 250.4 ns, all of its TSEG1.
     EXPECT_DOUBLE_EQ(*judged.Nodes[1].Bit->RoundTripNs, 770.0);
-    EXPECT_NE(Find(judged, "round-trip", 1), nullptr);
+    EXPECT_TRUE(judged.Nodes[1].Judged->Checks.Has(Rule::RoundTrip));
     EXPECT_TRUE(judged.Nodes[1].Judged->Checks.Has(Rule::Sjw));
     // sensor after legacy: 0.16 + 0.01 + 0.50 = 0.67 % against 2 x ± 0.3125 %.
     const BusFinding* pair = Find(judged, "pair", 2);
@@ -79,26 +88,26 @@ TEST(Bus, TheManualPagesExampleFailsForItsOwnReasons) {
 }
 
 TEST(Bus, APairFitsWhenTheMutualDeviationIsWithinTwiceTheReceiversTolerance) {
-    // ecu (48 MHz, 50 ppm) beside display (± 0.3125 %, 4000 ppm): 0.405 % mutual against 0.625 %.
-    const BusDescription fits{500000, 20, 55, {At91("ecu", 48000000, 50), Fixed("display", Display, 4000)}};
+    // ecu (48 MHz, 50 ppm) beside display (± 0.3125 %, 2500 ppm): 0.255 % mutual against 0.625 %.
+    const BusDescription fits{500000, 20, 55, {At91("ecu", 48000000, 50), Fixed("display", Display, 2500)}};
     const BusJudgement judged = JudgeBus(fits);
     EXPECT_TRUE(judged.Works);
     const PairJudgement& displayAfterEcu = judged.Pairs[*judged.Nodes[1].WorstPair];
     EXPECT_EQ(displayAfterEcu.Transmitter, 0U);
-    EXPECT_NEAR(displayAfterEcu.Mutual, 0.00405, 1e-12);
+    EXPECT_NEAR(displayAfterEcu.Mutual, 0.00255, 1e-12);
     EXPECT_DOUBLE_EQ(displayAfterEcu.Allowed, 0.00625);
-    // A second node like display: 0.80 % mutual, each way.
+    // A gauge of a wide tolerance (± 1.316 %), 0.6 % off the rate and 500 ppm: within its own
+    // budget, but 0.90 % off the display, which allows 0.625 %; the gauge follows the display.
     BusDescription tooMany = fits;
-    tooMany.Nodes.push_back(Fixed("gauge", Display, 4000));
+    tooMany.Nodes.push_back(Fixed("gauge", BitInQuanta(3, 7, 4, 4, 6000), 500));
     const BusJudgement refused = JudgeBus(tooMany);
     EXPECT_FALSE(refused.Works);
+    EXPECT_EQ(Find(refused, "oscillator", 2), nullptr);
     const BusFinding* pair = Find(refused, "pair", 1);
     ASSERT_NE(pair, nullptr);
-    EXPECT_EQ(pair->Id, "pair");
-    EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.80 % mutual deviation, more than the 0.625 % "
+    EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.90 % mutual deviation, more than the 0.625 % "
                               "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).");
-    EXPECT_NE(Find(refused, "pair", 2), nullptr);
-    EXPECT_EQ(Find(refused, "pair", 0), nullptr); // ecu follows both
+    EXPECT_EQ(Find(refused, "pair", 2), nullptr);
 }
 
 TEST(Bus, EveryNodeThatTiesForTheSmallestToleranceIsNamed) {
@@ -183,7 +192,7 @@ TEST(Bus, ANodeWhoseOscillatorFitsNowhereKeepsRecommendsAnswerAndIsNamed) {
     EXPECT_GE(judged.Choice.Kept[0].OscillatorRoomPpm, 0);
     EXPECT_LT(judged.Choice.Kept[0].OscillatorRoomPpm, 12000);
     EXPECT_EQ(judged.Nodes[0].Judged->Word, RecommendedWord(ConditionsOf(bus, 0), 500000));
-    const BusFinding* finding = Find(judged, "oscillator", 0);
+    const BusFinding* finding = Find(judged, "pair-oscillator", 0);
     ASSERT_NE(finding, nullptr);
     EXPECT_NE(finding->Sentence.find("12000 ppm"), std::string::npos) << finding->Sentence;
     EXPECT_FALSE(judged.Works);
@@ -241,8 +250,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
     const BusConditions conditions = ConditionsOf(bus, node);
     ForEachNearConfiguration(*conditions.Mck, bus.BitRate, std::nullopt, [&](const CanBrFields& fields) {
         const JudgedTiming judged = Judge(PackCanBr(fields), conditions);
-        if (!Usable(OwnFindingsOnBus(judged.Checks, bus.Nodes.size() == 1)) ||
-            *judged.Properties.EffectivePhase1Quanta <= 0)
+        if (!Usable(judged.Checks) || *judged.Properties.EffectivePhase1Quanta <= 0)
             return;
         const RateError error = RateErrorOf(*conditions.Mck, bus.BitRate,
                                             std::uint64_t{fields.Brp + 1U} * judged.Properties.Quanta);
@@ -318,15 +326,15 @@ TEST(Bus, TheRoundTripOfEveryNodeReachesTheSlowestOther) {
     const BusNode plain = Given("plain", 48000000, 0x00051741);
     const BusJudgement noted = JudgeBus({500000, 40, 55, {isolated, plain}});
     EXPECT_DOUBLE_EQ(*noted.Nodes[0].Bit->RoundTripNs, 440 + 600 + 80.0);
-    EXPECT_NE(Find(noted, "prop", 0), nullptr);
-    EXPECT_NE(Find(noted, "prop", 1), nullptr);
-    EXPECT_EQ(Find(noted, "round-trip", 0), nullptr);
+    EXPECT_TRUE(Finds(noted, "prop", 0));
+    EXPECT_TRUE(Finds(noted, "prop", 1));
+    EXPECT_FALSE(Finds(noted, "round-trip", 0));
     // The node's own judgement sees the same round trip.
     EXPECT_DOUBLE_EQ(*noted.Nodes[1].Judged->Properties.RoundTripNs, 1120.0);
     isolated.LoopDelayNs = 1000;
     const BusJudgement judged = JudgeBus({500000, 40, 55, {isolated, plain}});
-    EXPECT_NE(Find(judged, "round-trip", 0), nullptr);
-    EXPECT_NE(Find(judged, "round-trip", 1), nullptr);
+    EXPECT_TRUE(Finds(judged, "round-trip", 0));
+    EXPECT_TRUE(Finds(judged, "round-trip", 1));
     EXPECT_FALSE(judged.Works);
 }
 

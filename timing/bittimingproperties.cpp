@@ -42,7 +42,7 @@ BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus) 
     p.Bus = bus;
     p.Bit = bit;
     p.PropQuanta = bit.Prop.value_or(0);
-    p.Phase1Quanta = bit.Tseg1 - p.PropQuanta;
+    p.Phase1Quanta = bit.Tseg1 - bit.Prop.value_or(IsoMinPropQuanta);
     p.Phase2Quanta = bit.Phase2;
     p.SjwQuanta = bit.Sjw;
     p.Quanta = QuantaOf(bit);

@@ -52,7 +52,7 @@ struct BitTimingProperties {
     // Of the counts alone, in quanta.
     unsigned Quanta; // per bit: synchronisation + TSEG1 + phase segment 2
     // Where the register splits TSEG1; with one TSEG1 field, PropQuanta is 0 and Phase1Quanta all
-    // of it.
+    // of it but the one quantum PROP takes at least (ISO 11898-1).
     unsigned PropQuanta, Phase1Quanta, Phase2Quanta, SjwQuanta;
     double SamplePoint; // fraction of the bit at the end of phase segment 1
     Fraction Tolerance; // largest oscillator deviation of one node the timing survives

@@ -16,7 +16,7 @@ Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, 
 int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta) {
     const int tseg1 = static_cast<int>(bit.Tseg1), trip = static_cast<int>(roundTripQuanta);
     if (!bit.Prop)
-        return tseg1 - trip;
+        return tseg1 - std::max(static_cast<int>(IsoMinPropQuanta), trip);
     const int prop = static_cast<int>(*bit.Prop);
     return tseg1 - prop - std::max(0, trip - prop);
 }

@@ -39,9 +39,11 @@ bool Less(const Ratio& a, const Ratio& b);
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
 
 // Phase segment 1 as the bus leaves it: what of the round trip's `roundTripQuanta` PROP does not
-// cover is taken out of PHASE1, and with one TSEG1 field out of TSEG1 (Bosch's bit-timing paper,
-// ISO 11898-1: the sample point must come after the round trip); never more than PS1. Zero or less:
-// the round trip reaches the sample point.
+// cover is taken out of PHASE1 (Bosch's bit-timing paper, ISO 11898-1: the sample point must come
+// after the round trip); never more than PS1. With one TSEG1 field the round trip is taken out of
+// TSEG1, and at least the one quantum PROP takes at least (ISO 11898-1: PROP is 1 quantum or
+// more), so that the bit judges as the same bit split into PROP and PHASE1 would. Zero or less: the
+// round trip reaches the sample point.
 int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta);
 
 // The time quantum in ns: `cyclesPerQuantum` cycles of `clockHz`.

@@ -16,13 +16,79 @@ namespace {
 
 using Properties = BitTimingProperties;
 
-// The SJW field holds no more than 4 quanta either.
-unsigned LargestSjw(const Properties& t) { return LargestSjwOf(t.Phase1Quanta, t.Phase2Quanta); }
+bool IsAt91(const Properties& t) { return t.Bit.Kind == Controller::At91; }
 
+// What its register calls the fields of a bit, for the sentences: "BTR1 TSEG1", "PHASE2".
+struct FieldNames {
+    std::string Tseg1; // the quanta before the sample point but the synchronisation quantum
+    std::string Tseg2;
+    std::string Sjw;
+    std::string Prescaler; // empty where the bit is given in quanta
+};
+
+FieldNames FieldNamesOf(const BitRecord& bit) {
+    if (const ControllerDescriptor* controller = DescriptorOf(bit.Kind))
+        return {Tseg1Name(*controller), FieldName(*controller, controller->Tseg2),
+                FieldName(*controller, controller->Sjw), FieldName(*controller, controller->Prescaler)};
+    return {bit.Prop ? "prop and phase1 together" : "tseg1", "phase2", "SJW", ""};
+}
+
+// The largest SJW the bit's controller takes: its field's limit, none for a bit given in quanta.
+std::optional<unsigned> SjwLimit(const BitRecord& bit) {
+    if (const ControllerDescriptor* controller = DescriptorOf(bit.Kind))
+        return controller->Sjw.Limit.Max;
+    return std::nullopt;
+}
+
+// ISO 11898-1: SJW <= min(PS1, PS2); and the controller's own limit, which is 4 quanta on the AT91
+// (CAN 2.0, AT91 datasheet), the SJA1000 and the bxCAN.
+unsigned LargestSjw(const Properties& t) {
+    return std::min({SjwLimit(t.Bit).value_or(t.SjwQuanta), t.Phase1Quanta, t.Phase2Quanta});
+}
+
+// The information processing time phase segment 2 must cover, in quanta, and who says so.
+CountLimit InformationProcessing(const BitRecord& bit) {
+    if (const ControllerDescriptor* controller = DescriptorOf(bit.Kind))
+        return controller->InformationProcessing;
+    return IsoInformationProcessing;
+}
+
+// " (BTR1 TSEG2 0)": what a register's field holds for a count, where the bit has a register.
+std::string FieldValueText(const BitRecord& bit, const TimingField ControllerDescriptor::*field,
+                           unsigned count) {
+    const ControllerDescriptor* controller = DescriptorOf(bit.Kind);
+    if (!controller)
+        return "";
+    const TimingField& f = controller->*field;
+    return " (" + FieldName(*controller, f) + " " + std::to_string(count / f.Scale - f.Offset) + ")";
+}
+
+// " (quanta of 2 cycles of 16000000 Hz, BTR0 BRP 0)": where a register's bit-rate error comes from.
+std::string PrescalerText(const Properties& t) {
+    if (!t.Bit.ClockHz)
+        return "";
+    return " (quanta of " + std::to_string(t.Bit.CyclesPerQuantum) + " cycles of " +
+           std::to_string(*t.Bit.ClockHz) + " Hz, " + FieldNamesOf(t.Bit).Prescaler + ")";
+}
+
+// " (BTR1 TSEG1 9 quanta, TSEG2 6 quanta)": the fields that set a register's sample point.
+std::string SplitText(const Properties& t) {
+    if (t.Bit.Kind == Controller::Fixed)
+        return "";
+    const FieldNames names = FieldNamesOf(t.Bit);
+    return std::string(" (") + names.Tseg1 + " " + QuantaText(t.Bit.Tseg1) + ", " + names.Tseg2 + " " +
+           QuantaText(t.Bit.Phase2) + ")";
+}
+
+// "The real bit rate of 499500.0 bit/s is 0.10 % off the nominal 500000 bit/s"; of a bit given in
+// quanta, the error it is given.
 std::string RateFacts(const Properties& t) {
-    return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s is " +
-           PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " + std::to_string(*t.Bus.BitRate) +
-           " bit/s";
+    const std::string off =
+        PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " + std::to_string(*t.Bus.BitRate) + " bit/s";
+    if (!t.BitRate)
+        return "The bit rate is given as " + off;
+    return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s" + (IsAt91(t) ? "" : PrescalerText(t)) +
+           " is " + off;
 }
 
 bool BeyondTwiceTheTolerance(const Properties& t) {
@@ -76,117 +142,78 @@ std::string RoundTripShare(unsigned roundTripQuanta, unsigned tseg1Quanta, doubl
            NanosecondsText(tseg1Ns) + ")";
 }
 
-// What its register calls the fields of a bit, for the sentences: "BTR1 TSEG1", "PHASE2".
-struct FieldNames {
-    std::string Tseg1; // the quanta before the sample point but the synchronisation quantum
-    std::string Tseg2;
-    std::string Prescaler; // empty where the bit is given in quanta
-};
+// The bits a rule judges: those of an AT91 word, whose register the rule is about; every bit,
+// whatever its controller; or another controller's, in a mode the AT91 does not have.
+enum class Scope { At91Register, EveryBit, OtherModes };
 
-FieldNames FieldNamesOf(const BitRecord& bit) {
-    if (const ControllerDescriptor* controller = DescriptorOf(bit.Kind))
-        return {Tseg1Name(*controller), FieldName(*controller, controller->Tseg2),
-                FieldName(*controller, controller->Prescaler)};
-    return {bit.Prop ? "prop and phase1 together" : "tseg1", "phase2", ""};
+bool Judges(Scope scope, const BitRecord& bit) {
+    const bool at91 = bit.Kind == Controller::At91;
+    return scope == Scope::EveryBit || (scope == Scope::At91Register) == at91;
 }
-
-// "380.0 ns round trip (2 x 5.5 ns/m x 20 m, its own 80 ns and 80 ns of the slowest other node)".
-std::string RoundTripText(const Properties& t, const NodeOnBus& node) {
-    const std::uint32_t own = t.Bus.NodeDelayNs, far = LoopDelaysNs(t.Bus) - own;
-    return NanosecondsText(*t.RoundTripNs) + " round trip (2 x " +
-           FixedText(t.Bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m x " + std::to_string(*t.Bus.Dist) +
-           " m, its own " + std::to_string(own) + " ns and " + std::to_string(far) +
-           (node.OnlyNode ? " ns of a node like it)" : " ns of the slowest other node)");
-}
-
-// " (quanta of 2 cycles of 16000000 Hz, BTR0 BRP 0)": where a register's bit-rate error comes from.
-std::string PrescalerText(const Properties& t) {
-    if (!t.Bit.ClockHz)
-        return "";
-    return " (quanta of " + std::to_string(t.Bit.CyclesPerQuantum) + " cycles of " +
-           std::to_string(*t.Bit.ClockHz) + " Hz, " + FieldNamesOf(t.Bit).Prescaler + ")";
-}
-
-// " (BTR1 TSEG1 9 quanta, TSEG2 6 quanta)": the fields that set a register's sample point.
-std::string SplitText(const Properties& t) {
-    if (t.Bit.Kind == Controller::Fixed)
-        return "";
-    const FieldNames names = FieldNamesOf(t.Bit);
-    return std::string(" (") + names.Tseg1 + " " + QuantaText(t.Bit.Tseg1) + ", " + names.Tseg2 + " " +
-           QuantaText(t.Bit.Phase2) + ")";
-}
-
-// Where a rule judges a bit today, on a bus: not at all, among an AT91 node's own findings in the
-// register's words (on a bus of one node only, for the rules the pair rule takes the place of
-// beside others), or in the bus's words.
-enum class OnBus { No, OwnFindings, OwnFindingsOfAnOnlyNode, InTheBusWords };
-
-// The bits a rule judges: an AT91 word alone (auto, manual, table, recommend, decode, the window,
-// the page), an AT91 node of a bus, another controller's node.
-struct RuleScope {
-    bool Alone;
-    OnBus At91Node, OtherNode;
-};
-
-constexpr RuleScope At91Bits{true, OnBus::OwnFindings, OnBus::No};
-constexpr RuleScope At91BitsAndOthersInTheBusWords{true, OnBus::OwnFindings, OnBus::InTheBusWords};
-constexpr RuleScope At91BitsOfAnOnlyNode{true, OnBus::OwnFindingsOfAnOnlyNode, OnBus::No};
-constexpr RuleScope EveryBitRoundTrip{true, OnBus::InTheBusWords, OnBus::InTheBusWords};
-constexpr RuleScope OtherControllers{false, OnBus::No, OnBus::InTheBusWords};
 
 // Each rule once: its id and severity, the bits it judges, when a bit breaks it, and what it says
-// then, alone and in a bus's words. A rule whose inputs are unknown (no clock, no nominal rate, no
-// length) is not broken.
+// then. A rule whose inputs are unknown (no clock, no nominal rate, no length) is not broken.
 struct RuleDefinition {
     Rule Id;
     RuleInfo Info;
-    RuleScope Scope;
+    Scope Of;
     // When a bit breaks it: from the bit alone where that is enough, so that the search can rank
     // by those notes before it judges, else from all it knows.
     bool (*BrokenByBit)(const BitRecord&);
     bool (*Broken)(const Properties&);
-    std::string (*Sentence)(const Properties&);                        // alone, and in a node's own findings
-    std::string (*OnBusSentence)(const Properties&, const NodeOnBus&); // in the bus's words
+    std::string (*Sentence)(const Properties&);
 };
 
 constexpr std::array<RuleDefinition, RuleCount> Rules = {{
-    // AT91 datasheet: the bit time is 8 to 25 quanta.
+    // AT91 datasheet: the bit time is 8 to 25 quanta. ISO 11898-1: at least 8 on every controller.
     {Rule::Quanta,
-     {"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet)"},
-     At91Bits,
+     {"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet); at least 8 on every controller (ISO 11898-1)"},
+     Scope::EveryBit,
      nullptr,
-     [](const Properties& t) { return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta; },
      [](const Properties& t) {
+         if (!IsAt91(t))
+             return t.Quanta < IsoMinQuanta;
+         return t.Quanta < At91Limits.MinQuanta || t.Quanta > At91Limits.MaxQuanta;
+     },
+     [](const Properties& t) {
+         if (!IsAt91(t))
+             return "The bit has " + QuantaText(t.Quanta) + "; a CAN bit has at least " +
+                    std::to_string(IsoMinQuanta) + " (ISO 11898-1).";
          return "The bit has " + QuantaText(t.Quanta) + "; the controller takes " +
                 std::to_string(At91Limits.MinQuanta) + " to " + std::to_string(At91Limits.MaxQuanta) +
                 " (AT91 datasheet).";
-     },
-     nullptr},
+     }},
     // AT91 datasheet: BRP 0 is not allowed; a quantum is at least 2 main-clock cycles.
     {Rule::Brp,
      {"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
-     At91Bits,
+     Scope::At91Register,
      nullptr,
      [](const Properties& t) { return t.Bit.CyclesPerQuantum < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
                 " main-clock cycles (AT91 datasheet).";
-     },
-     nullptr},
-    // AT91 datasheet: phase segment 2 is at least the information processing time, which it gives
-    // as "fixed at 2 TQ".
+     }},
+    // Phase segment 2 is at least the information processing time: the AT91 datasheet gives it
+    // as "fixed at 2 TQ", ISO 11898-1 as at most 2 quanta on every controller.
     {Rule::Phase2,
      {"phase2", Severity::Error,
-      "PHASE2 0: phase segment 2 under the 2-quanta information processing time (AT91 datasheet)"},
-     At91Bits,
+      "PHASE2 0: phase segment 2 under the 2-quanta information processing time (AT91 datasheet, ISO "
+      "11898-1)"},
+     Scope::EveryBit,
      nullptr,
-     [](const Properties& t) { return t.Phase2Quanta < At91Limits.MinPhase2Quanta; },
-     [](const Properties&) -> std::string {
+     [](const Properties& t) { return t.Phase2Quanta < InformationProcessing(t.Bit).Min; },
+     [](const Properties& t) -> std::string {
+         if (!IsAt91(t)) {
+             const CountLimit ipt = InformationProcessing(t.Bit);
+             return "Phase segment 2 of " + QuantaText(t.Phase2Quanta) +
+                    FieldValueText(t.Bit, &ControllerDescriptor::Tseg2, t.Phase2Quanta) +
+                    " is shorter than the information processing time of " + QuantaText(ipt.Min) + " (" +
+                    ipt.Source + ").";
+         }
          return "PHASE2 is 0: phase segment 2 of 1 quantum is shorter than the information processing time, "
                 "which the AT91 datasheet gives as fixed at " +
                 std::to_string(At91Limits.InformationProcessingQuanta) + " TQ.";
-     },
-     nullptr},
+     }},
     // AT91 datasheet, CAN bit timing configuration: phase segment 2 "may not be more than the
     // length of Phase Segment 1". Its own worked example gives it one quantum more for an odd
     // remainder, and the window follows that example: a warning there, an error beyond it.
@@ -194,7 +221,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"phase2-max", Severity::Warning,
       "phase segment 2 one quantum longer than phase segment 1 (AT91 datasheet; its worked example does "
       "it for an odd remainder)"},
-     At91Bits,
+     Scope::At91Register,
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta == t.Phase1Quanta + 1; },
      [](const Properties& t) {
@@ -202,12 +229,11 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "although the datasheet's own worked example gives it one quantum more for an odd remainder.";
-     },
-     nullptr},
+     }},
     {Rule::Phase2Over,
      {"phase2-max", Severity::Error,
       "phase segment 2 more than one quantum longer than phase segment 1 (AT91 datasheet)"},
-     At91Bits,
+     Scope::At91Register,
      nullptr,
      [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta + 1; },
      [](const Properties& t) {
@@ -216,44 +242,36 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 QuantaText(t.Phase1Quanta) +
                 "; it may not be more than phase segment 1 (AT91 datasheet, CAN bit timing configuration), "
                 "and the datasheet's worked example gives it one quantum more only for an odd remainder.";
-     },
-     nullptr},
+     }},
     // AT91 datasheet: reserved bits are written as 0.
     {Rule::Reserved,
      {"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
-     At91Bits,
+     Scope::At91Register,
      nullptr,
      [](const Properties& t) { return t.Bit.UnusedBits != 0; },
      [](const Properties& t) {
          return "Reserved bits " + CanBrText(t.Bit.UnusedBits) +
                 " are set; the controller expects them to be 0 (AT91 datasheet).";
-     },
-     nullptr},
+     }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
     // the band; a node off the nominal rate by more than that cannot talk to one that is on it.
     {Rule::Rate,
      {"rate", Severity::Error,
       "|bit-rate error| > 2 x tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
       "11898-1)"},
-     At91BitsAndOthersInTheBusWords,
+     Scope::EveryBit,
      nullptr,
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
          return RateFacts(t) + ", more than twice the oscillator tolerance of " + TolerancesText(t) +
                 ": no node at the nominal rate can talk to this one (CAN 2.0 / ISO 11898-1).";
-     },
-     [](const Properties& t, const NodeOnBus& node) {
-         return node.Label + ": its bit-rate error of " + PercentText(std::abs(*t.BitRateError), 2) +
-                PrescalerText(t) + " is more than twice its tolerance on this bus of " +
-                ToleranceText(JudgedTolerance(t).Value()) +
-                ": no node at the nominal rate can follow it (CAN 2.0 / ISO 11898-1).";
      }},
     // CAN 2.0 / ISO 11898-1: the node's own bit-rate error and its oscillator's deviation together
     // must stay within the tolerance.
     {Rule::Oscillator,
      {"oscillator", Severity::Error,
       "with --osc-ppm: |bit-rate error| + oscillator > tolerance (CAN 2.0 / ISO 11898-1)"},
-     At91BitsOfAnOnlyNode,
+     Scope::EveryBit,
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
@@ -266,14 +284,13 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 PercentText(oscillator, 2) + ") add up to " +
                 PercentText(std::abs(*t.BitRateError) + oscillator, 2) +
                 ", more than the oscillator tolerance of " + TolerancesText(t) + " (CAN 2.0 / ISO 11898-1).";
-     },
-     nullptr},
+     }},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
     {Rule::RateMargin,
      {"rate-margin", Severity::Warning,
       "without --osc-ppm: |bit-rate error| > tolerance, no budget left for the oscillator"},
-     At91BitsOfAnOnlyNode,
+     Scope::EveryBit,
      nullptr,
      [](const Properties& t) {
          return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
@@ -282,159 +299,136 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      [](const Properties& t) {
          return RateFacts(t) + ", more than the oscillator tolerance of " + TolerancesText(t) +
                 ": this node has no budget left for its oscillator (CAN 2.0 / ISO 11898-1).";
-     },
-     nullptr},
+     }},
+    // ISO 11898-1: SJW <= min(PS1, PS2), within the controller's own limit.
     {Rule::Sjw,
-     {"sjw", Severity::Error, "SJW > min(4, PS1, PS2) (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
-     At91Bits,
+     {"sjw", Severity::Error,
+      "SJW > min(PS1, PS2) or the controller's limit, 4 on the AT91 (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
+     Scope::EveryBit,
      nullptr,
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
-         return "SJW is " + QuantaText(t.SjwQuanta) + ", more than min(" +
-                std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
-                ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + QuantaText(LargestSjw(t)) +
-                " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
-     },
-     nullptr},
+         if (IsAt91(t))
+             return "SJW is " + QuantaText(t.SjwQuanta) + ", more than min(" +
+                    std::to_string(At91Limits.MaxSjwQuanta) + ", PS1 " + std::to_string(t.Phase1Quanta) +
+                    ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " + QuantaText(LargestSjw(t)) +
+                    " (CAN 2.0 and the AT91 datasheet: SJW <= min(4, PS1); ISO 11898-1 adds SJW <= PS2).";
+         const std::optional<unsigned> limit = SjwLimit(t.Bit);
+         const FieldNames names = FieldNamesOf(t.Bit);
+         std::string sources = "ISO 11898-1: SJW <= min(PS1, PS2)";
+         if (!t.Bit.Prop)
+             sources += ", PS1 being " + names.Tseg1 + " less the " + QuantaText(IsoMinPropQuanta) +
+                        " the propagation segment takes at least";
+         if (limit)
+             sources += "; " + std::string(DescriptorOf(t.Bit.Kind)->Sjw.Limit.Source) + ": " + names.Sjw +
+                        " up to " + QuantaText(*limit);
+         return names.Sjw + " is " + QuantaText(t.SjwQuanta) + ", more than min(" +
+                (limit ? std::to_string(*limit) + ", " : std::string()) + "PS1 " +
+                std::to_string(t.Phase1Quanta) + ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " +
+                QuantaText(LargestSjw(t)) + " (" + sources + ").";
+     }},
     // Bosch's bit-timing paper, ISO 11898-1: the bit is sampled after the round trip, twice the
     // cable and the loop delay of the nodes; what PROP does not cover comes out of phase segment 1.
     {Rule::RoundTrip,
      {"round-trip", Severity::Error,
       "the round trip leaves no quantum of phase segment 1 before the sample point (Bosch, ISO 11898-1)"},
-     EveryBitRoundTrip,
+     Scope::EveryBit,
      nullptr,
      RoundTripBeyondPhase1,
      [](const Properties& t) {
          return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
                 " m with " + DelaysText(t.Bus, " and ") + " takes " +
                 RoundTripShare(*t.RoundTripQuanta, t.Bit.Tseg1, t.Bit.Tseg1 * *t.QuantumNs,
-                               "PROPAG and PHASE1 together") +
+                               FieldNamesOf(t.Bit).Tseg1) +
                 ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
                 "acknowledgement cannot work (Bosch's bit-timing paper, ISO 11898-1).";
-     },
-     [](const Properties& t, const NodeOnBus& node) {
-         return node.Label + ": its " + RoundTripText(t, node) + " takes " +
-                RoundTripShare(*t.RoundTripQuanta, t.Bit.Tseg1, t.Bit.Tseg1 * *t.QuantumNs,
-                               FieldNamesOf(t.Bit).Tseg1) +
-                ": no quantum of phase segment 1 is left before the sample point (Bosch's bit-timing paper, "
-                "ISO 11898-1).";
      }},
     // AT91 datasheet, after Bosch's bit-timing rule: PROPAG covers the round trip. Where it falls
-    // short and PHASE1 covers the rest, the bus works with less tolerance: a note.
+    // short and PHASE1 covers the rest, the bus works with less tolerance: a note. Only a bit with
+    // a propagation segment of its own can break it.
     {Rule::Prop,
      {"prop", Severity::Note,
       "propagation segment shorter than the round trip, which takes quanta of phase segment 1 (AT91 "
       "datasheet, Bosch)"},
-     EveryBitRoundTrip,
+     Scope::EveryBit,
      nullptr,
      [](const Properties& t) { return t.RoundTripQuanta && PropShortOfRoundTrip(t.Bit, *t.RoundTripQuanta); },
      [](const Properties& t) {
+         const bool at91 = IsAt91(t);
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
                 " m with " + DelaysText(t.Bus, " and ") + ", which so takes " +
-                QuantaText(*t.RoundTripQuanta - t.PropQuanta) +
-                " of phase segment 1; the AT91 datasheet's method "
-                "puts the round trip in PROPAG, and " +
+                QuantaText(*t.RoundTripQuanta - t.PropQuanta) + " of phase segment 1; " +
+                (at91 ? "the AT91 datasheet's method puts the round trip in PROPAG, and "
+                      : "Bosch's bit-timing paper puts the round trip in the propagation segment, and ") +
                 LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(t.ToleranceOnBus->Value()) +
                 " against the configuration's own " + ToleranceText(t.Tolerance.Value()) +
-                " (AT91 datasheet, after the Bosch bit-timing rule).";
-     },
-     [](const Properties& t, const NodeOnBus& node) {
-         return node.Label + ": its propagation segment of " + NanosecondsText(*t.PropSegmentNs) +
-                " is shorter than its " + RoundTripText(t, node) + ", which so takes " +
-                QuantaText(*t.RoundTripQuanta - t.PropQuanta) + " of phase segment 1; " +
-                (*t.MaxDistM < 0 ? "PROPAG covers no length at all"
-                                 : "PROPAG covers " + std::to_string(*t.MaxDistM) + " m") +
-                " (AT91 datasheet, after the Bosch bit-timing rule).";
+                (at91 ? " (AT91 datasheet, after the Bosch bit-timing rule)." : " (Bosch's bit-timing paper).");
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
     {Rule::SamplePoint,
      {"sample-point", Severity::Note,
       "sample point outside 75..90 %, at every rate (CiA DS 102 targets inside it)"},
-     At91BitsAndOthersInTheBusWords,
+     Scope::EveryBit,
      SamplePointOutsideBand,
      nullptr,
      [](const Properties& t) {
-         return "The sample point at " + PercentText(t.SamplePoint, 1) + " is outside " +
-                std::to_string(MinSamplePointPercent) + " to " + std::to_string(MaxSamplePointPercent) +
-                " %; " + SamplePointTarget(t) + ".";
-     },
-     [](const Properties& t, const NodeOnBus& node) {
-         return node.Label + ": its sample point at " + PercentText(t.SamplePoint, 1) + SplitText(t) +
+         return "The sample point at " + PercentText(t.SamplePoint, 1) + (IsAt91(t) ? "" : SplitText(t)) +
                 " is outside " + std::to_string(MinSamplePointPercent) + " to " +
-                std::to_string(MaxSamplePointPercent) + " % (CiA DS 102).";
+                std::to_string(MaxSamplePointPercent) + " %; " + SamplePointTarget(t) + ".";
      }},
     // AT91 datasheet: "SMP Sampling mode is automatically disabled if BRP = 0".
     {Rule::SmpIgnored,
      {"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
-     At91Bits,
+     Scope::At91Register,
      SmpIgnored,
      nullptr,
      [](const Properties&) -> std::string {
          return "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
                 "automatically disabled if BRP = 0\" (AT91 datasheet).";
-     },
-     nullptr},
+     }},
     // SJA1000 datasheet: with SAM set the bit is sampled three times, which the timing rules here
     // do not model.
     {Rule::ThreeSamples,
      {"sam", Severity::Note, "SJA1000 BTR1 SAM set: each bit sampled three times (SJA1000 datasheet)"},
-     OtherControllers,
+     Scope::OtherModes,
      [](const BitRecord& bit) { return bit.ThreeSamples; },
      nullptr,
-     nullptr,
-     [](const Properties&, const NodeOnBus& node) {
-         return node.Label +
-                ": BTR1 SAM is set, so the controller samples each bit three times; its timing is "
-                "judged as sampled once (SJA1000 datasheet).";
+     [](const Properties&) -> std::string {
+         return "BTR1 SAM is set, so the controller samples each bit three times; its timing is judged as "
+                "sampled once (SJA1000 datasheet).";
      }},
     // ST RM0008, the bxCAN's test modes: in loop back mode the controller still drives its TX
     // pin while it takes its own frames as received, not the bus's.
     {Rule::LoopBack,
-     {"loop-back", Severity::Error,
-      "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
-     OtherControllers,
+     {"loop-back", Severity::Error, "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
+     Scope::OtherModes,
      [](const BitRecord& bit) { return bit.LoopBack && !bit.Silent; },
      nullptr,
-     nullptr,
-     [](const Properties&, const NodeOnBus& node) {
-         return node.Label +
-                ": BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can "
-                "disturb the bus, while it receives only its own frames (ST RM0008).";
+     [](const Properties&) -> std::string {
+         return "BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can disturb "
+                "the bus, while it receives only its own frames (ST RM0008).";
      }},
     // In silent mode it receives the bus but sends nothing, not even an acknowledgement or an error
     // flag: it is only ever a receiver.
     {Rule::Silent,
      {"silent", Severity::Note, "bxCAN BTR SILM set: a receiver only (ST RM0008)"},
-     OtherControllers,
+     Scope::OtherModes,
      [](const BitRecord& bit) { return bit.Silent && !bit.LoopBack; },
      nullptr,
-     nullptr,
-     [](const Properties&, const NodeOnBus& node) {
-         return node.Label +
-                ": BTR SILM is set: in silent mode the controller receives the bus but never drives it, "
-                "with no acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
+     [](const Properties&) -> std::string {
+         return "BTR SILM is set: in silent mode the controller receives the bus but never drives it, with no "
+                "acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
      }},
 }};
 
-// The sentences each row needs for the bits it judges.
-constexpr bool Says(const RuleDefinition& row) {
-    const auto own = [](OnBus where) {
-        return where == OnBus::OwnFindings || where == OnBus::OwnFindingsOfAnOnlyNode;
-    };
-    const bool inOwnWords = row.Scope.Alone || own(row.Scope.At91Node) || own(row.Scope.OtherNode);
-    const bool inTheBusWords =
-        row.Scope.At91Node == OnBus::InTheBusWords || row.Scope.OtherNode == OnBus::InTheBusWords;
-    return (!inOwnWords || row.Sentence != nullptr) && (!inTheBusWords || row.OnBusSentence != nullptr);
-}
-
-// Each row carries its rule, in the enum's order, says how it is broken, and has its sentences.
+// Each row carries its rule, in the enum's order, says how it is broken, and what it says then.
 constexpr bool RowsInRuleOrder() {
     for (std::size_t i = 0; i < Rules.size(); ++i) {
         const RuleDefinition& row = Rules[i];
-        if (static_cast<std::size_t>(row.Id) != i ||
-            (row.BrokenByBit == nullptr) == (row.Broken == nullptr) || !Says(row))
+        if (static_cast<std::size_t>(row.Id) != i || (row.BrokenByBit == nullptr) == (row.Broken == nullptr) ||
+            row.Sentence == nullptr)
             return false;
     }
     return true;
@@ -446,23 +440,6 @@ const RuleDefinition& DefinitionOf(Rule rule) { return Rules[static_cast<std::si
 bool BrokenBy(const RuleDefinition& row, const Properties& t) {
     return row.BrokenByBit ? row.BrokenByBit(t.Bit) : row.Broken(t);
 }
-
-// A node's findings in the bus's words keep the order they have always had: the round trip's
-// first, then the rate, the sample point and the modes.
-constexpr Rule InTheBusWordsOrder[] = {Rule::RoundTrip,    Rule::Prop,     Rule::Rate,  Rule::SamplePoint,
-                                       Rule::ThreeSamples, Rule::LoopBack, Rule::Silent};
-
-constexpr bool EveryRuleInTheBusWordsListed() {
-    for (const RuleDefinition& row : Rules) {
-        const bool inTheBusWords =
-            row.Scope.At91Node == OnBus::InTheBusWords || row.Scope.OtherNode == OnBus::InTheBusWords;
-        if (inTheBusWords && std::find(std::begin(InTheBusWordsOrder), std::end(InTheBusWordsOrder),
-                                       row.Id) == std::end(InTheBusWordsOrder))
-            return false;
-    }
-    return true;
-}
-static_assert(EveryRuleInTheBusWordsListed(), "every rule said in a bus's words has its place there");
 
 // The rules that depend on the bus's length and keep recommend from a configuration.
 constexpr Rule LengthRules[] = {Rule::RoundTrip, Rule::Rate, Rule::Oscillator, Rule::RateMargin};
@@ -478,7 +455,7 @@ bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta) {
 
 RuleInfo InfoOf(Rule rule) { return DefinitionOf(rule).Info; }
 
-bool JudgesAWordAlone(Rule rule) { return DefinitionOf(rule).Scope.Alone; }
+bool JudgesAWordAlone(Rule rule) { return DefinitionOf(rule).Of != Scope::OtherModes; }
 
 std::string_view SeverityName(Severity level) {
     switch (level) {
@@ -504,38 +481,17 @@ Findings CheckTiming(const BitTimingProperties& timing) {
     // The most severe first; within a severity, the table's order.
     for (const Severity level : {Severity::Error, Severity::Warning, Severity::Note})
         for (const RuleDefinition& row : Rules)
-            if (row.Scope.Alone && row.Info.Level == level && BrokenBy(row, timing))
+            if (Judges(row.Of, timing.Bit) && row.Info.Level == level && BrokenBy(row, timing))
                 findings.Add(row.Id);
     return findings;
 }
 
 bool Breaks(Rule rule, const BitTimingProperties& timing) { return BrokenBy(DefinitionOf(rule), timing); }
 
-Findings OwnFindingsOnBus(const Findings& all, bool onlyNode) {
-    Findings kept;
-    for (const Rule rule : all) {
-        const OnBus where = DefinitionOf(rule).Scope.At91Node;
-        if (where == OnBus::OwnFindings || (onlyNode && where == OnBus::OwnFindingsOfAnOnlyNode))
-            kept.Add(rule);
-    }
-    return kept;
-}
-
-std::vector<NodeFinding> FindingsOnBus(const BitTimingProperties& timing, const NodeOnBus& node) {
-    std::vector<NodeFinding> findings;
-    for (const Rule rule : InTheBusWordsOrder) {
-        const RuleDefinition& row = DefinitionOf(rule);
-        const OnBus where = timing.Bit.Kind == Controller::At91 ? row.Scope.At91Node : row.Scope.OtherNode;
-        if (where == OnBus::InTheBusWords && BrokenBy(row, timing))
-            findings.push_back({rule, row.OnBusSentence(timing, node)});
-    }
-    return findings;
-}
-
 bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta) {
     // The notes that read the bit alone, and the short propagation segment.
     const bool bitNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
-        return row.Scope.Alone && row.Info.Level == Severity::Note && row.BrokenByBit && row.BrokenByBit(bit);
+        return Judges(row.Of, bit) && row.Info.Level == Severity::Note && row.BrokenByBit && row.BrokenByBit(bit);
     });
     return bitNote || (roundTripQuanta && PropShortOfRoundTrip(bit, *roundTripQuanta));
 }

@@ -11,22 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class Severity { Error, Warning, Note };
 
 // The rule table's order: findings are reported by severity, and in this order within one.
 enum class Rule {
-    Quanta,       // 8 to 25 quanta per bit
+    Quanta,       // 8 to 25 quanta per bit, at least 8 on every controller
     Brp,          // BRP 0
-    Phase2,       // PHASE2 0
+    Phase2,       // phase segment 2 under the information processing time
     Phase2Max,    // phase segment 2 one quantum longer than phase segment 1
     Phase2Over,   // phase segment 2 more than one quantum longer than phase segment 1
     Reserved,     // reserved bits set
     Rate,         // bit-rate error beyond twice the tolerance
     Oscillator,   // bit-rate error and oscillator together beyond the tolerance
     RateMargin,   // bit-rate error alone beyond the tolerance, no oscillator stated
-    Sjw,          // SJW beyond min(4, PS1, PS2)
+    Sjw,          // SJW beyond min(PS1, PS2) or the controller's limit
     RoundTrip,    // the round trip leaves no quantum of phase segment 1
     Prop,         // propagation segment shorter than the round trip, phase segment 1 covering it
     SamplePoint,  // sample point outside 75..90 %
@@ -45,8 +44,8 @@ struct RuleInfo {
 
 RuleInfo InfoOf(Rule rule);
 
-// Whether the rule judges an AT91 word alone, as auto, manual, table, recommend, decode, the window
-// and the page do: the tool's checks. The others judge other controllers' nodes of a bus.
+// Whether the rule judges an AT91 word, as auto, manual, table, recommend, decode, the window and
+// the page do: the tool's checks. The others judge the modes of other controllers' nodes of a bus.
 bool JudgesAWordAlone(Rule rule);
 std::string_view SeverityName(Severity level); // "error", "warning", "note"
 
@@ -79,34 +78,12 @@ constexpr unsigned MaxSamplePointPercent = 90;
 // The sample point after `quantaBeforeSample` of `quanta` lies outside that band, exactly.
 bool SamplePointOutsideBand(unsigned quantaBeforeSample, unsigned quanta);
 
-// Every rule an AT91 word alone keeps, whose inputs are known: the rate rules need a clock and a
-// nominal bit rate, the propagation rule a clock and a bus length.
+// Every rule that judges the bit's controller, whose inputs are known: the rate rules need a
+// nominal bit rate and a clock or a given error, the round-trip rules a quantum and a bus length.
 Findings CheckTiming(const BitTimingProperties& timing);
 
 // Whether the bit breaks `rule`, whatever the rule's scope.
 bool Breaks(Rule rule, const BitTimingProperties& timing);
-
-// Of an AT91 node's own findings, those a bus keeps among them: the bus says the round trip of
-// every node in its own words, and beside other nodes (`onlyNode` false) the pair rule takes the
-// place of the rules that assume a partner at the nominal rate (oscillator and rate-margin).
-Findings OwnFindingsOnBus(const Findings& all, bool onlyNode);
-
-// How a bus names the node whose bit its findings judge.
-struct NodeOnBus {
-    std::string Label; // "legacy", or with its register "sja1000 legacy"
-    bool OnlyNode;     // the bus holds no other node
-};
-
-// A rule a bus says of a node in its own words, "legacy: its ...".
-struct NodeFinding {
-    Rule Id;
-    std::string Sentence;
-};
-
-// The rules a bus says of a node's bit in its own words, judged on that bus, in the order a bus
-// has always given them: for an AT91 node the round trip's (its word's own findings say the
-// rest), for another controller's node every rule whose scope takes it.
-std::vector<NodeFinding> FindingsOnBus(const BitTimingProperties& timing, const NodeOnBus& node);
 
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);

@@ -163,7 +163,7 @@ void JsonWriter::Write(const NetworkResult& result) {
             .String("controller", ControllerName(node))
             .OptionalInteger("mck_hz", node.Mck)
             .OptionalInteger("clock_hz", node.Fixed ? node.Fixed->ClockHz : std::nullopt)
-            .Integer("osc_ppm", node.OscillatorPpm)
+            .OptionalInteger("osc_ppm", node.OscillatorPpm)
             .Integer("loop_delay_ns", node.LoopDelayNs);
         if (!node.Registers.empty()) {
             JsonObject registers;
