@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -108,6 +109,57 @@ TEST(Bus, APairFitsWhenTheMutualDeviationIsWithinTwiceTheReceiversTolerance) {
     EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.90 % mutual deviation, more than the 0.625 % "
                               "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).");
     EXPECT_EQ(Find(refused, "pair", 2), nullptr);
+}
+
+// Buses of 1 to 8 identical free AT91 nodes, drawn with a fixed seed: the bus keeps each node to
+// the nominal rate as recommend does, so each gets recommend's word for its inputs; where
+// recommend has none, a lone node takes its closest, with the closest's errors, and the nodes of a
+// larger bus have none and say why in recommend's words.
+TEST(Bus, IdenticalNodesGetRecommendsWord) {
+    std::mt19937 random(20261224);
+    const auto between = [&random](std::uint32_t low, std::uint32_t high) {
+        return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
+    };
+    constexpr std::uint32_t Rates[] = {1000000, 800000, 666666, 500000, 250000, 125000, 83333, 50000, 20000};
+    std::size_t withWord = 0, withoutOnMany = 0; // the draw reaches both answers
+    for (int run = 0; run < 300; ++run) {
+        BusNode node = At91("n", between(8000000, 100000000), 0, between(40, 300));
+        node.OscillatorPpm = between(0, 1) == 0 ? std::nullopt : std::optional(between(0, 3000));
+        const std::uint32_t rate = Rates[between(0, std::size(Rates) - 1)];
+        BusDescription bus{rate, static_cast<std::uint16_t>(between(0, 200)), between(40, 70), {}};
+        const std::size_t count = between(1, 8);
+        for (std::size_t i = 0; i < count; ++i) {
+            bus.Nodes.push_back(node);
+            bus.Nodes.back().Name = "n" + std::to_string(i);
+        }
+        const RecommendRequest request{ConditionsOf(bus, 0), SamplePointTargetPermille(rate)};
+        Candidate best[1];
+        const bool found = Recommend(request, best) == 1;
+        withWord += found ? 1 : 0;
+        withoutOnMany += !found && count > 1 ? 1 : 0;
+        const BusJudgement judged = JudgeBus(bus);
+        const std::string inputs = std::to_string(*node.Mck) + " Hz, " + std::to_string(rate) + " bit/s, " +
+                                   std::to_string(bus.LengthM) + " m, " + std::to_string(count) + " nodes";
+        for (std::size_t i = 0; i < count; ++i) {
+            const NodeJudgement& n = judged.Nodes[i];
+            if (found || count == 1) {
+                ASSERT_TRUE(n.Judged) << inputs;
+                EXPECT_EQ(n.Judged->Word, found ? best[0].Judged.Word : ClosestCandidate(request).Judged.Word)
+                    << inputs;
+                continue;
+            }
+            EXPECT_FALSE(n.Bit) << inputs;
+            const BusFinding* none = Find(judged, "no-timing", i);
+            ASSERT_NE(none, nullptr) << inputs;
+            const std::string why = WhyNothingQualifies(request, ClosestCandidate(request));
+            EXPECT_EQ(none->Sentence.substr(none->Sentence.size() - why.size()), why) << inputs;
+        }
+        // A lone node on its closest works where that breaks only a warning's rule.
+        const bool works = found || (count == 1 && judged.Nodes[0].Judged->Checks.Count(Severity::Error) == 0);
+        EXPECT_EQ(judged.Works, works) << inputs;
+    }
+    EXPECT_GT(withWord, 0U);
+    EXPECT_GT(withoutOnMany, 0U);
 }
 
 TEST(Bus, EveryNodeThatTiesForTheSmallestToleranceIsNamed) {

@@ -1,6 +1,7 @@
 // The engineering layer: a configuration's properties, the rules it breaks, and the expert search.
 #include "calc/busmodel.h"
 #include "calc/canbittiming.h"
+#include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
 #include "timing/ratebudget.h"
 #include "timing/recommend.h"
@@ -178,6 +179,71 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"OscillatorTakesThePlaceOfTheMargin", 2472001, 0, "oscillator"},
                     RateCase{"RateIsStrongerThanTheOscillator", 2399999, 0, "rate"}),
     CaseName());
+
+// Every rule on every controller: the same bit, as an AT91 word whose PROPAG field is 0 (a PROP
+// of 1 quantum) and as an M_CAN NBTP with the same TSEG1 at the same clock, is judged alike by
+// every rule both have, on buses long and short, with and without an oscillator.
+TEST(EveryController, ABitSplitWithTheLeastPropJudgesAsTheSameBitInOneTseg1) {
+    const auto common = [](const Findings& findings) {
+        std::vector<Rule> rules;
+        for (const Rule rule : findings)
+            // The AT91 register's own, and prop, which needs a propagation segment of its own.
+            if (rule != Rule::Phase2Max && rule != Rule::Phase2Over && rule != Rule::Brp &&
+                rule != Rule::SmpIgnored && rule != Rule::Prop)
+                rules.push_back(rule);
+        return rules;
+    };
+    std::size_t judged = 0;
+    for (std::uint32_t word = 0; word < 0x00800000U; word += 0x00010777) {
+        const CanBrFields f = UnpackCanBr(word & ~PropField.Mask());
+        if (f.Brp == 0)
+            continue; // the AT91 takes no quantum of one cycle
+        const std::uint32_t at91 = PackCanBr(f);
+        const BitRecord bit = BitOfCanBr(at91, 48000000);
+        const std::uint32_t nbtp = MCanDescriptor.Sjw.Bits.Put(bit.Sjw - 1) |
+                                   MCanDescriptor.Prescaler.Bits.Put(bit.CyclesPerQuantum - 1) |
+                                   MCanDescriptor.Tseg1->Bits.Put(bit.Tseg1 - 1) |
+                                   MCanDescriptor.Tseg2.Bits.Put(bit.Phase2 - 1);
+        const std::uint32_t words[] = {nbtp};
+        for (const BusConditions& bus :
+             {BusConditions{.Mck = 48000000, .BitRate = 500000, .Dist = 0},
+              BusConditions{.Mck = 48000000, .BitRate = 250000, .Dist = 120, .OscillatorPpm = 1000},
+              BusConditions{.Mck = 48000000, .BitRate = 1000000, .Dist = 30, .OscillatorPpm = 0}}) {
+            const BitTimingProperties asAt91 = DescribeTiming(at91, bus);
+            const BitTimingProperties asMCan = DescribeBit(BitOfRegister(MCanDescriptor, words, 48000000), bus);
+            ASSERT_EQ(asMCan.Bit.Tseg1, asAt91.Bit.Tseg1);
+            EXPECT_EQ(asMCan.Phase1Quanta, asAt91.Phase1Quanta) << std::hex << at91;
+            EXPECT_TRUE(!Less(asMCan.Tolerance, asAt91.Tolerance) && !Less(asAt91.Tolerance, asMCan.Tolerance))
+                << std::hex << at91;
+            EXPECT_EQ(asMCan.EffectivePhase1Quanta, asAt91.EffectivePhase1Quanta) << std::hex << at91;
+            EXPECT_EQ(common(CheckTiming(asMCan)), common(CheckTiming(asAt91))) << std::hex << at91;
+            ++judged;
+        }
+    }
+    EXPECT_GT(judged, 100U);
+}
+
+// The bus file's example of the review: an SJA1000 and an M_CAN whose SJW is longer than phase
+// segment 2 break sjw as the AT91 word does, each in its register's names.
+TEST(EveryController, SjwBeyondPhaseSegment2IsAnErrorOnEveryController) {
+    const BusConditions bus{.BitRate = 500000, .Dist = 20};
+    const std::uint32_t sja1000[] = {0xC0, 0x1C}; // SJW 4, TSEG1 13, TSEG2 2: 16 quanta of 125 ns
+    const BitTimingProperties sja = DescribeBit(BitOfRegister(Sja1000Descriptor, sja1000, 16000000), bus);
+    ASSERT_TRUE(CheckTiming(sja).Has(Rule::Sjw));
+    EXPECT_EQ(FindingSentence(Rule::Sjw, sja),
+              "BTR0 SJW is 4 quanta, more than min(4, PS1 12, PS2 2) = 2 quanta (ISO 11898-1: SJW <= min(PS1, "
+              "PS2), PS1 being BTR1 TSEG1 less the 1 quantum the propagation segment takes at least; SJA1000 "
+              "datasheet, BTR0: up to 4 quanta).");
+    // NSJW 10 quanta, NBRP 4, NTSEG1 13, NTSEG2 2 at 40 MHz: 16 quanta of 125 ns.
+    const std::uint32_t mcan[] = {(9U << 25) | (4U << 16) | (12U << 8) | 1U};
+    const BitTimingProperties m = DescribeBit(BitOfRegister(MCanDescriptor, mcan, 40000000), bus);
+    ASSERT_TRUE(CheckTiming(m).Has(Rule::Sjw));
+    EXPECT_NE(FindingSentence(Rule::Sjw, m).find("NBTP NSJW is 10 quanta, more than min(128, PS1 12, PS2 2)"),
+              std::string::npos)
+        << FindingSentence(Rule::Sjw, m);
+    // The AT91's own rules stay its own.
+    EXPECT_FALSE(CheckTiming(m).Has(Rule::Phase2Max));
+}
 
 TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {
     const auto budget = [](std::uint32_t mck) {

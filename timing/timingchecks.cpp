@@ -320,8 +320,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
              sources += ", PS1 being " + names.Tseg1 + " less the " + QuantaText(IsoMinPropQuanta) +
                         " the propagation segment takes at least";
          if (limit)
-             sources += "; " + std::string(DescriptorOf(t.Bit.Kind)->Sjw.Limit.Source) + ": " + names.Sjw +
-                        " up to " + QuantaText(*limit);
+             sources += "; " + std::string(DescriptorOf(t.Bit.Kind)->Sjw.Limit.Source) + ": up to " +
+                        QuantaText(*limit);
          return names.Sjw + " is " + QuantaText(t.SjwQuanta) + ", more than min(" +
                 (limit ? std::to_string(*limit) + ", " : std::string()) + "PS1 " +
                 std::to_string(t.Phase1Quanta) + ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " +

@@ -320,10 +320,14 @@ void TextWriter::Write(const NetworkResult& result) {
         weakest += (k == 0 ? "" : ", ") + bus.Nodes[judged.Weakest[k]].Name;
     if (judged.Weakest.size() > NamesShown)
         weakest += " and " + std::to_string(judged.Weakest.size() - NamesShown) + " more";
+    // Without a node that has a timing, the bus has no tolerance to name.
+    const std::string tolerance = judged.Weakest.empty() ? "no node has a timing"
+                                                         : "smallest tolerance on the bus " +
+                                                               ToleranceText(judged.BusTolerance.Value()) + " (" +
+                                                               weakest + ")";
     Io.Out << WrappedText("Bus: " + KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
-                              " m of " + FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) +
-                              " ns/m cable; smallest tolerance on the bus " +
-                              ToleranceText(judged.BusTolerance.Value()) + " (" + weakest + ").",
+                              " m of " + FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m cable; " +
+                              tolerance + ".",
                           0);
     if (const std::optional<std::string> chosen = ChoiceSentence(bus, judged))
         Io.Out << WrappedText(*chosen, 0);
