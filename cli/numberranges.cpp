@@ -1,6 +1,9 @@
 #include "cli/numberranges.h"
 
+#include "writers/texttable.h"
+
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -36,17 +39,13 @@ std::string RangeText(const NumberRange& range) {
 }
 
 std::string RangesParagraph(std::size_t columns) {
-    std::string text, line = "Ranges:";
+    std::vector<std::string> items;
     for (std::size_t i = 0; i < AllRanges().size(); ++i) {
         const NumberRange& range = *AllRanges()[i];
-        const std::string item =
-            std::string(range.TypeName) + " " + RangeText(range) + (i + 1 < AllRanges().size() ? "," : ".");
-        if (line.size() + 1 + item.size() > columns) {
-            text += line + "\n";
-            line = item;
-        } else {
-            line += " " + item;
-        }
+        items.push_back(std::string(range.TypeName) + " " + RangeText(range) +
+                        (i + 1 < AllRanges().size() ? "," : "."));
     }
-    return text + line;
+    std::string text = WrappedUnits(items, 0, columns, "Ranges: ");
+    text.pop_back(); // the paragraph's last line runs on into what follows
+    return text;
 }

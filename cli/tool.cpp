@@ -15,6 +15,7 @@
 #include "timing/timingchecks.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
+#include "writers/texttable.h"
 
 #include <CLI/CLI.hpp>
 
@@ -170,26 +171,17 @@ std::string ChecksParagraph(std::size_t columns) {
         if (!JudgesAWordAlone(static_cast<Rule>(i)))
             continue;
         const RuleInfo info = InfoOf(static_cast<Rule>(i));
-        std::string line = "  " + std::string(SeverityName(info.Level));
-        line.resize(11, ' ');
-        line += info.Id;
-        line.resize(Indent, ' ');
-        std::size_t at = 0;
-        bool lineEmpty = true;
-        const std::string_view summary = info.Summary;
-        while (at < summary.size()) {
-            const std::size_t space = std::min(summary.find(' ', at), summary.size());
-            const std::string_view word = summary.substr(at, space - at);
-            if (!lineEmpty && line.size() + 1 + word.size() > columns) {
-                text += line + '\n';
-                line = std::string(Indent, ' ');
-                lineEmpty = true;
-            }
-            line += (lineEmpty ? "" : " ") + std::string(word);
-            lineEmpty = false;
+        std::string lead = "  " + std::string(SeverityName(info.Level));
+        lead.resize(11, ' ');
+        lead += info.Id;
+        lead.resize(Indent, ' ');
+        std::vector<std::string> words;
+        for (std::size_t at = 0; at < info.Summary.size();) {
+            const std::size_t space = std::min(info.Summary.find(' ', at), info.Summary.size());
+            words.emplace_back(info.Summary.substr(at, space - at));
             at = space + 1;
         }
-        text += line + '\n';
+        text += WrappedUnits(words, Indent, columns, lead);
     }
     return text;
 }

@@ -43,7 +43,6 @@ std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
 }
 
 std::string WrappedText(std::string_view text, std::size_t indent, std::size_t columns) {
-    // A unit stays with its number and a sign with what it signs: "87.5 %", "± 0.31" break as one.
     std::vector<std::string> units;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
@@ -56,19 +55,26 @@ std::string WrappedText(std::string_view text, std::size_t indent, std::size_t c
         else
             units.emplace_back(word);
     }
-    std::string wrapped, line;
-    std::size_t lineWidth = 0;
+    return WrappedUnits(units, indent, columns);
+}
+
+std::string WrappedUnits(const std::vector<std::string>& units, std::size_t indent, std::size_t columns,
+                         std::string_view lead) {
+    std::string wrapped, line(lead);
+    std::size_t lineWidth = Width(lead), placed = 0;
     for (const std::string& unit : units) {
-        if (!line.empty() && lineWidth + 1 + Width(unit) > columns) {
+        if (placed > 0 && lineWidth + 1 + Width(unit) > columns) {
             wrapped += line + '\n';
             line.assign(indent, ' ');
             lineWidth = indent;
-        } else if (!line.empty()) {
+            placed = 0;
+        } else if (placed > 0) {
             line += ' ';
             ++lineWidth;
         }
         line += unit;
         lineWidth += Width(unit);
+        ++placed;
     }
     return wrapped + line + '\n';
 }

@@ -15,8 +15,14 @@ constexpr std::size_t TerminalColumns = 80;
 std::vector<std::string> AlignedLines(const std::vector<std::vector<std::string>>& rows);
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
 
-// `text` broken at spaces into lines of at most `columns` characters, each after the first
-// indented by `indent` spaces; a word longer than a line stands alone. Each line ends in '\n'.
+// `units` laid out one space apart in lines of at most `columns` characters: the first line after
+// `lead`, each line after it indented by `indent` spaces; a unit longer than a line stands alone.
+// Each line ends in '\n'.
+std::string WrappedUnits(const std::vector<std::string>& units, std::size_t indent, std::size_t columns,
+                         std::string_view lead = "");
+
+// `text` broken at spaces as WrappedUnits lays out its words, a unit kept with its number and a
+// sign with what it signs: "87.5 %", "± 0.31" break as one.
 std::string WrappedText(std::string_view text, std::size_t indent = 2, std::size_t columns = TerminalColumns);
 
 // `text` of at most `columns` characters: a longer one is cut, with "…" as its last.
