@@ -8,6 +8,7 @@
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
 #include "text/quotedtext.h"
+#include "timing/timingchecks.h"
 #include "writers/remark.h"
 
 #include <iostream>
@@ -68,7 +69,7 @@ int RunDecode(Invocation& run) {
         if (forLinux)
             CheckLinuxNames(links, run.Interface.has_value());
         for (const std::string& skipped : dump.Skipped)
-            run.Io.Err << Remark("note: skipped " + skipped) << '\n';
+            run.Io.Err << Remark(FindingLine(Severity::Note, {}, {}, "skipped " + skipped)) << '\n';
         // Each result is named after its link where the dump holds more than one; each link's
         // lines are for that link.
         const auto writer =
@@ -80,11 +81,12 @@ int RunDecode(Invocation& run) {
                 Decode(Judge(link.Word, run.CheckedBus(link.Clock, bitRate, length)), run.Strict);
             result.Source = link.Name;
             if (!bitRate)
-                result.Remarks.push_back("note: rate checks skipped: " + link.Name +
-                                         " reports the rate the kernel "
-                                         "reached, " +
-                                         std::to_string(link.ReachedBitRate) +
-                                         " bit/s, not the one asked for; --baud gives the nominal rate");
+                result.Remarks.push_back(FindingLine(Severity::Note, {}, {},
+                                                     "rate checks skipped: " + link.Name +
+                                                         " reports the rate the kernel reached, " +
+                                                         std::to_string(link.ReachedBitRate) +
+                                                         " bit/s, not the one asked for; --baud gives the "
+                                                         "nominal rate"));
             sink.Take(link.Name, i == 0, result);
         }
         return sink.Finish();

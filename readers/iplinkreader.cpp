@@ -65,7 +65,7 @@ class LinkReader {
             named ? QuotedText(link.at("ifname").get<std::string>()) : "link " + std::to_string(index + 1);
         const std::string where = "link " + shown;
         if (!IsCanLink(link)) {
-            skipped.push_back(shown + KindOf(link) + " is not a CAN link");
+            skipped.push_back(shown + ": not a CAN link" + KindOf(link));
             return std::nullopt;
         }
         const Json& info = link.at("linkinfo");

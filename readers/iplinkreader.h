@@ -18,7 +18,7 @@ struct IpLink {
 // left out.
 struct IpLinks {
     std::vector<IpLink> Can;          // in order
-    std::vector<std::string> Skipped; // "lo (loopback) is not a CAN link", "can1: driven by mcp251x, not
+    std::vector<std::string> Skipped; // "lo: not a CAN link (loopback)", "can1: driven by mcp251x, not
                                       // at91_can", "can2: a CAN link whose bit timing was never set"
 };
 

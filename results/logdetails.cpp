@@ -26,7 +26,8 @@ LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t deci
 LogDetails Blocked(const LogResult& result, const std::string& failure, const std::string& why) {
     return {result.Quants ? std::to_string(*result.Quants) + " quanta, from the slider: no configuration"
                           : "The automatic choice: no configuration",
-            {{Severity::Error, "error: " + failure}, {Severity::Note, "note: " + why}},
+            {{Severity::Error, FindingLine(Severity::Error, {}, {}, failure)},
+             {Severity::Note, FindingLine(Severity::Note, {}, {}, why)}},
             {},
             std::nullopt};
 }

@@ -213,7 +213,7 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
         "                    ^ sample point 62.5 %\n"
         "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
         "note: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
-        "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m, which so takes 1 quantum of "
+        "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m, so the round trip takes 1 quantum of "
         "phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, and it covers 19 m "
         "of cable at these delays. The tolerance on this bus is ± 1.24 % per node against the "
         "configuration's own ± 1.25 % per node (AT91 datasheet, after the Bosch bit-timing rule).\n"
@@ -439,7 +439,7 @@ TEST(Delays, StatedDelaysReachTheChecksButNotTheWindowsCalculation) {
     const ProcessResult stated = Tool(slow);
     EXPECT_EQ(stated.Out, standard.Out); // PROPAG as the window computes it
     EXPECT_NE(stated.Err.find(
-                  "round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m, which so takes 2 "
+                  "round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m, so the round trip takes 2 "
                   "quanta of phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, "
                   "and it covers 6 m of cable at these delays"),
               std::string::npos)
@@ -558,8 +558,8 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     EXPECT_EQ(notCan.ExitStatus, 2);
     EXPECT_EQ(notCan.Out, "");
     EXPECT_EQ(notCan.Err,
-              "at91canbr: --from-ip: no CAN link in the input, of 2 links: lo (loopback) is not a "
-              "CAN link; eth0 (ether) is not a CAN link\n");
+              "at91canbr: --from-ip: no CAN link in the input, of 2 links: lo: not a CAN link "
+              "(loopback); eth0: not a CAN link (ether)\n");
     // CAN links of other drivers only: each is named with its reason, and nothing is written.
     const ProcessResult otherDrivers =
         Tool({"decode", "--from-ip", Fixture("mcp251x-only.json"), "--format", "ip"});
@@ -567,8 +567,8 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     EXPECT_EQ(otherDrivers.Out, "");
     EXPECT_EQ(
         otherDrivers.Err,
-        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 3 links: lo (loopback) is "
-        "not a CAN link; can2: driven by mcp251x, not at91_can; can3: a CAN link whose driver is not named "
+        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 3 links: lo: not a CAN "
+        "link (loopback); can2: driven by mcp251x, not at91_can; can3: a CAN link whose driver is not named "
         "(no bittiming_const.name)\n");
     const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
     EXPECT_EQ(malformed.ExitStatus, 2);
@@ -586,8 +586,8 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     EXPECT_EQ(dump.ExitStatus, 0) << dump.Err;
     EXPECT_EQ(Lines(dump.Out)[0], "# can0");
     EXPECT_EQ(Lines(dump.Out)[1], "CAN_BR: 0x00051741");
-    EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo (loopback) is not a CAN link\n"
-                        "at91canbr: note: skipped eth0 (ether) is not a CAN link\n"
+    EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo: not a CAN link (loopback)\n"
+                        "at91canbr: note: skipped eth0: not a CAN link (ether)\n"
                         "at91canbr: note: skipped can1: a CAN link whose bit timing was never set\n");
     // A link's name stands in its messages as it is, escaped.
     const std::string broken = R"([{"ifname":"can\u001b0","linkinfo":{"info_kind":"can","info_data":)"

@@ -358,7 +358,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "The propagation segment of " + NanosecondsText(*t.PropSegmentNs) + " is " +
                 NanosecondsText(*t.RoundTripNs - *t.PropSegmentNs) + " shorter than the " +
                 NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
-                " m with " + DelaysText(t.Bus, " and ") + ", which so takes " +
+                " m with " + DelaysText(t.Bus, " and ") + ", so the round trip takes " +
                 QuantaText(*t.RoundTripQuanta - t.PropQuanta) + " of phase segment 1; " +
                 (at91 ? "the AT91 datasheet's method puts the round trip in PROPAG, and "
                       : "Bosch's bit-timing paper puts the round trip in the propagation segment, and ") +
@@ -541,10 +541,17 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& timing) {
     return DefinitionOf(rule).Sentence(timing);
 }
 
-std::string FindingLine(Rule rule, const BitTimingProperties& timing) {
+std::string FindingLine(Severity level, std::string_view id, std::string_view node, std::string_view sentence) {
+    std::string line(SeverityName(level));
+    for (const std::string_view part : {id, node, sentence})
+        if (!part.empty())
+            line.append(": ").append(part);
+    return line;
+}
+
+std::string FindingLine(Rule rule, const BitTimingProperties& timing, std::string_view node) {
     const RuleInfo info = InfoOf(rule);
-    return std::string(SeverityName(info.Level)) + ": " + std::string(info.Id) + ": " +
-           FindingSentence(rule, timing);
+    return FindingLine(info.Level, info.Id, node, FindingSentence(rule, timing));
 }
 
 std::string DelaysText(const BusConditions& bus, std::string_view joint) {

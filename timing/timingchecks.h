@@ -116,5 +116,7 @@ std::optional<Severity> Worst(const Findings& findings);
 // delays a round trip is made of, the cable's after `joint`.
 std::string DelaysText(const BusConditions& bus, std::string_view joint = ", ");
 
-// "warning: sjw: SJW is ...": a finding as one line.
-std::string FindingLine(Rule rule, const BitTimingProperties& timing);
+// "error: sjw: legacy: SJW is ...": a finding as one line, the node or link it is about after its
+// id where there is one; a remark of no rule has no id ("note: skipped lo: ...").
+std::string FindingLine(Severity level, std::string_view id, std::string_view node, std::string_view sentence);
+std::string FindingLine(Rule rule, const BitTimingProperties& timing, std::string_view node = {});

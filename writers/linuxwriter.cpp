@@ -35,7 +35,7 @@ void LinuxWriter::Write(const CalculatedResult& result) {
         Io.Out << "# " << FailureLine(result) << " (" << setting << ")\n";
         return;
     }
-    Configuration(result.Judged, setting, Settings.Several ? CombinationName(result.Input) + ": " : "",
+    Configuration(result.Judged, setting, {Settings.Several ? CombinationName(result.Input) + ": " : "", ""},
                   InterfaceOf(""));
 }
 
@@ -51,7 +51,7 @@ void LinuxWriter::Write(const RecommendResult& result) {
             Io.Out << '\n';
         Configuration(result.Ranked[i].Judged,
                       setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
-                      Settings.Several ? CombinationName(result.Input) + ": " : "", InterfaceOf(""));
+                      {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
     }
 }
 
@@ -62,8 +62,7 @@ void LinuxWriter::Write(const DecodeResult& result) {
         setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
-    Configuration(result.Judged, setting, result.Source.empty() ? "" : result.Source + ": ",
-                  InterfaceOf(result.Source));
+    Configuration(result.Judged, setting, {"", result.Source}, InterfaceOf(result.Source));
 }
 
 void LinuxWriter::Write(const NetworkResult& result) {
@@ -83,12 +82,10 @@ void LinuxWriter::Write(const NetworkResult& result) {
         Configuration(*n.Judged,
                       std::to_string(*node.Mck) + " Hz, " + KilobitsText(bus.BitRate) + " kbit/s, " +
                           std::to_string(bus.LengthM) + " m",
-                      node.Name + ": ", node.Interface);
+                      {"", node.Name}, node.Interface);
     }
     for (const BusFinding& finding : result.Judged.Findings)
-        Io.Err << Remark(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
-                         finding.Sentence)
-               << '\n';
+        Io.Err << Remark(FindingLine(finding.Level, finding.Id, {}, finding.Sentence)) << '\n';
 }
 
 std::string LinuxWriter::InterfaceOf(const std::string& source) const {
@@ -97,19 +94,19 @@ std::string LinuxWriter::InterfaceOf(const std::string& source) const {
     return source.empty() ? std::string(DefaultInterface) : source;
 }
 
-void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting,
-                                const std::string& where, const std::string& interface) {
+void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
+                                const std::string& interface) {
     if (Networkd && Settings.Folder) {
         std::ostringstream file;
-        Lines(file, judged, setting, where, interface);
+        Lines(file, judged, setting, of, interface);
         WriteFolderFile(*Settings.Folder, "80-" + interface + ".network", file.str());
         return;
     }
-    Lines(Io.Out, judged, setting, where, interface);
+    Lines(Io.Out, judged, setting, of, interface);
 }
 
 void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
-                        const std::string& where, const std::string& interface) {
+                        const FindingsOf& of, const std::string& interface) {
     const BitTimingProperties& t = judged.Properties;
     const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Bit.CyclesPerQuantum);
     const std::string sjw = std::to_string(t.SjwQuanta);
@@ -123,10 +120,12 @@ void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std
         Refused = true;
     }
     if (!quantumNs)
-        Io.Err << Remark(where + "warning: no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) +
-                         " back at " + std::to_string(*t.Bus.Mck) +
-                         " Hz: the bit rate and sample point are given instead, and the "
-                         "kernel chooses its own split")
+        Io.Err << Remark(of.Combination +
+                         FindingLine(Severity::Warning, {}, of.Node,
+                                     "no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) + " back at " +
+                                         std::to_string(*t.Bus.Mck) +
+                                         " Hz: the bit rate and sample point are given instead, and the "
+                                         "kernel chooses its own split"))
                << '\n';
     if (Networkd) {
         out << "[Match]\nName=" << interface << "\n\n[CAN]\n";
@@ -149,7 +148,7 @@ void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std
         out << " sjw " << sjw << " triple-sampling " << (t.Fields.Smp ? "on" : "off") << '\n';
     }
     for (const Rule rule : judged.Checks)
-        Io.Err << Remark(where + FindingLine(rule, t)) << '\n';
+        Io.Err << Remark(of.Combination + FindingLine(rule, t, of.Node)) << '\n';
     for (const std::string& finding : refused)
-        Io.Err << Remark(where + "error: kernel: " + finding) << '\n';
+        Io.Err << Remark(of.Combination + FindingLine(Severity::Error, "kernel", of.Node, finding)) << '\n';
 }

@@ -24,12 +24,19 @@ class LinuxWriter : public ResultWriter {
     // default.
     std::string InterfaceOf(const std::string& source) const;
 
-    // One configuration at a clock on `interface`; `setting` says which in the comment above it,
-    // `where` heads its findings. With --output, a .network file is 80-<interface>.network there.
-    void Configuration(const JudgedTiming& judged, const std::string& setting, const std::string& where,
+    // Whose findings a configuration's are: the combination that heads them ("mck=48000000 ...: "),
+    // and the node or link they are about, which each finding names after its id.
+    struct FindingsOf {
+        std::string Combination;
+        std::string Node;
+    };
+
+    // One configuration at a clock on `interface`; `setting` says which in the comment above it.
+    // With --output, a .network file is 80-<interface>.network there.
+    void Configuration(const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
                        const std::string& interface);
-    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
-               const std::string& where, const std::string& interface);
+    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
+               const std::string& interface);
 
     bool Networkd;
     WriterSettings Settings;

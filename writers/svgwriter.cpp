@@ -73,7 +73,7 @@ void SvgWriter::Write(const NetworkResult& result) {
         if (n.Judged) {
             bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
             for (const Rule rule : n.Judged->Checks)
-                captions.push_back(bus.Nodes[i].Name + ": " + FindingLine(rule, n.Judged->Properties));
+                captions.push_back(FindingLine(rule, n.Judged->Properties, bus.Nodes[i].Name));
         } else if (const std::optional<BitRecord>& f = bus.Nodes[i].Fixed) {
             bits.push_back({bus.Nodes[i].Name,
                             f->Prop
@@ -84,8 +84,7 @@ void SvgWriter::Write(const NetworkResult& result) {
             roundTripNs = std::max(roundTripNs, *n.Bit->RoundTripNs);
     }
     for (const BusFinding& finding : judged.Findings)
-        captions.push_back(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
-                           finding.Sentence);
+        captions.push_back(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
     captions.push_back(BusVerdict(bus, judged));
     Io.Out << SvgBusDiagram(bits, 1e9 / bus.BitRate, roundTripNs,
                             "A bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +

@@ -229,7 +229,7 @@ void TextWriter::Write(const CalculatedResult& result) {
     const std::string where = Settings.Several ? CombinationName(result.Input) + ": " : "";
     if (result.Failure != nullptr) {
         Io.Out << FailureLine(result) << '\n';
-        Io.Err << Remark(where + "note: " + FailureReason(result)) << '\n';
+        Io.Err << Remark(where + FindingLine(Severity::Note, {}, {}, FailureReason(result))) << '\n';
         return;
     }
     for (const std::string& line : ReportLines(result.Timing, U'.'))
@@ -333,15 +333,10 @@ void TextWriter::Write(const NetworkResult& result) {
         Io.Out << WrappedText(*chosen, 0);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Judged)
-            for (const Rule rule : judged.Nodes[i].Judged->Checks) {
-                const RuleInfo info = InfoOf(rule);
-                Io.Out << WrappedText(std::string(SeverityName(info.Level)) + ": " + std::string(info.Id) +
-                                      ": " + bus.Nodes[i].Name + ": " +
-                                      FindingSentence(rule, judged.Nodes[i].Judged->Properties));
-            }
+            for (const Rule rule : judged.Nodes[i].Judged->Checks)
+                Io.Out << WrappedText(FindingLine(rule, judged.Nodes[i].Judged->Properties, bus.Nodes[i].Name));
     for (const BusFinding& finding : judged.Findings)
-        Io.Out << WrappedText(std::string(SeverityName(finding.Level)) + ": " + finding.Id + ": " +
-                              finding.Sentence);
+        Io.Out << WrappedText(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
     Io.Out << WrappedText(BusVerdict(bus, judged), 0);
 }
 
