@@ -77,14 +77,7 @@ LogDetails RecommendationForLog(const LogResult& result, char32_t decimalSeparat
     if (!result.Timing)
         return details;
     const JudgedTiming fromLog = Judge(result.Timing->CanBr, request->Bus);
-    std::string against = "Against the log's " + CanBrText(fromLog.Word) + " (" +
-                          std::to_string(fromLog.Properties.Quanta) + " quanta), which " +
-                          FindingsInShort(fromLog.Checks) + ":";
-    if (fromLog.Word == chosen.Word)
-        against = "The log shows the same word.";
-    else
-        for (const std::string& line : DifferenceLines(chosen.Properties, fromLog.Properties))
-            against += "\n  " + line;
-    details.Summary.push_back(against);
+    details.Summary.push_back(fromLog.Word == chosen.Word ? "The log shows the same word."
+                                                          : ComparisonText("the log's", chosen, fromLog));
     return details;
 }

@@ -1,8 +1,12 @@
 #include "timing/comparison.h"
 
 #include "text/quantitytext.h"
+#include "text/report.h"
 #include "text/timingphrases.h"
 
+namespace {
+
+// "breaks: phase2-max (warning), sjw (error), sample-point (note)", or "keeps every rule".
 std::string FindingsInShort(const Findings& findings) {
     std::string text;
     for (const Rule rule : findings)
@@ -27,4 +31,15 @@ std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
     if (lines.empty())
         lines.emplace_back("the same sample point, tolerance and bit-rate error");
     return lines;
+}
+
+} // namespace
+
+std::string ComparisonText(std::string_view otherName, const JudgedTiming& chosen, const JudgedTiming& other) {
+    std::string text = "Against " + std::string(otherName) + " " + CanBrText(other.Word) + " (" +
+                       std::to_string(other.Properties.Quanta) + " quanta), which " +
+                       FindingsInShort(other.Checks) + ":";
+    for (const std::string& line : DifferenceLines(chosen.Properties, other.Properties))
+        text += "\n  " + line;
+    return text;
 }

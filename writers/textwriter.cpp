@@ -89,15 +89,9 @@ std::string Comparison(const Candidate& chosen, const RecommendResult& result) {
                    ? "The automatic mode finds no configuration here."
                    : "The automatic mode computes in whole kbit/s only; it has no answer for " +
                          KilobitsText(result.Input.BitRate) + " kbit/s.";
-    const BitTimingProperties& a = automatic->Judged.Properties;
     if (chosen.Judged.Word == automatic->Judged.Word)
         return "The automatic mode chooses the same word.";
-    std::string text = "Against the automatic choice " + CanBrText(automatic->Judged.Word) + " (" +
-                       std::to_string(a.Quanta) + " quanta), which " +
-                       FindingsInShort(automatic->Judged.Checks) + ":";
-    for (const std::string& line : DifferenceLines(chosen.Judged.Properties, a))
-        text += "\n  " + line;
-    return text;
+    return ComparisonText("the automatic choice", chosen.Judged, automatic->Judged);
 }
 
 // A valid row's worst finding, "ok" without one; a count the split cannot place, its limit.
