@@ -116,7 +116,7 @@ void DetailsWindow::SaveClick() {
     if (!Judged)
         return;
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save picture"), QStringLiteral("can_br_%1.svg").arg(ShownWord()),
+        this, QStringLiteral("Save picture"), QString::fromStdString(PictureName(Judged->Word, std::nullopt) + ".svg"),
         QStringLiteral("SVG picture (*.svg);;PNG image (*.png)"));
     if (!path.isEmpty())
         SavePicture(path);

@@ -1,6 +1,7 @@
 #include "results/combination.h"
 
 #include "text/quantitytext.h"
+#include "text/report.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ std::string DefineName(const Combination& combination, VaryingInputs varying) {
     if (varying.Length)
         name += "_" + std::to_string(combination.Dist) + "M";
     return name;
+}
+
+std::string PictureName(std::uint32_t word, std::optional<std::uint32_t> mck) {
+    return "can_br_" + CanBrText(word) + (mck ? "_" + std::to_string(*mck) + "hz" : "");
 }
 
 std::string PictureName(const Combination& combination) {

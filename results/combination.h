@@ -4,6 +4,7 @@
 #include "calc/canbittiming.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The window's bit rate is in kbit/s, the tool's in bit/s.
@@ -39,5 +40,8 @@ std::string CombinationSetting(const Combination& combination);
 // when they vary.
 std::string DefineName(const Combination& combination, VaryingInputs varying);
 
-// "can_br_48000000hz_500kbps_20m": the file name of a combination's picture, without extension.
+// The file name of a picture, without extension: "can_br_48000000hz_500kbps_20m" of a
+// combination, "can_br_0x00053255_48000000hz" of a word at its clock, "can_br_0x00053255" of a
+// word alone.
 std::string PictureName(const Combination& combination);
+std::string PictureName(std::uint32_t word, std::optional<std::uint32_t> mck);

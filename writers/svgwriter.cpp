@@ -58,8 +58,8 @@ void SvgWriter::Write(const DecodeResult& result) {
     const std::string word = CanBrText(result.Judged.Word);
     const std::optional<std::uint32_t> mck = result.Judged.Properties.Bus.Mck;
     const std::string clock = mck ? std::to_string(*mck) : "";
-    Picture("can_br_" + word + (mck ? "_" + clock + "hz" : ""),
-            "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""), result.Judged);
+    Picture(PictureName(result.Judged.Word, mck), "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""),
+            result.Judged);
 }
 
 void SvgWriter::Write(const NetworkResult& result) {
