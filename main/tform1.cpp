@@ -90,8 +90,8 @@ void TForm1::BitBtnCalcClick() {
         ShowResult(timing);
     else
         MemoLog->setPlainText(QString::fromUtf8(NoGoodResultText.data(), NoGoodResultText.size()));
-    FollowInDetails({input, std::nullopt, found ? std::optional(timing) : std::nullopt,
-                     found ? "" : std::string(NoGoodResultText), UnreadNotices});
+    FollowInDetails(
+        LogResultOf(input, std::nullopt, timing, found ? nullptr : NoGoodResultText.data(), UnreadNotices));
 }
 
 void TForm1::TrackBarQChange() {
@@ -109,8 +109,7 @@ void TForm1::TrackBarQChange() {
         Line = QString::fromStdString(ManualErrorLine(message));
         MemoLog->appendPlainText(Line);
     }
-    FollowInDetails({input, quants, message == nullptr ? std::optional(timing) : std::nullopt,
-                     message == nullptr ? "" : message, UnreadNotices});
+    FollowInDetails(LogResultOf(input, quants, timing, message, UnreadNotices));
 }
 
 void TForm1::ShowDetailsClick() {

@@ -24,7 +24,7 @@ LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t deci
 }
 
 LogDetails Blocked(const LogResult& result, const std::string& failure, const std::string& why) {
-    return {result.Quants ? std::to_string(*result.Quants) + " quanta, from the slider: no configuration"
+    return {result.Calculated.Quants ? std::to_string(*result.Calculated.Quants) + " quanta, from the slider: no configuration"
                           : "The automatic choice: no configuration",
             {{Severity::Error, FindingLine(Severity::Error, {}, {}, failure)},
              {Severity::Note, FindingLine(Severity::Note, {}, {}, why)}},
@@ -46,16 +46,25 @@ std::optional<RecommendRequest> RequestForLog(const CanBitInput& input) {
     return RecommendRequest{bus, SamplePointTargetPermille(*bus.BitRate)};
 }
 
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants, const CanBitTiming& timing,
+                      const char* failure, std::vector<std::string> notices) {
+    return {input, JudgeCalculation(CombinationOf(input), quants, timing, failure, WindowBus(input), false),
+            std::move(notices)};
+}
+
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants,
+                      std::vector<std::string> notices) {
+    return {input, Calculate(CombinationOf(input), quants, WindowBus(input), false), std::move(notices)};
+}
+
 LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
-    if (result.Timing) {
-        const JudgedTiming judged = Judge(result.Timing->CanBr, WindowBus(result.Input));
-        return Judged(judged,
-                      SummaryHeading(judged.Properties.Quanta,
-                                     result.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
+    const CalculatedResult& calculated = result.Calculated;
+    if (calculated.Failure == nullptr)
+        return Judged(calculated.Judged,
+                      SummaryHeading(calculated.Judged.Properties.Quanta,
+                                     calculated.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
                       decimalSeparator);
-    }
-    return Blocked(result, FailureExplanation(result.Failure, result.Quants),
-                   result.Advice ? *result.Advice : FailureAdvice(WindowBus(result.Input), result.Quants));
+    return Blocked(result, FailureExplanation(calculated.Failure, calculated.Quants), calculated.Advice);
 }
 
 LogDetails FailedDetails(std::string errorBoxText) { return {std::move(errorBoxText), {}, {}, std::nullopt}; }
@@ -74,9 +83,9 @@ LogDetails RecommendationForLog(const LogResult& result, char32_t decimalSeparat
                                 SummaryHeading(chosen.Properties.Quanta, SummaryOrigin::Recommendation) +
                                     ": " + CanBrText(chosen.Word),
                                 decimalSeparator);
-    if (!result.Timing)
+    if (result.Calculated.Failure != nullptr)
         return details;
-    const JudgedTiming fromLog = Judge(result.Timing->CanBr, request->Bus);
+    const JudgedTiming& fromLog = result.Calculated.Judged;
     details.Summary.push_back(fromLog.Word == chosen.Word ? "The log shows the same word."
                                                           : ComparisonText("the log's", chosen, fromLog));
     return details;

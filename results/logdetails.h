@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/canbittiming.h"
+#include "results/results.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
 
@@ -13,12 +14,21 @@
 
 struct LogResult {
     CanBitInput Input;
-    std::optional<std::uint8_t> Quants;  // the slider's count; empty for Auto Calculate
-    std::optional<CanBitTiming> Timing;  // empty when the log shows a failure
-    std::string Failure;                 // then "No good result", or the limit broken: "Phase1>7"
-    std::vector<std::string> Notices;    // a field computed with its default, one sentence each
-    std::optional<std::string> Advice{}; // with a failure: what recommend finds, where the caller has it
+    // The log's answer judged on the window's bus: the slider's count or none for Auto Calculate,
+    // the timing or the failure ("No good result", or the limit broken: "Phase1>7") and, with a
+    // failure, what recommend finds instead.
+    CalculatedResult Calculated;
+    std::vector<std::string> Notices; // a field computed with its default, one sentence each
 };
+
+// What the window's handlers hand over: `timing` and `failure` (nullptr: none) as CalcAuto or,
+// with `quants`, CalcManual left them, judged on the window's bus.
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants, const CanBitTiming& timing,
+                      const char* failure, std::vector<std::string> notices);
+
+// The same computed here, as the page asks for it.
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants,
+                      std::vector<std::string> notices);
 
 struct DetailsFinding {
     Severity Level;

@@ -40,16 +40,24 @@ bool AnyNodeFinding(const BusJudgement& judged, Severity level) {
 CalculatedResult Calculate(const Combination& combination, std::optional<std::uint8_t> quants,
                            const BusConditions& checked, bool strict) {
     const CanBitInput input = WindowInput(combination);
-    CalculatedResult result{combination, quants, {}, nullptr, {}, "", false};
+    CanBitTiming timing{};
+    const char* failure = nullptr;
     if (quants)
-        result.Failure = CalcManual(&input, &result.Timing, *quants);
-    else if (!CalcAuto(&input, &result.Timing))
-        result.Failure = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
-    if (result.Failure == nullptr)
-        result.Judged = Judge(result.Timing.CanBr, checked);
+        failure = CalcManual(&input, &timing, *quants);
+    else if (!CalcAuto(&input, &timing))
+        failure = NoGoodResultText.data(); // a view of a literal: it ends in a NUL
+    return JudgeCalculation(combination, quants, timing, failure, checked, strict);
+}
+
+CalculatedResult JudgeCalculation(const Combination& combination, std::optional<std::uint8_t> quants,
+                                  const CanBitTiming& timing, const char* failure, const BusConditions& checked,
+                                  bool strict) {
+    CalculatedResult result{combination, quants, timing, failure, {}, "", false};
+    if (failure == nullptr)
+        result.Judged = Judge(timing.CanBr, checked);
     else
         result.Advice = FailureAdvice(checked, quants);
-    result.Failed = result.Failure != nullptr || (strict && !Usable(result.Judged.Checks));
+    result.Failed = failure != nullptr || (strict && !Usable(result.Judged.Checks));
     return result;
 }
 

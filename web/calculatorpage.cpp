@@ -40,11 +40,10 @@ struct PageFields {
     char32_t DecimalSeparator;
 };
 
-// The fields read as the window reads them: the log's result and the tool's for the same input
-// and action, or the error box's text.
+// The fields read as the window reads them: the log's result, the tool's for the same input and
+// action, or the error box's text.
 struct PageReading {
     std::optional<LogResult> Log;
-    std::optional<CalculatedResult> Calculated;
     std::string Refusal;
     std::optional<InputField> Refused{}; // the field that cannot hold its integer
 };
@@ -68,22 +67,13 @@ PageFields FieldsOf(const char* dist, const char* baud, const char* mck, int qua
 PageReading Read(const PageFields& fields) {
     FieldsReading reading = ReadFields({fields.Typed, fields.Labels});
     if (!reading.Input)
-        return {std::nullopt, std::nullopt, ErrorBoxText(reading.Refusal), reading.Refused};
-    LogResult log{*reading.Input, std::nullopt, std::nullopt, "", std::move(reading.Notices)};
-    if (fields.Quants != 0)
-        log.Quants = static_cast<std::uint8_t>(fields.Quants);
+        return {std::nullopt, ErrorBoxText(reading.Refusal), reading.Refused};
+    const std::optional<std::uint8_t> quants =
+        fields.Quants != 0 ? std::optional(static_cast<std::uint8_t>(fields.Quants)) : std::nullopt;
     try {
-        const CalculatedResult result =
-            Calculate(CombinationOf(log.Input), log.Quants, WindowBus(log.Input), false);
-        if (result.Failure == nullptr) {
-            log.Timing = result.Timing;
-        } else {
-            log.Failure = result.Failure;
-            log.Advice = result.Advice; // the details take it, so that the search runs once
-        }
-        return {log, result, ""};
+        return {LogResultOf(*reading.Input, quants, std::move(reading.Notices)), ""};
     } catch (const FloatingPointFault& fault) {
-        return {std::nullopt, std::nullopt, ErrorBoxText(fault.what())};
+        return {std::nullopt, ErrorBoxText(fault.what())};
     }
 }
 
@@ -147,11 +137,11 @@ std::string RefusalJson(const PageReading& reading) {
 }
 
 // The log's text as the window shows it, one line each.
-std::string LogText(const LogResult& log, const CalculatedResult& calculated, char32_t decimalSeparator) {
-    if (!log.Timing)
+std::string LogText(const CalculatedResult& calculated, char32_t decimalSeparator) {
+    if (calculated.Failure != nullptr)
         return FailureLine(calculated) + "\n";
     std::string text;
-    for (const std::string& line : ReportLines(*log.Timing, decimalSeparator))
+    for (const std::string& line : ReportLines(calculated.Timing, decimalSeparator))
         text += line + "\n";
     return text;
 }
@@ -161,18 +151,18 @@ std::string Calculated(const PageFields& fields) {
     if (!reading.Log)
         return RefusalJson(reading);
     const LogResult& log = *reading.Log;
-    const CalculatedResult& result = *reading.Calculated;
+    const CalculatedResult& result = log.Calculated;
     JsonObject details = DetailsJson(DetailsOfLog(log, fields.DecimalSeparator));
     details.String("c", Written<CWriter>(result));
-    if (log.Timing) {
+    if (result.Failure == nullptr) {
         // The tool draws manual's configuration: the automatic choice is manual's at its count.
         CalculatedResult drawn = result;
-        drawn.Quants = log.Timing->Quants;
+        drawn.Quants = result.Timing.Quants;
         details.String("svg", Written<SvgWriter>(drawn, InlinePicture))
             .String("svg_narrow", Written<SvgWriter>(drawn, NarrowInlinePicture));
     }
     return JsonObject()
-        .String("log", LogText(log, result, fields.DecimalSeparator))
+        .String("log", LogText(result, fields.DecimalSeparator))
         .Array("notices", Lines(log.Notices))
         .Object("details", details)
         .String("table", Written<TextWriter>(Tabulate(result.Input, WindowBus(log.Input), false)))
