@@ -5,9 +5,9 @@
 
 #include "text/report.h"
 #include "text/timingphrases.h"
-#include "text/timingsummary.h"
 #include "timing/comparison.h"
 #include "timing/samplepointtarget.h"
+#include "timing/timingsummary.h"
 
 #include <utility>
 
@@ -15,7 +15,7 @@ namespace {
 
 LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t decimalSeparator) {
     LogDetails details{
-        std::move(heading), {}, SummaryLines(SummaryFactsOf(judged.Properties), decimalSeparator), judged};
+        std::move(heading), {}, SummaryLines(judged.Properties, decimalSeparator), judged};
     for (const Rule rule : judged.Checks)
         details.Findings.push_back({InfoOf(rule).Level, FindingLine(rule, judged.Properties)});
     if (judged.Checks.Empty())

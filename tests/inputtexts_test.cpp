@@ -1,7 +1,6 @@
 #include "text/errorboxtext.h"
 #include "text/inputnotice.h"
 #include "text/inputtexts.h"
-#include "text/timingsummary.h"
 
 #include "tests/casename.h"
 
@@ -104,41 +103,6 @@ TEST(ErrorBoxText, EndsTheMessageWithAFullStopUnlessItEndsAtOrBelowOne) {
     EXPECT_EQ(ErrorBoxText("list, "), "list, ");
     EXPECT_EQ(ErrorBoxText("cut\u2026"), "cut\u2026.");
     EXPECT_EQ(ErrorBoxText(""), "");
-}
-
-TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
-    SummaryFacts facts{.Quanta = 8,
-                       .SamplePoint = 0.625,
-                       .Tolerance = 0.0099009900990099011,
-                       .ToleranceOnBus = 0.0099009900990099011,
-                       .BitRate = 499200.0,
-                       .BitRateError = -0.0016,
-                       .NominalBitRate = 500000U,
-                       .OscillatorBudgetPpm = 8300,
-                       .PropSegmentNs = 500.8,
-                       .RoundTripNs = 380.0,
-                       .Dist = std::uint16_t{20},
-                       .MaxDistM = 30,
-                       .NodeDelayNs = 80,
-                       .CableDelayTenthsNsPerM = 55};
-    EXPECT_EQ(SummaryHeading(16, SummaryOrigin::Slider), "16 quanta, from the slider");
-    EXPECT_EQ(
-        SummaryLines(facts, U','),
-        (std::vector<std::string>{
-            "Sample point: 62,5 %", "Bit rate: 499200,0 bit/s, -0,16 % against 500000 bit/s",
-            "Tolerance: ± 0,99 % per node; the bit-rate error leaves ± 0,83 %, 8300 ppm, for the oscillator",
-            "Propagation segment: 500,8 ns against a 380,0 ns round trip on 20 m (80 ns loop delay per "
-            "node, 5,5 ns/m)",
-            "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m"}));
-    facts.ToleranceOnBus = 0.0049; // the round trip takes some of phase segment 1
-    EXPECT_EQ(
-        SummaryLines(facts, U'.')[2],
-        "Tolerance: ± 0.99 % per node, ± 0.49 % on this bus; the bit-rate error leaves ± 0.83 %, 8300 ppm, "
-        "for the oscillator");
-    facts.ToleranceOnBus = facts.BitRate = facts.BitRateError = std::nullopt;
-    facts.OscillatorBudgetPpm = facts.MaxDistM = std::nullopt;
-    facts.PropSegmentNs = facts.RoundTripNs = std::nullopt;
-    EXPECT_EQ(SummaryLines(facts, U'.').size(), 2U); // no clock: the sample point and the tolerance
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
+#include "timing/timingsummary.h"
 
 #include "tests/casename.h"
 
@@ -243,6 +244,26 @@ TEST(EveryController, SjwBeyondPhaseSegment2IsAnErrorOnEveryController) {
         << FindingSentence(Rule::Sjw, m);
     // The AT91's own rules stay its own.
     EXPECT_FALSE(CheckTiming(m).Has(Rule::Phase2Max));
+}
+
+// The summary the details window and the page show, read from the bit's properties: 0x000B2112 at
+// 47923200 Hz is 8 quanta of 250.4 ns, PROPAG 2, PHASE1 2, PHASE2 3.
+TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
+    EXPECT_EQ(SummaryHeading(16, SummaryOrigin::Slider), "16 quanta, from the slider");
+    EXPECT_EQ(
+        SummaryLines(DescribeTiming(0x000B2112, {47923200, 500000, 20}), U','),
+        (std::vector<std::string>{
+            "Sample point: 62,5 %", "Bit rate: 499200,0 bit/s, -0,16 % against 500000 bit/s",
+            "Tolerance: ± 0,99 % per node; the bit-rate error leaves ± 0,83 %, 8300 ppm, for the oscillator",
+            "Propagation segment: 500,8 ns against a 380,0 ns round trip on 20 m (80 ns loop delay per "
+            "node, 5,5 ns/m)",
+            "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m"}));
+    // 40 m: a 600 ns round trip, 3 quanta, one of PHASE1's two; the budget is the bus's.
+    EXPECT_EQ(SummaryLines(DescribeTiming(0x000B2112, {47923200, 500000, 40}), U'.')[2],
+              "Tolerance: ± 0.99 % per node, ± 0.50 % on this bus; the bit-rate error leaves ± 0.34 %, 3350 "
+              "ppm, for the oscillator");
+    // No clock: the sample point and the tolerance.
+    EXPECT_EQ(SummaryLines(DescribeTiming(0x000B2112, {.BitRate = 500000}), U'.').size(), 2U);
 }
 
 TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {

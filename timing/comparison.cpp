@@ -4,6 +4,8 @@
 #include "text/report.h"
 #include "text/timingphrases.h"
 
+#include <vector>
+
 namespace {
 
 // "breaks: phase2-max (warning), sjw (error), sample-point (note)", or "keeps every rule".

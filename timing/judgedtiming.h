@@ -2,7 +2,6 @@
 // it breaks there.
 #pragma once
 
-#include "text/timingsummary.h"
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
@@ -20,6 +19,3 @@ struct JudgedTiming {
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
-
-// The numbers of the summary that the details window and the web page show.
-SummaryFacts SummaryFactsOf(const BitTimingProperties& properties);
