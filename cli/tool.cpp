@@ -12,6 +12,8 @@
 #include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
+#include "timing/rankkey.h"
+#include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
@@ -58,16 +60,8 @@ constexpr const char* FooterFormats =
     R"(  text  auto and manual: the calculator window's report, line for line, with
         the checks on stderr as "at91canbr: warning: ..."; with several
         combinations each block is headed "# mck=... baud=... dist=..."
-  json  JSON Lines, one object per combination: mck, baud, dist, ok, and
-        either message or quants, brp, prop, phase1, phase2, sjw, smp, can_br,
-        sample_point, tolerance, tolerance_on_bus, tq_ns, bitrate,
-        bitrate_error, oscillator_budget_ppm, oscillator_budget_on_bus_ppm,
-        round_trip_ns, prop_segment_ns, max_dist_m, works_up_to_m, worst (the
-        most severe finding, or null), checks [{id, severity, message}] and,
-        for auto, manual and table, the quantum error error and error_percent;
-        table: mck, baud, dist, best (the automatic count) and rows of these;
-        recommend: ok, target_sample_point, node_delay_ns, recommendations,
-        reason and closest when none qualifies, automatic
+  json  JSON Lines, one object per combination, with the checks of each
+        configuration; at91canbr(1) lists the keys
   c     one #define per combination, each finding a comment above it
   svg   manual, recommend, decode and network: the bit drawn to scale, with
         the sample point, the round trip and the findings; one to stdout, or one
@@ -121,12 +115,12 @@ Checks (every configuration shown, every decoded word; decode checks the rate
 with --baud and the propagation with --mck and --dist):
 )";
 
-constexpr const char* FooterRest = R"(
-Definitions:
-  sample point  (1 + (Prop+1) + (Phase1+1)) / quanta; the band is 75..90 % at
-                every rate, and the targets are CiA DS 102's: 75 % at 1 Mbit/s,
-                80 % at 800 kbit/s, 87.5 % at 500 kbit/s and below
-  bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
+// The definitions, the first of which names the sample-point targets where they are defined.
+constexpr const char* FooterSamplePoint =
+    "(1 + (Prop+1) + (Phase1+1)) / quanta; the band is 75..90 % at every rate, and the targets are CiA DS "
+    "102's: ";
+
+constexpr const char* FooterDefinitions = R"(  bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
   tolerance     min(min(PS1, PS2) / (2 x (13 x quanta - PS2)), SJW / (20 x
                 quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1):
                 what one node may deviate in all, its bit-rate error and its
@@ -139,17 +133,20 @@ Definitions:
                 (round-trip): what the rate rules, the oscillator budget and
                 recommend's ranking use; works_up_to_m is the longest bus on
                 which no rule that depends on the length breaks
+)";
 
-recommend searches the whole register for configurations with no error and no
-warning and ranks them: smallest |bit-rate error|, no finding before a note,
-sample point nearest the target (--sample-point, else the rate's: 75 % above
-800 kbit/s, 80 % above 500 kbit/s, 87.5 % otherwise), largest tolerance on the
-bus, largest SJW, then more quanta, a longer propagation segment, a later
-sample point. It lists one configuration for each timing (BRP, quanta and
-sample point); --quants N keeps to N quanta per bit. Where nothing qualifies it
-says what would: the nearest whole rates, the longest bus, the largest
-oscillator deviation.
+// recommend's order, from the ranking itself.
+std::string FooterRanking() {
+    return std::string("recommend searches the whole register for configurations with no error and no warning "
+                       "and ranks them: ") +
+           RankingText() +
+           "; the target is --sample-point, else CiA DS 102's for the rate. It lists one configuration for each "
+           "timing (BRP, quanta and sample point); --quants N keeps to N quanta per bit. Where nothing "
+           "qualifies it says what would: the nearest whole rates, the longest bus, the largest oscillator "
+           "deviation.";
+}
 
+constexpr const char* FooterRest = R"(
 Exit status: 0 when every combination gave a configuration; 1 when any gave
 "No good result", an "Error: " line, no recommendation or a decoded word with
 an error, and with --strict also any error or warning; 2 for a usage error;
@@ -161,6 +158,17 @@ Examples:
   at91canbr recommend --mck 48000000 --baud 83.333 --osc-ppm 100
   at91canbr table --mck 48000000 --baud 500
   at91canbr decode 0x00053255 --mck 48000000 --baud 500)";
+
+// `text` broken at its spaces after `lead`, each line after the first indented by `indent`.
+std::string Paragraph(std::string_view lead, std::string_view text, std::size_t indent, std::size_t columns) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        words.emplace_back(text.substr(at, space - at));
+        at = space + 1;
+    }
+    return WrappedUnits(words, indent, columns, lead);
+}
 
 // "  error    quanta        8 to 25 quanta per bit (AT91 datasheet)", one rule a line, from the
 // rules themselves, the summary wrapped under itself.
@@ -175,13 +183,7 @@ std::string ChecksParagraph(std::size_t columns) {
         lead.resize(11, ' ');
         lead += info.Id;
         lead.resize(Indent, ' ');
-        std::vector<std::string> words;
-        for (std::size_t at = 0; at < info.Summary.size();) {
-            const std::size_t space = std::min(info.Summary.find(' ', at), info.Summary.size());
-            words.emplace_back(info.Summary.substr(at, space - at));
-            at = space + 1;
-        }
-        text += WrappedUnits(words, Indent, columns, lead);
+        text += Paragraph(lead, info.Summary, Indent, columns);
     }
     return text;
 }
@@ -190,7 +192,10 @@ constexpr std::size_t HelpColumns = 80;
 
 std::string Footer() {
     return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterDelays() + FooterFormats +
-           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + FooterRest;
+           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + "\nDefinitions:\n" +
+           Paragraph("  sample point  ", std::string(FooterSamplePoint) + SamplePointTargetsText(), 16,
+                     HelpColumns) +
+           FooterDefinitions + "\n" + Paragraph("", FooterRanking(), 0, HelpColumns) + FooterRest;
 }
 
 // "; did you mean --mck?" for the first unexpected word near an option or a subcommand: of the

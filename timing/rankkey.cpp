@@ -47,6 +47,12 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
     return a.Phase1 > b.Phase1;
 }
 
+const char* RankingText() {
+    return "the smallest |bit-rate error|, no finding before a note, the sample point nearest the target, the "
+           "largest tolerance on the bus, the largest SJW, then more quanta, a longer propagation segment, a "
+           "later sample point";
+}
+
 bool KeySameTiming(const RankKey& a, const RankKey& b) {
     return a.CyclesPerBit == b.CyclesPerBit && a.Quanta == b.Quanta && a.Prop + a.Phase1 == b.Prop + b.Phase1;
 }

@@ -39,6 +39,10 @@ struct RankKey {
 // Two configurations without SMP and reserved bits never tie.
 bool KeyBefore(const RankKey& a, const RankKey& b);
 
+// That order in words, as the help says it: "the smallest |bit-rate error|, no finding before a
+// note, ...".
+const char* RankingText();
+
 // One timing is one BRP, quanta count and sample point; its configurations differ only in how
 // PROP and PHASE1 share the quanta before the sample point, and in SJW.
 bool KeySameTiming(const RankKey& a, const RankKey& b);
