@@ -14,8 +14,8 @@ namespace {
 
 // What a node's bit means on this bus.
 void Describe(NodeJudgement& n, const BusDescription& bus, std::size_t node, BitTimingProperties bit) {
-    n.BudgetLeft =
-        bit.ToleranceOnBus->Value() - std::abs(*bit.BitRateError) - bus.Nodes[node].OscillatorPpm.value_or(0) / 1e6;
+    n.BudgetLeft = bit.ToleranceOnBus->Value() - std::abs(*bit.BitRateError) -
+                   bus.Nodes[node].OscillatorPpm.value_or(0) / 1e6;
     n.Bit = std::move(bit);
 }
 

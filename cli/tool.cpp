@@ -120,7 +120,8 @@ constexpr const char* FooterSamplePoint =
     "(1 + (Prop+1) + (Phase1+1)) / quanta; the band is 75..90 % at every rate, and the targets are CiA DS "
     "102's: ";
 
-constexpr const char* FooterDefinitions = R"(  bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
+constexpr const char* FooterDefinitions =
+    R"(  bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
   tolerance     min(min(PS1, PS2) / (2 x (13 x quanta - PS2)), SJW / (20 x
                 quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1):
                 what one node may deviate in all, its bit-rate error and its
@@ -137,10 +138,12 @@ constexpr const char* FooterDefinitions = R"(  bit rate      Mck / ((Brp+1) x qu
 
 // recommend's order, from the ranking itself.
 std::string FooterRanking() {
-    return std::string("recommend searches the whole register for configurations with no error and no warning "
-                       "and ranks them: ") +
+    return std::string(
+               "recommend searches the whole register for configurations with no error and no warning "
+               "and ranks them: ") +
            RankingText() +
-           "; the target is --sample-point, else CiA DS 102's for the rate. It lists one configuration for each "
+           "; the target is --sample-point, else CiA DS 102's for the rate. It lists one configuration for "
+           "each "
            "timing (BRP, quanta and sample point); --quants N keeps to N quanta per bit. Where nothing "
            "qualifies it says what would: the nearest whole rates, the longest bus, the largest oscillator "
            "deviation.";
@@ -192,7 +195,8 @@ constexpr std::size_t HelpColumns = 80;
 
 std::string Footer() {
     return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterDelays() + FooterFormats +
-           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + "\nDefinitions:\n" +
+           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) +
+           "\nDefinitions:\n" +
            Paragraph("  sample point  ", std::string(FooterSamplePoint) + SamplePointTargetsText(), 16,
                      HelpColumns) +
            FooterDefinitions + "\n" + Paragraph("", FooterRanking(), 0, HelpColumns) + FooterRest;

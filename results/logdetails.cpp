@@ -14,8 +14,7 @@
 namespace {
 
 LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t decimalSeparator) {
-    LogDetails details{
-        std::move(heading), {}, SummaryLines(judged.Properties, decimalSeparator), judged};
+    LogDetails details{std::move(heading), {}, SummaryLines(judged.Properties, decimalSeparator), judged};
     for (const Rule rule : judged.Checks)
         details.Findings.push_back({InfoOf(rule).Level, FindingLine(rule, judged.Properties)});
     if (judged.Checks.Empty())
@@ -24,8 +23,9 @@ LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t deci
 }
 
 LogDetails Blocked(const LogResult& result, const std::string& failure, const std::string& why) {
-    return {result.Calculated.Quants ? std::to_string(*result.Calculated.Quants) + " quanta, from the slider: no configuration"
-                          : "The automatic choice: no configuration",
+    return {result.Calculated.Quants
+                ? std::to_string(*result.Calculated.Quants) + " quanta, from the slider: no configuration"
+                : "The automatic choice: no configuration",
             {{Severity::Error, FindingLine(Severity::Error, {}, {}, failure)},
              {Severity::Note, FindingLine(Severity::Note, {}, {}, why)}},
             {},
@@ -46,8 +46,8 @@ std::optional<RecommendRequest> RequestForLog(const CanBitInput& input) {
     return RecommendRequest{bus, SamplePointTargetPermille(*bus.BitRate)};
 }
 
-LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants, const CanBitTiming& timing,
-                      const char* failure, std::vector<std::string> notices) {
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants,
+                      const CanBitTiming& timing, const char* failure, std::vector<std::string> notices) {
     return {input, JudgeCalculation(CombinationOf(input), quants, timing, failure, WindowBus(input), false),
             std::move(notices)};
 }
@@ -60,10 +60,11 @@ LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quan
 LogDetails DetailsOfLog(const LogResult& result, char32_t decimalSeparator) {
     const CalculatedResult& calculated = result.Calculated;
     if (calculated.Failure == nullptr)
-        return Judged(calculated.Judged,
-                      SummaryHeading(calculated.Judged.Properties.Quanta,
-                                     calculated.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
-                      decimalSeparator);
+        return Judged(
+            calculated.Judged,
+            SummaryHeading(calculated.Judged.Properties.Quanta,
+                           calculated.Quants ? SummaryOrigin::Slider : SummaryOrigin::AutomaticChoice),
+            decimalSeparator);
     return Blocked(result, FailureExplanation(calculated.Failure, calculated.Quants), calculated.Advice);
 }
 

@@ -23,8 +23,8 @@ struct LogResult {
 
 // What the window's handlers hand over: `timing` and `failure` (nullptr: none) as CalcAuto or,
 // with `quants`, CalcManual left them, judged on the window's bus.
-LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants, const CanBitTiming& timing,
-                      const char* failure, std::vector<std::string> notices);
+LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants,
+                      const CanBitTiming& timing, const char* failure, std::vector<std::string> notices);
 
 // The same computed here, as the page asks for it.
 LogResult LogResultOf(const CanBitInput& input, std::optional<std::uint8_t> quants,

@@ -50,8 +50,8 @@ CalculatedResult Calculate(const Combination& combination, std::optional<std::ui
 }
 
 CalculatedResult JudgeCalculation(const Combination& combination, std::optional<std::uint8_t> quants,
-                                  const CanBitTiming& timing, const char* failure, const BusConditions& checked,
-                                  bool strict) {
+                                  const CanBitTiming& timing, const char* failure,
+                                  const BusConditions& checked, bool strict) {
     CalculatedResult result{combination, quants, timing, failure, {}, "", false};
     if (failure == nullptr)
         result.Judged = Judge(timing.CanBr, checked);

@@ -88,8 +88,8 @@ CalculatedResult Calculate(const Combination& combination, std::optional<std::ui
 // `failure`, the window's failure text or nullptr. The window's handlers, which call those
 // themselves, hand theirs here, to be judged as the tool and the page judge theirs.
 CalculatedResult JudgeCalculation(const Combination& combination, std::optional<std::uint8_t> quants,
-                                  const CanBitTiming& timing, const char* failure, const BusConditions& checked,
-                                  bool strict);
+                                  const CanBitTiming& timing, const char* failure,
+                                  const BusConditions& checked, bool strict);
 
 // The window's answer for every count, the automatic choice marked; `strict` judges that choice.
 TableResult Tabulate(const Combination& combination, const BusConditions& checked, bool strict);

@@ -213,7 +213,8 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
         "                    ^ sample point 62.5 %\n"
         "  |=====|  propagation segment 375.0 ns: 5.0 ns short\n"
         "note: prop: The propagation segment of 375.0 ns is 5.0 ns shorter than the 380.0 ns "
-        "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m, so the round trip takes 1 quantum of "
+        "round trip on 20 m with 80 ns loop delay per node and 5.5 ns/m, so the round trip takes 1 quantum "
+        "of "
         "phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, and it covers 19 m "
         "of cable at these delays. The tolerance on this bus is ± 1.24 % per node against the "
         "configuration's own ± 1.25 % per node (AT91 datasheet, after the Bosch bit-timing rule).\n"
@@ -438,11 +439,12 @@ TEST(Delays, StatedDelaysReachTheChecksButNotTheWindowsCalculation) {
     slow.insert(slow.end(), {"--node-delay", "150"});
     const ProcessResult stated = Tool(slow);
     EXPECT_EQ(stated.Out, standard.Out); // PROPAG as the window computes it
-    EXPECT_NE(stated.Err.find(
-                  "round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m, so the round trip takes 2 "
-                  "quanta of phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, "
-                  "and it covers 6 m of cable at these delays"),
-              std::string::npos)
+    EXPECT_NE(
+        stated.Err.find(
+            "round trip on 20 m with 150 ns loop delay per node and 5.5 ns/m, so the round trip takes 2 "
+            "quanta of phase segment 1; the AT91 datasheet's method puts the round trip in PROPAG, "
+            "and it covers 6 m of cable at these delays"),
+        std::string::npos)
         << stated.Err;
     const ProcessResult fasterCable = Tool(
         {"decode", "0x00053255", "--mck", "48000000", "--baud", "500", "--dist", "20", "--cable-delay", "5"});
@@ -557,9 +559,8 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     const ProcessResult notCan = Tool({"decode", "--from-ip", Fixture("not-can.json")});
     EXPECT_EQ(notCan.ExitStatus, 2);
     EXPECT_EQ(notCan.Out, "");
-    EXPECT_EQ(notCan.Err,
-              "at91canbr: --from-ip: no CAN link in the input, of 2 links: lo: not a CAN link "
-              "(loopback); eth0: not a CAN link (ether)\n");
+    EXPECT_EQ(notCan.Err, "at91canbr: --from-ip: no CAN link in the input, of 2 links: lo: not a CAN link "
+                          "(loopback); eth0: not a CAN link (ether)\n");
     // CAN links of other drivers only: each is named with its reason, and nothing is written.
     const ProcessResult otherDrivers =
         Tool({"decode", "--from-ip", Fixture("mcp251x-only.json"), "--format", "ip"});
@@ -705,6 +706,54 @@ TEST(FromIp, LinesThatWouldSetTheWrongInterfaceAreRefused) {
 
 std::string DocsBus() { return std::string(AT91_SOURCE_DIR) + "/docs/bus.toml"; }
 
+// The findings' lines of `lines`, each with the lines it was wrapped onto joined back to it; a
+// picture's text elements are its lines.
+std::vector<std::string> FindingLines(const std::vector<std::string>& lines, std::string_view prefix = {}) {
+    std::vector<std::string> findings;
+    for (std::string line : lines) {
+        if (const std::size_t text = line.find("\">");
+            line.rfind("<text", 0) == 0 && text != std::string::npos)
+            line = line.substr(text + 2, line.rfind("</text>") - text - 2);
+        if (!prefix.empty() && line.rfind(prefix, 0) == 0)
+            line.erase(0, prefix.size());
+        const bool finding =
+            line.rfind("error: ", 0) == 0 || line.rfind("warning: ", 0) == 0 || line.rfind("note: ", 0) == 0;
+        if (finding)
+            findings.push_back(line);
+        else if (!findings.empty() && line.rfind("  ", 0) == 0 &&
+                 line.find_first_not_of(' ') != std::string::npos)
+            findings.back() += " " + line.substr(line.find_first_not_of(' '));
+        else if (!findings.empty())
+            findings.push_back(""); // a line of something else ends the run of findings
+    }
+    std::erase(findings, "");
+    return findings;
+}
+
+// One finding, one line, in one order: the text, the picture and the ip lines' stderr say a bus's
+// findings alike, the node after the id.
+TEST(Network, EveryFormatSaysAFindingTheSameWay) {
+    const std::vector<std::string> text = FindingLines(Lines(Tool({"network", DocsBus()}).Out));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front().rfind("error: sjw: legacy: SJW is 3 quanta", 0), 0U) << text.front();
+    std::vector<std::string> svg = FindingLines(Lines(Tool({"network", DocsBus(), "--format", "svg"}).Out));
+    for (std::string& line : svg) // the picture writes XML's entities
+        for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}})
+            for (std::size_t at; (at = line.find(entity)) != std::string::npos;)
+                line.replace(at, std::string_view(entity).size(), character);
+    EXPECT_EQ(svg, text);
+    std::vector<std::string> ip =
+        FindingLines(Lines(Tool({"network", DocsBus(), "--format", "ip"}).Err), "at91canbr: ");
+    std::erase_if(ip, [](const std::string& line) { return line.find(": kernel: ") != std::string::npos; });
+    EXPECT_EQ(ip, text);
+    // A link read from ip stands after the id as a node does.
+    const ProcessResult link =
+        Tool({"decode", "--from-ip", Fixture("two-at91.json"), "--format", "ip", "--baud", "500"});
+    EXPECT_NE(link.Err.find("at91canbr: error: rate: can1: The real bit rate of 250000.0 bit/s"),
+              std::string::npos)
+        << link.Err;
+}
+
 TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     const ProcessResult result = Tool({"network", DocsBus()});
     EXPECT_EQ(result.ExitStatus, 1);
@@ -713,7 +762,8 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     EXPECT_EQ(lines[1], "gateway   at91  0x00051741      16  87.5   0.00   0.49    0.23  chosen");
     EXPECT_EQ(lines[2], "  worst pair: from sensor, 0.51 % mutual deviation, 0.971 % allowed");
     EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
-    EXPECT_NE(result.Out.find("error: round-trip: legacy: The 770.0 ns round trip on 40 m"), std::string::npos);
+    EXPECT_NE(result.Out.find("error: round-trip: legacy: The 770.0 ns round trip on 40 m"),
+              std::string::npos);
     EXPECT_NE(result.Out.find("error: oscillator: sensor: The bit-rate error of 0.00 % and the oscillator's\n"
                               "  5000 ppm (0.50 %) add up to 0.50 %, more than the oscillator tolerance of\n"
                               "  ± 0.31 % per node (CAN 2.0 / ISO 11898-1).\n"),

@@ -155,7 +155,8 @@ TEST(Bus, IdenticalNodesGetRecommendsWord) {
             EXPECT_EQ(none->Sentence.substr(none->Sentence.size() - why.size()), why) << inputs;
         }
         // A lone node on its closest works where that breaks only a warning's rule.
-        const bool works = found || (count == 1 && judged.Nodes[0].Judged->Checks.Count(Severity::Error) == 0);
+        const bool works =
+            found || (count == 1 && judged.Nodes[0].Judged->Checks.Count(Severity::Error) == 0);
         EXPECT_EQ(judged.Works, works) << inputs;
     }
     EXPECT_GT(withWord, 0U);

@@ -128,9 +128,10 @@ class DetailsWindowTest : public QObject, private CalculatorControls {
         QVERIFY2(findings[0].startsWith(QStringLiteral("error: Phase1>7: the window's split of 24 quanta")),
                  qPrintable(findings[0]));
         // The count the user picked first, then recommend's own choice: the advice at91canbr gives.
-        QCOMPARE(findings[1], QStringLiteral("note: recommend --quants 24 finds 0x00033776: sample point 70.8 %, "
-                                             "tolerance ± 0.83 % per node, bit-rate error -0.16 %; recommend "
-                                             "finds 0x00051741, 16 quanta."));
+        QCOMPARE(findings[1],
+                 QStringLiteral("note: recommend --quants 24 finds 0x00033776: sample point 70.8 %, "
+                                "tolerance ± 0.83 % per node, bit-rate error -0.16 %; recommend "
+                                "finds 0x00051741, 16 quanta."));
         QVERIFY(!Part<QPushButton>("CopyButton")->isEnabled());
     }
 

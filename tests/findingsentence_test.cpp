@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
             0x00053255,
             {48000000, 500000, 20, 150, 50},
             "The propagation segment of 375.0 ns is 125.0 ns shorter than the 500.0 ns round trip on "
-            "20 m with 150 ns loop delay per node and 5.0 ns/m, so the round trip takes 1 quantum of phase segment 1; "
+            "20 m with 150 ns loop delay per node and 5.0 ns/m, so the round trip takes 1 quantum of phase "
+            "segment 1; "
             "the AT91 datasheet's method puts the round trip in PROPAG, and it covers 7 m of cable at these "
             "delays. The tolerance on this bus is ± 1.24 % per node against the configuration's own ± 1.25 % "
             "per node (AT91 datasheet, after the Bosch bit-timing rule)."},

@@ -211,10 +211,12 @@ TEST(EveryController, ABitSplitWithTheLeastPropJudgesAsTheSameBitInOneTseg1) {
               BusConditions{.Mck = 48000000, .BitRate = 250000, .Dist = 120, .OscillatorPpm = 1000},
               BusConditions{.Mck = 48000000, .BitRate = 1000000, .Dist = 30, .OscillatorPpm = 0}}) {
             const BitTimingProperties asAt91 = DescribeTiming(at91, bus);
-            const BitTimingProperties asMCan = DescribeBit(BitOfRegister(MCanDescriptor, words, 48000000), bus);
+            const BitTimingProperties asMCan =
+                DescribeBit(BitOfRegister(MCanDescriptor, words, 48000000), bus);
             ASSERT_EQ(asMCan.Bit.Tseg1, asAt91.Bit.Tseg1);
             EXPECT_EQ(asMCan.Phase1Quanta, asAt91.Phase1Quanta) << std::hex << at91;
-            EXPECT_TRUE(!Less(asMCan.Tolerance, asAt91.Tolerance) && !Less(asAt91.Tolerance, asMCan.Tolerance))
+            EXPECT_TRUE(!Less(asMCan.Tolerance, asAt91.Tolerance) &&
+                        !Less(asAt91.Tolerance, asMCan.Tolerance))
                 << std::hex << at91;
             EXPECT_EQ(asMCan.EffectivePhase1Quanta, asAt91.EffectivePhase1Quanta) << std::hex << at91;
             EXPECT_EQ(common(CheckTiming(asMCan)), common(CheckTiming(asAt91))) << std::hex << at91;
@@ -231,10 +233,11 @@ TEST(EveryController, SjwBeyondPhaseSegment2IsAnErrorOnEveryController) {
     const std::uint32_t sja1000[] = {0xC0, 0x1C}; // SJW 4, TSEG1 13, TSEG2 2: 16 quanta of 125 ns
     const BitTimingProperties sja = DescribeBit(BitOfRegister(Sja1000Descriptor, sja1000, 16000000), bus);
     ASSERT_TRUE(CheckTiming(sja).Has(Rule::Sjw));
-    EXPECT_EQ(FindingSentence(Rule::Sjw, sja),
-              "BTR0 SJW is 4 quanta, more than min(4, PS1 12, PS2 2) = 2 quanta (ISO 11898-1: SJW <= min(PS1, "
-              "PS2), PS1 being BTR1 TSEG1 less the 1 quantum the propagation segment takes at least; SJA1000 "
-              "datasheet, BTR0: up to 4 quanta).");
+    EXPECT_EQ(
+        FindingSentence(Rule::Sjw, sja),
+        "BTR0 SJW is 4 quanta, more than min(4, PS1 12, PS2 2) = 2 quanta (ISO 11898-1: SJW <= min(PS1, "
+        "PS2), PS1 being BTR1 TSEG1 less the 1 quantum the propagation segment takes at least; SJA1000 "
+        "datasheet, BTR0: up to 4 quanta).");
     // NSJW 10 quanta, NBRP 4, NTSEG1 13, NTSEG2 2 at 40 MHz: 16 quanta of 125 ns.
     const std::uint32_t mcan[] = {(9U << 25) | (4U << 16) | (12U << 8) | 1U};
     const BitTimingProperties m = DescribeBit(BitOfRegister(MCanDescriptor, mcan, 40000000), bus);

@@ -37,7 +37,8 @@ std::vector<std::string> DifferenceLines(const BitTimingProperties& chosen,
 
 } // namespace
 
-std::string ComparisonText(std::string_view otherName, const JudgedTiming& chosen, const JudgedTiming& other) {
+std::string ComparisonText(std::string_view otherName, const JudgedTiming& chosen,
+                           const JudgedTiming& other) {
     std::string text = "Against " + std::string(otherName) + " " + CanBrText(other.Word) + " (" +
                        std::to_string(other.Properties.Quanta) + " quanta), which " +
                        FindingsInShort(other.Checks) + ":";

@@ -48,7 +48,8 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
 }
 
 const char* RankingText() {
-    return "the smallest |bit-rate error|, no finding before a note, the sample point nearest the target, the "
+    return "the smallest |bit-rate error|, no finding before a note, the sample point nearest the target, "
+           "the "
            "largest tolerance on the bus, the largest SJW, then more quanta, a longer propagation segment, a "
            "later sample point";
 }

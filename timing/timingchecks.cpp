@@ -83,12 +83,12 @@ std::string SplitText(const Properties& t) {
 // "The real bit rate of 499500.0 bit/s is 0.10 % off the nominal 500000 bit/s"; of a bit given in
 // quanta, the error it is given.
 std::string RateFacts(const Properties& t) {
-    const std::string off =
-        PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " + std::to_string(*t.Bus.BitRate) + " bit/s";
+    const std::string off = PercentText(std::abs(*t.BitRateError), 2) + " off the nominal " +
+                            std::to_string(*t.Bus.BitRate) + " bit/s";
     if (!t.BitRate)
         return "The bit rate is given as " + off;
-    return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s" + (IsAt91(t) ? "" : PrescalerText(t)) +
-           " is " + off;
+    return "The real bit rate of " + FixedText(*t.BitRate, 1) + " bit/s" +
+           (IsAt91(t) ? "" : PrescalerText(t)) + " is " + off;
 }
 
 bool BeyondTwiceTheTolerance(const Properties& t) {
@@ -167,7 +167,8 @@ struct RuleDefinition {
 constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // AT91 datasheet: the bit time is 8 to 25 quanta. ISO 11898-1: at least 8 on every controller.
     {Rule::Quanta,
-     {"quanta", Severity::Error, "8 to 25 quanta per bit (AT91 datasheet); at least 8 on every controller (ISO 11898-1)"},
+     {"quanta", Severity::Error,
+      "8 to 25 quanta per bit (AT91 datasheet); at least 8 on every controller (ISO 11898-1)"},
      Scope::EveryBit,
      nullptr,
      [](const Properties& t) {
@@ -324,8 +325,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                         QuantaText(*limit);
          return names.Sjw + " is " + QuantaText(t.SjwQuanta) + ", more than min(" +
                 (limit ? std::to_string(*limit) + ", " : std::string()) + "PS1 " +
-                std::to_string(t.Phase1Quanta) + ", PS2 " + std::to_string(t.Phase2Quanta) + ") = " +
-                QuantaText(LargestSjw(t)) + " (" + sources + ").";
+                std::to_string(t.Phase1Quanta) + ", PS2 " + std::to_string(t.Phase2Quanta) +
+                ") = " + QuantaText(LargestSjw(t)) + " (" + sources + ").";
      }},
     // Bosch's bit-timing paper, ISO 11898-1: the bit is sampled after the round trip, twice the
     // cable and the loop delay of the nodes; what PROP does not cover comes out of phase segment 1.
@@ -364,7 +365,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                       : "Bosch's bit-timing paper puts the round trip in the propagation segment, and ") +
                 LongestBus(t) + ". The tolerance on this bus is " + ToleranceText(t.ToleranceOnBus->Value()) +
                 " against the configuration's own " + ToleranceText(t.Tolerance.Value()) +
-                (at91 ? " (AT91 datasheet, after the Bosch bit-timing rule)." : " (Bosch's bit-timing paper).");
+                (at91 ? " (AT91 datasheet, after the Bosch bit-timing rule)."
+                      : " (Bosch's bit-timing paper).");
      }},
     // CiA DS 102: the target of the rate; outside 75..90 % is worth a second look at any rate.
     {Rule::SamplePoint,
@@ -402,12 +404,14 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // ST RM0008, the bxCAN's test modes: in loop back mode the controller still drives its TX
     // pin while it takes its own frames as received, not the bus's.
     {Rule::LoopBack,
-     {"loop-back", Severity::Error, "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
+     {"loop-back", Severity::Error,
+      "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
      Scope::OtherModes,
      [](const BitRecord& bit) { return bit.LoopBack && !bit.Silent; },
      nullptr,
      [](const Properties&) -> std::string {
-         return "BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can disturb "
+         return "BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can "
+                "disturb "
                 "the bus, while it receives only its own frames (ST RM0008).";
      }},
     // In silent mode it receives the bus but sends nothing, not even an acknowledgement or an error
@@ -418,7 +422,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      [](const BitRecord& bit) { return bit.Silent && !bit.LoopBack; },
      nullptr,
      [](const Properties&) -> std::string {
-         return "BTR SILM is set: in silent mode the controller receives the bus but never drives it, with no "
+         return "BTR SILM is set: in silent mode the controller receives the bus but never drives it, with "
+                "no "
                 "acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
      }},
 }};
@@ -427,8 +432,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
 constexpr bool RowsInRuleOrder() {
     for (std::size_t i = 0; i < Rules.size(); ++i) {
         const RuleDefinition& row = Rules[i];
-        if (static_cast<std::size_t>(row.Id) != i || (row.BrokenByBit == nullptr) == (row.Broken == nullptr) ||
-            row.Sentence == nullptr)
+        if (static_cast<std::size_t>(row.Id) != i ||
+            (row.BrokenByBit == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr)
             return false;
     }
     return true;
@@ -491,7 +496,8 @@ bool Breaks(Rule rule, const BitTimingProperties& timing) { return BrokenBy(Defi
 bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta) {
     // The notes that read the bit alone, and the short propagation segment.
     const bool bitNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
-        return Judges(row.Of, bit) && row.Info.Level == Severity::Note && row.BrokenByBit && row.BrokenByBit(bit);
+        return Judges(row.Of, bit) && row.Info.Level == Severity::Note && row.BrokenByBit &&
+               row.BrokenByBit(bit);
     });
     return bitNote || (roundTripQuanta && PropShortOfRoundTrip(bit, *roundTripQuanta));
 }
@@ -541,7 +547,8 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& timing) {
     return DefinitionOf(rule).Sentence(timing);
 }
 
-std::string FindingLine(Severity level, std::string_view id, std::string_view node, std::string_view sentence) {
+std::string FindingLine(Severity level, std::string_view id, std::string_view node,
+                        std::string_view sentence) {
     std::string line(SeverityName(level));
     for (const std::string_view part : {id, node, sentence})
         if (!part.empty())

@@ -118,5 +118,6 @@ std::string DelaysText(const BusConditions& bus, std::string_view joint = ", ");
 
 // "error: sjw: legacy: SJW is ...": a finding as one line, the node or link it is about after its
 // id where there is one; a remark of no rule has no id ("note: skipped lo: ...").
-std::string FindingLine(Severity level, std::string_view id, std::string_view node, std::string_view sentence);
+std::string FindingLine(Severity level, std::string_view id, std::string_view node,
+                        std::string_view sentence);
 std::string FindingLine(Rule rule, const BitTimingProperties& timing, std::string_view node = {});

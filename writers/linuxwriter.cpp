@@ -122,8 +122,8 @@ void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std
     if (!quantumNs)
         Io.Err << Remark(of.Combination +
                          FindingLine(Severity::Warning, {}, of.Node,
-                                     "no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) + " back at " +
-                                         std::to_string(*t.Bus.Mck) +
+                                     "no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) +
+                                         " back at " + std::to_string(*t.Bus.Mck) +
                                          " Hz: the bit rate and sample point are given instead, and the "
                                          "kernel chooses its own split"))
                << '\n';

@@ -35,8 +35,8 @@ class LinuxWriter : public ResultWriter {
     // With --output, a .network file is 80-<interface>.network there.
     void Configuration(const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
                        const std::string& interface);
-    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
-               const std::string& interface);
+    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
+               const FindingsOf& of, const std::string& interface);
 
     bool Networkd;
     WriterSettings Settings;

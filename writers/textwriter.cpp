@@ -315,10 +315,10 @@ void TextWriter::Write(const NetworkResult& result) {
     if (judged.Weakest.size() > NamesShown)
         weakest += " and " + std::to_string(judged.Weakest.size() - NamesShown) + " more";
     // Without a node that has a timing, the bus has no tolerance to name.
-    const std::string tolerance = judged.Weakest.empty() ? "no node has a timing"
-                                                         : "smallest tolerance on the bus " +
-                                                               ToleranceText(judged.BusTolerance.Value()) + " (" +
-                                                               weakest + ")";
+    const std::string tolerance = judged.Weakest.empty()
+                                      ? "no node has a timing"
+                                      : "smallest tolerance on the bus " +
+                                            ToleranceText(judged.BusTolerance.Value()) + " (" + weakest + ")";
     Io.Out << WrappedText("Bus: " + KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
                               " m of " + FixedText(bus.CableDelayTenthsNsPerM / 10.0, 1) + " ns/m cable; " +
                               tolerance + ".",
@@ -328,7 +328,8 @@ void TextWriter::Write(const NetworkResult& result) {
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Judged)
             for (const Rule rule : judged.Nodes[i].Judged->Checks)
-                Io.Out << WrappedText(FindingLine(rule, judged.Nodes[i].Judged->Properties, bus.Nodes[i].Name));
+                Io.Out << WrappedText(
+                    FindingLine(rule, judged.Nodes[i].Judged->Properties, bus.Nodes[i].Name));
     for (const BusFinding& finding : judged.Findings)
         Io.Out << WrappedText(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
     Io.Out << WrappedText(BusVerdict(bus, judged), 0);
