@@ -15,6 +15,7 @@
 #include "timing/rankkey.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
+#include "writers/outputformat.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
 #include "writers/texttable.h"
@@ -56,47 +57,82 @@ std::string FooterDelays() {
            "Formats:\n";
 }
 
-constexpr const char* FooterFormats =
-    R"(  text  auto and manual: the calculator window's report, line for line, with
-        the checks on stderr as "at91canbr: warning: ..."; with several
-        combinations each block is headed "# mck=... baud=... dist=..."
-  json  JSON Lines, one object per combination, with the checks of each
-        configuration; at91canbr(1) lists the keys
-  c     one #define per combination, each finding a comment above it
-  svg   manual, recommend, decode and network: the bit drawn to scale, with
-        the sample point, the round trip and the findings; one to stdout, or one
-        file each with --output DIR
-  ip    auto, manual, recommend and decode (with --mck): the command line that
-        sets the timing of a Linux interface (--interface, default can0):
-        ip link set can0 type can tq T prop-seg P phase-seg1 A phase-seg2 B
-        sjw S triple-sampling on|off; the interface must be down when it is
-        applied. Where no whole-ns tq gives the BRP back (some clocks above
-        1 GHz) it names bitrate and sample-point instead, and the kernel
-        chooses its own split; network writes one line per AT91 node, on the
-        interface its file names
-  networkd  the same as a systemd-networkd .network file: [Match] Name= and
-        [CAN] TimeQuantaNSec=, PropagationSegment=, PhaseBufferSegment1=,
-        PhaseBufferSegment2=, SyncJumpWidth=, TripleSampling=yes|no; one
-        timing for one interface, so one combination and one rank; with
-        --output DIR it is DIR/80-<interface>.network
-  ip and networkd write the findings to stderr and judge the kernel's at91_can
-)";
+constexpr std::size_t HelpColumns = 80;
 
-// The limits of the kernel's driver, as the driver's record holds them.
-std::string FooterKernelLimits() {
+// `text` broken at its spaces after `lead`, each line after the first indented by `indent`.
+std::string Paragraph(std::string_view lead, std::string_view text, std::size_t indent, std::size_t columns) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        words.emplace_back(text.substr(at, space - at));
+        at = space + 1;
+    }
+    return WrappedUnits(words, indent, columns, lead);
+}
+
+// What each format writes, as the help says it; its name is the format's own.
+std::string_view FormatDescription(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Text:
+        return "auto and manual: the calculator window's report, line for line, with the checks on stderr as "
+               "\"at91canbr: warning: ...\"; with several combinations each block is headed \"# mck=... "
+               "baud=... dist=...\"";
+    case OutputFormat::Json:
+        return "JSON Lines, one object per combination, with the checks of each configuration; at91canbr(1) "
+               "lists the keys";
+    case OutputFormat::C:
+        return "one #define per combination, each finding a comment above it";
+    case OutputFormat::Svg:
+        return "manual, recommend, decode and network: the bit drawn to scale, with the sample point, the "
+               "round "
+               "trip and the findings; one to stdout, or one file each with --output DIR";
+    case OutputFormat::Ip:
+        return "auto, manual, recommend and decode (with --mck): the command line that sets the timing of a "
+               "Linux interface (--interface, default can0): ip link set can0 type can tq T prop-seg P "
+               "phase-seg1 A phase-seg2 B sjw S triple-sampling on|off; the interface must be down when it "
+               "is "
+               "applied. Where no whole-ns tq gives the BRP back (some clocks above 1 GHz) it names bitrate "
+               "and "
+               "sample-point instead, and the kernel chooses its own split; network writes one line per AT91 "
+               "node, on the interface its file names";
+    case OutputFormat::Networkd:
+        break;
+    }
+    return "the same as a systemd-networkd .network file: [Match] Name= and [CAN] TimeQuantaNSec=, "
+           "PropagationSegment=, PhaseBufferSegment1=, PhaseBufferSegment2=, SyncJumpWidth=, "
+           "TripleSampling=yes|no; one timing for one interface, so one combination and one rank; with "
+           "--output "
+           "DIR it is DIR/80-<interface>.network";
+}
+
+// Every format under its name, then the limits of the kernel's driver, as the driver's record
+// holds them.
+std::string FooterFormats() {
+    constexpr std::size_t Indent = 8;
+    std::string text;
+    for (const OutputFormat format : AllOutputFormats) {
+        std::string lead = "  " + OutputFormatName(format) + "  ";
+        if (lead.size() < Indent)
+            lead.resize(Indent, ' ');
+        text += Paragraph(lead, FormatDescription(format), Indent, HelpColumns);
+    }
     const KernelBitTimingLimits& d = At91CanDriver;
     const auto range = [](unsigned min, unsigned max) {
         return std::to_string(min) + ".." + std::to_string(max);
     };
-    return "  driver (tseg1 " + range(d.Tseg1Min, d.Tseg1Max) + ", tseg2 " + range(d.Tseg2Min, d.Tseg2Max) +
-           ", sjw 1.." + std::to_string(d.SjwMax) + ", brp " + range(d.BrpMin, d.BrpMax) +
-           "; kernels from 6.3 on:\n";
+    return text +
+           Paragraph("  ",
+                     "ip and networkd write the findings to stderr and judge the kernel's at91_can driver "
+                     "(tseg1 " +
+                         range(d.Tseg1Min, d.Tseg1Max) + ", tseg2 " + range(d.Tseg2Min, d.Tseg2Max) +
+                         ", sjw 1.." + std::to_string(d.SjwMax) + ", brp " + range(d.BrpMin, d.BrpMax) +
+                         "; kernels from 6.3 on: sjw within both phase segments): what it refuses is an "
+                         "error, said in a comment above the line, which is still written.",
+                     2, HelpColumns);
 }
 
 constexpr const char* FooterAfterKernelLimits =
-    R"(  sjw within both phase segments): what it refuses is an error, said in
-  a comment above the line, which is still written.
-network FILE judges a bus of several nodes described in TOML (see the manual
+    R"(network FILE judges a bus of several nodes described in TOML (see the manual
 page and /usr/share/doc/at91cancalc/examples/): AT91 nodes, other controllers by
 their quanta or their SJA1000, bxCAN or M_CAN register, every node's round trip,
 every receiver against every transmitter (|e_T - e_R| + osc_T + osc_R <= 2 x
@@ -162,17 +198,6 @@ Examples:
   at91canbr table --mck 48000000 --baud 500
   at91canbr decode 0x00053255 --mck 48000000 --baud 500)";
 
-// `text` broken at its spaces after `lead`, each line after the first indented by `indent`.
-std::string Paragraph(std::string_view lead, std::string_view text, std::size_t indent, std::size_t columns) {
-    std::vector<std::string> words;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t space = std::min(text.find(' ', at), text.size());
-        words.emplace_back(text.substr(at, space - at));
-        at = space + 1;
-    }
-    return WrappedUnits(words, indent, columns, lead);
-}
-
 // "  error    quanta        8 to 25 quanta per bit (AT91 datasheet)", one rule a line, from the
 // rules themselves, the summary wrapped under itself.
 std::string ChecksParagraph(std::size_t columns) {
@@ -191,12 +216,9 @@ std::string ChecksParagraph(std::size_t columns) {
     return text;
 }
 
-constexpr std::size_t HelpColumns = 80;
-
 std::string Footer() {
-    return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterDelays() + FooterFormats +
-           FooterKernelLimits() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) +
-           "\nDefinitions:\n" +
+    return std::string(FooterSyntax) + "\n" + RangesParagraph(HelpColumns) + FooterDelays() +
+           FooterFormats() + FooterAfterKernelLimits + ChecksParagraph(HelpColumns) + "\nDefinitions:\n" +
            Paragraph("  sample point  ", std::string(FooterSamplePoint) + SamplePointTargetsText(), 16,
                      HelpColumns) +
            FooterDefinitions + "\n" + Paragraph("", FooterRanking(), 0, HelpColumns) + FooterRest;
