@@ -3,6 +3,7 @@
 #include "calc/canbittiming.h"
 #include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
+#include "timing/cialengths.h"
 #include "timing/ratebudget.h"
 #include "timing/recommend.h"
 #include "timing/samplepointtarget.h"
@@ -267,6 +268,46 @@ TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
               "ppm, for the oscillator");
     // No clock: the sample point and the tolerance.
     EXPECT_EQ(SummaryLines(DescribeTiming(0x000B2112, {.BitRate = 500000}), U'.').size(), 2U);
+}
+
+// CiA DS 102's lengths: a note from the first metre beyond the rate's row, between two listed
+// rates the faster one's row, and for a rate beyond the table at any length.
+struct LengthCase {
+    const char* Name;
+    std::uint32_t BitRate;
+    std::uint16_t Dist;
+    std::optional<std::uint32_t> RowBitRate; // the row that holds; empty: beyond the table
+    bool Noted;
+};
+
+class LengthNotes : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(LengthNotes, FollowCiaDs102sTable) {
+    const LengthCase& c = GetParam();
+    const std::optional<CiaLength> row = CiaLengthFor(c.BitRate);
+    EXPECT_EQ(row ? std::optional(row->BitRate) : std::nullopt, c.RowBitRate);
+    const BitTimingProperties t =
+        DescribeTiming(0x00051741, {.Mck = 48000000, .BitRate = c.BitRate, .Dist = c.Dist});
+    EXPECT_EQ(CheckTiming(t).Has(Rule::Length), c.Noted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, LengthNotes,
+                         testing::Values(LengthCase{"AtTheRowsLength", 1000000, 25, 1000000, false},
+                                         LengthCase{"OneMetreBeyond", 1000000, 26, 1000000, true},
+                                         LengthCase{"BetweenRatesTheFasterRow", 666666, 51, 800000, true},
+                                         LengthCase{"BetweenRatesWithin", 666666, 50, 800000, false},
+                                         LengthCase{"TheSlowestRow", 10000, 5000, 10000, false},
+                                         LengthCase{"BelowTheSlowestRate", 5000, 5001, 10000, true},
+                                         LengthCase{"BeyondTheTable", 1000001, 0, std::nullopt, true}),
+                         CaseName());
+
+TEST(LengthNotes, SayTheRowTheyCompareWith) {
+    EXPECT_EQ(
+        FindingSentence(Rule::Length, DescribeTiming(0x00051741, {48000000, 666666, 60})),
+        "The bus of 60 m is longer than the 50 m CiA DS 102's bit-timing table gives for 800 kbit/s, the "
+        "listed rate at or above 666.666 kbit/s; the timing is judged at the length given (CiA DS 102).");
+    EXPECT_EQ(FindingSentence(Rule::Length, DescribeTiming(0x00051741, {48000000, 1200000, 5})),
+              "1200 kbit/s is beyond CiA DS 102's bit-timing table, which ends at 1000 kbit/s and 25 m.");
 }
 
 TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {

@@ -5,6 +5,7 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
+#include "timing/cialengths.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 
@@ -379,6 +380,31 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "The sample point at " + PercentText(t.SamplePoint, 1) + (IsAt91(t) ? "" : SplitText(t)) +
                 " is outside " + std::to_string(MinSamplePointPercent) + " to " +
                 std::to_string(MaxSamplePointPercent) + " %; " + SamplePointTarget(t) + ".";
+     }},
+    // CiA DS 102's bit-timing table gives each rate the longest bus it is meant for; the timing is
+    // still judged at the length given.
+    {Rule::Length,
+     {"length", Severity::Note, "bus longer than CiA DS 102's table gives for the rate, or a rate beyond it"},
+     Scope::EveryBit,
+     nullptr,
+     [](const Properties& t) {
+         if (!t.Bus.Dist || !t.Bus.BitRate)
+             return false;
+         const std::optional<CiaLength> row = CiaLengthFor(*t.Bus.BitRate);
+         return !row || *t.Bus.Dist > row->LengthM;
+     },
+     [](const Properties& t) -> std::string {
+         const std::string rate = KilobitsText(*t.Bus.BitRate) + " kbit/s";
+         const std::optional<CiaLength> row = CiaLengthFor(*t.Bus.BitRate);
+         if (!row)
+             return rate + " is beyond CiA DS 102's bit-timing table, which ends at " +
+                    KilobitsText(CiaLengths.front().BitRate) + " kbit/s and " +
+                    std::to_string(CiaLengths.front().LengthM) + " m.";
+         const std::string listed = KilobitsText(row->BitRate) + " kbit/s";
+         return "The bus of " + std::to_string(*t.Bus.Dist) + " m is longer than the " +
+                std::to_string(row->LengthM) + " m CiA DS 102's bit-timing table gives for " + listed +
+                (row->BitRate == *t.Bus.BitRate ? "" : ", the listed rate at or above " + rate) +
+                "; the timing is judged at the length given (CiA DS 102).";
      }},
     // AT91 datasheet: "SMP Sampling mode is automatically disabled if BRP = 0".
     {Rule::SmpIgnored,

@@ -29,6 +29,7 @@ enum class Rule {
     RoundTrip,    // the round trip leaves no quantum of phase segment 1
     Prop,         // propagation segment shorter than the round trip, phase segment 1 covering it
     SamplePoint,  // sample point outside 75..90 %
+    Length,       // bus longer than CiA DS 102's table gives for the rate, or a rate beyond it
     SmpIgnored,   // SMP set where BRP 0 disables it
     ThreeSamples, // SJA1000 SAM set: each bit sampled three times
     LoopBack,     // bxCAN LBKM set alone: it drives the bus but receives only itself
@@ -89,7 +90,8 @@ bool Breaks(Rule rule, const BitTimingProperties& timing);
 bool Usable(const Findings& findings);
 
 // Whether an AT91 configuration earns a note, from what the search knows before it judges: its
-// bit and, on a bus of known length at a known clock, the quanta the round trip takes.
+// bit and, on a bus of known length at a known clock, the quanta the round trip takes. The length
+// note, the same for every configuration of a search, is left aside.
 bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta);
 
 // The tolerance the rate rules judge with: on a bus of known length with a quantum the
