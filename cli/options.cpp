@@ -51,7 +51,7 @@ void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wante
     if (wanted("--node-delay"))
         AddNumberOption(
             app, "--node-delay", Ranges::NodeDelay, [&run](std::uint32_t ns) { run.NodeDelayNs = ns; },
-            "one node's loop delay, TX + RX, in ns")
+            "a node's loop delay in ns, TX+RX; isolator twice")
             ->default_str(std::to_string(DefaultNodeDelayNs));
     if (wanted("--cable-delay"))
         AddNumberOption(

@@ -39,24 +39,6 @@ range A..B:STEP (--baud 10..1000:10,125); a repeated option adds to the list.
 Every combination is computed, clock outermost, then bit rate, then length.
 auto, manual and table compute as the window does, in whole kbit/s.)";
 
-// The delays the checks assume unless told otherwise, the AT91 datasheet's example.
-std::string FooterDelays() {
-    const std::string node = std::to_string(DefaultNodeDelayNs) + " ns";
-    const std::string cable = FixedText(DefaultCableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
-    return "\n\nDelays: the checks assume a loop delay of " + node +
-           " per node (transmitter plus\n"
-           "receiver, and isolator if any) and " +
-           cable +
-           " of cable, the AT91 datasheet's\n"
-           "example, unless --node-delay and --cable-delay say otherwise. auto, manual and\n"
-           "table compute PROPAG with the window's " +
-           node + " and " + cable +
-           " whatever the options\n"
-           "say; only the checks use them. ISO 11898-2 transceivers take up to 255 ns, and\n"
-           "CiA DS 102's length table assumes 5 ns/m with 210 to 450 ns.\n\n"
-           "Formats:\n";
-}
-
 constexpr std::size_t HelpColumns = 80;
 
 // `text` broken at its spaces after `lead`, each line after the first indented by `indent`.
@@ -68,6 +50,25 @@ std::string Paragraph(std::string_view lead, std::string_view text, std::size_t 
         at = space + 1;
     }
     return WrappedUnits(words, indent, columns, lead);
+}
+
+// The delays the checks assume unless told otherwise, the AT91 datasheet's example.
+std::string FooterDelays() {
+    const std::string node = std::to_string(DefaultNodeDelayNs) + " ns";
+    const std::string cable = FixedText(DefaultCableDelayTenthsNsPerM / 10.0, 1) + " ns/m";
+    return "\n\n" +
+           Paragraph(
+               "",
+               "Delays: the checks assume a loop delay of " + node +
+                   " per node (transmitter plus receiver; an isolator counts twice, on TXD and RXD) and " +
+                   cable +
+                   " of cable, the AT91 datasheet's example, unless --node-delay and --cable-delay say "
+                   "otherwise. auto, manual and table compute PROPAG with the window's " +
+                   node + " and " + cable +
+                   " whatever the options say; only the checks use them. ISO 11898-2 transceivers take "
+                   "up to 255 ns, and CiA DS 102's length table assumes 5 ns/m with 210 to 450 ns.",
+               0, HelpColumns) +
+           "\nFormats:\n";
 }
 
 // What each format writes, as the help says it; its name is the format's own.
