@@ -44,6 +44,30 @@ bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
 
 double SamplePointOf(const BusView& v, std::size_t i) { return v.Node(i).Bit->SamplePoint; }
 
+PairSide SideOf(const BusView& v, std::size_t i) {
+    return {*v.Node(i).Bit->Error, v.Bus.Nodes[i].OscillatorPpm.value_or(0)};
+}
+
+// " It would fit with sensor's oscillator at 4550 ppm or less, the other held. No oscillator of
+// legacy's would make it fit.": how far the oscillator of each node of the pair whose timing is
+// given, not chosen here, could deviate for the pair to fit.
+std::string GivenNodesRoom(const BusView& v, const PairJudgement& pair) {
+    std::string fits, none;
+    for (const std::size_t node : {pair.Receiver, pair.Transmitter}) {
+        if (v.Node(node).Chosen)
+            continue;
+        const std::int64_t room =
+            OscillatorRoomPpm(SideOf(v, pair.Transmitter), SideOf(v, pair.Receiver),
+                              *v.Node(pair.Receiver).Bit->ToleranceOnBus, node == pair.Transmitter);
+        if (room >= 0)
+            fits += (fits.empty() ? "" : " or ") + std::string("with ") + v.Name(node) + "'s oscillator at " +
+                    std::to_string(room) + " ppm or less";
+        else
+            none += " No oscillator of " + v.Name(node) + "'s would make it fit.";
+    }
+    return (fits.empty() ? "" : " It would fit " + fits + ", the other held.") + none;
+}
+
 // The free node that keeps recommend's answer, if `i` is one.
 const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
     for (const KeptRecommended& kept : v.Kept)
@@ -92,7 +116,7 @@ const std::array<BusRuleDefinition, 5> Rules = {{
          return v.Name(pair.Receiver) + " cannot follow " + v.Name(pair.Transmitter) + ": " +
                 PercentText(pair.Mutual, 2) + " mutual deviation, more than the " +
                 PercentText(pair.Allowed, 3) + " " + v.Name(pair.Receiver) + " allows (2 x ± " +
-                PercentText(pair.Allowed / 2, 4) + "; CAN 2.0 / ISO 11898-1).";
+                PercentText(pair.Allowed / 2, 4) + "; CAN 2.0 / ISO 11898-1)." + GivenNodesRoom(v, pair);
      }},
     {"sample-point-spread", Severity::Note, Scope::Bus,
      [](const BusView& v, std::size_t) {

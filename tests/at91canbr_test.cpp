@@ -426,7 +426,8 @@ TEST(OscillatorBudget, WhatIsLeftUnlessTheOscillatorIsStated) {
     EXPECT_EQ(
         Lines(beyond.Out).back(),
         "error: oscillator: The bit-rate error of 0.00 % and the oscillator's 5000 ppm (0.50 %) add up to "
-        "0.50 %, more than the oscillator tolerance of ± 0.49 % per node (CAN 2.0 / ISO 11898-1).");
+        "0.50 %, more than the oscillator tolerance of ± 0.49 % per node (CAN 2.0 / ISO 11898-1); an "
+        "oscillator of 4854 ppm or less would fit.");
     ceramic.back() = "4854";
     EXPECT_EQ(Tool(ceramic).ExitStatus, 0);
 }
@@ -764,15 +765,19 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
     EXPECT_EQ(lines.back(), "The bus does not work at 40 m: see the errors above.");
     EXPECT_NE(result.Out.find("error: round-trip: legacy: The 770.0 ns round trip on 40 m"),
               std::string::npos);
-    EXPECT_NE(result.Out.find("error: oscillator: sensor: The bit-rate error of 0.00 % and the oscillator's\n"
-                              "  5000 ppm (0.50 %) add up to 0.50 %, more than the oscillator tolerance of\n"
-                              "  ± 0.31 % per node (CAN 2.0 / ISO 11898-1).\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.Out.find("error: oscillator: sensor: The bit-rate error of 0.00 % and the oscillator's\n"
+                        "  5000 ppm (0.50 %) add up to 0.50 %, more than the oscillator tolerance of\n"
+                        "  ± 0.31 % per node (CAN 2.0 / ISO 11898-1); an oscillator of 3125 ppm or less\n"
+                        "  would fit.\n"),
+        std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find("error: sjw: legacy: SJW is 3 quanta"), std::string::npos);
     EXPECT_NE(
         result.Out.find("error: pair: sensor cannot follow legacy: 0.67 % mutual deviation, more than the\n"
-                        "  0.625 % sensor allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).\n"),
+                        "  0.625 % sensor allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1). It would fit\n"
+                        "  with sensor's oscillator at 4550 ppm or less, the other held. No oscillator of\n"
+                        "  legacy's would make it fit.\n"),
         std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find("sample point nearest 87.5 % (CiA DS 102's for the rate)"), std::string::npos);

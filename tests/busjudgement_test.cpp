@@ -106,8 +106,11 @@ TEST(Bus, APairFitsWhenTheMutualDeviationIsWithinTwiceTheReceiversTolerance) {
     EXPECT_EQ(Find(refused, "oscillator", 2), nullptr);
     const BusFinding* pair = Find(refused, "pair", 1);
     ASSERT_NE(pair, nullptr);
-    EXPECT_EQ(pair->Sentence, "display cannot follow gauge: 0.90 % mutual deviation, more than the 0.625 % "
-                              "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1).");
+    // 0.60 % of rate error alone leaves the display's 0.625 % no room for either oscillator.
+    EXPECT_EQ(pair->Sentence,
+              "display cannot follow gauge: 0.90 % mutual deviation, more than the 0.625 % "
+              "display allows (2 x ± 0.3125 %; CAN 2.0 / ISO 11898-1). No oscillator of display's "
+              "would make it fit. No oscillator of gauge's would make it fit.");
     EXPECT_EQ(Find(refused, "pair", 2), nullptr);
 }
 

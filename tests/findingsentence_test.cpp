@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                      0x000B2112,
                      {47923200, 500000, 20, 80, 55, 9000},
                      "The bit-rate error of 0.16 % and the oscillator's 9000 ppm (0.90 %) add up to 1.06 %, "
-                     "more than the oscillator tolerance of ± 0.99 % per node (CAN 2.0 / ISO 11898-1)."},
+                     "more than the oscillator tolerance of ± 0.99 % per node (CAN 2.0 / ISO 11898-1); an "
+                     "oscillator of 8300 ppm or less would fit."},
         SentenceCase{"RateMargin",
                      Rule::RateMargin,
                      0x00063244,

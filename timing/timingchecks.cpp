@@ -101,6 +101,13 @@ bool RoundTripBeyondPhase1(const Properties& t) {
     return t.EffectivePhase1Quanta && *t.EffectivePhase1Quanta <= 0;
 }
 
+// "an oscillator of 3125 ppm or less would fit": the most a node's oscillator may deviate here.
+std::string OscillatorRoomText(std::int64_t roomPpm) {
+    if (roomPpm < 0)
+        return "not even an exact oscillator would fit";
+    return "an oscillator of " + std::to_string(roomPpm) + " ppm or less would fit";
+}
+
 // The strongest of rate, oscillator and rate-margin is the one reported, and none where the round
 // trip leaves no phase segment 1.
 bool RateKnown(const Properties& t) { return t.Error && !RoundTripBeyondPhase1(t); }
@@ -285,7 +292,11 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " and the oscillator's " + std::to_string(*t.Bus.OscillatorPpm) + " ppm (" +
                 PercentText(oscillator, 2) + ") add up to " +
                 PercentText(std::abs(*t.BitRateError) + oscillator, 2) +
-                ", more than the oscillator tolerance of " + TolerancesText(t) + " (CAN 2.0 / ISO 11898-1).";
+                ", more than the oscillator tolerance of " + TolerancesText(t) +
+                " (CAN 2.0 / ISO 11898-1); " +
+                OscillatorRoomText(t.OscillatorBudgetOnBusPpm ? *t.OscillatorBudgetOnBusPpm
+                                                              : *t.OscillatorBudgetPpm) +
+                ".";
      }},
     // CAN 2.0 / ISO 11898-1: without a stated oscillator, the bit-rate error alone may not spend
     // the whole tolerance.
