@@ -54,14 +54,16 @@ void SetTarget(BusJudgement& judged, const BusDescription& bus,
 }
 
 // Whether every node and pair still fits at `lengthM` with the timings held, for a bus that
-// works at its own length: only the round trip changes, and with it each tolerance on the bus.
-// Each node keeps the nominal rate as its own rules have it, and the pairs fit.
-bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM) {
+// works at its own length, and with `slowest` every node at the slowest transceiver's loop delay:
+// only the round trip changes, and with it each tolerance on the bus. Each node keeps the nominal
+// rate as its own rules have it, and the pairs fit.
+bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_t lengthM, bool slowest) {
     std::vector<Fraction> tolerances(bus.Nodes.size());
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         if (!judged.Nodes[i].Bit)
             continue; // off the bus: a bus that works has a timing for every other node
-        BusConditions at = judged.Nodes[i].Bit->Bus;
+        BusConditions at =
+            slowest ? AtSlowestTransceivers(judged.Nodes[i].Bit->Bus) : judged.Nodes[i].Bit->Bus;
         at.Dist = static_cast<std::uint16_t>(lengthM);
         const BitTimingProperties bit = DescribeBit(judged.Nodes[i].Bit->Bit, at);
         tolerances[i] = *bit.ToleranceOnBus;
@@ -73,12 +75,17 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
     });
 }
 
-std::optional<std::uint16_t> WorksUpTo(const BusDescription& bus, const BusJudgement& judged) {
+// The longest length at which WorksAt holds; empty where it holds at none.
+std::optional<std::uint16_t> WorksUpTo(const BusDescription& bus, const BusJudgement& judged, bool slowest) {
     // A longer bus only takes more of each phase segment 1: what fails at one length fails beyond.
-    std::uint64_t works = bus.LengthM, fails = static_cast<std::uint64_t>(LongestBusLengthM) + 1;
+    // At its own delays the bus works at its own length; at the slowest it may work at none.
+    std::uint64_t works = slowest ? 0 : bus.LengthM,
+                  fails = static_cast<std::uint64_t>(LongestBusLengthM) + 1;
+    if (slowest && !WorksAt(bus, judged, 0, true))
+        return std::nullopt;
     while (fails - works > 1) {
         const std::uint64_t middle = works + (fails - works) / 2;
-        (WorksAt(bus, judged, middle) ? works : fails) = middle;
+        (WorksAt(bus, judged, middle, slowest) ? works : fails) = middle;
     }
     return static_cast<std::uint16_t>(works);
 }
@@ -167,8 +174,10 @@ BusJudgement JudgeBus(const BusDescription& bus) {
                               [i](const PairJudgement& p) { return p.Receiver != i || p.Fits; }));
         judged.Works = judged.Works && n.Fits;
     }
-    if (judged.Works)
-        judged.WorksUpToM = WorksUpTo(bus, judged);
+    if (judged.Works) {
+        judged.WorksUpToM = WorksUpTo(bus, judged, false);
+        judged.WorksUpToAtSlowestM = WorksUpTo(bus, judged, true);
+    }
     return judged;
 }
 
@@ -211,6 +220,12 @@ std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
     if (judged.LongestBusM < *judged.WorksUpToM)
         verdict += judged.LongestBusM < 0 ? " (PROPAG covers no length)"
                                           : " (PROPAG covers " + std::to_string(judged.LongestBusM) + " m)";
+    if (std::any_of(bus.Nodes.begin(), bus.Nodes.end(),
+                    [](const BusNode& node) { return node.LoopDelayNs != SlowestTransceiverDelayNs; }))
+        verdict +=
+            " at the delays used; " +
+            (judged.WorksUpToAtSlowestM ? std::to_string(*judged.WorksUpToAtSlowestM) + " m" : "none") +
+            " at " + std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
     if (!judged.TightestPair)
         return verdict + ": " + ToleranceText(judged.BusTolerance.Value()) + ".";
     const PairJudgement& pair = judged.Pairs[*judged.TightestPair];

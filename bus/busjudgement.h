@@ -16,12 +16,13 @@
 #include <vector>
 
 struct BusJudgement {
-    std::vector<NodeJudgement> Nodes;        // in the description's order
-    std::vector<PairJudgement> Pairs;        // every ordered pair of nodes with a timing
-    Fraction BusTolerance{0, 1};             // the smallest tolerance on the bus
-    std::vector<std::size_t> Weakest;        // the nodes that have it, in file order
-    std::int64_t LongestBusM = 0;            // the shortest of the nodes' LongestBusM
-    std::optional<std::uint16_t> WorksUpToM; // with the timings held, where the bus works
+    std::vector<NodeJudgement> Nodes;                 // in the description's order
+    std::vector<PairJudgement> Pairs;                 // every ordered pair of nodes with a timing
+    Fraction BusTolerance{0, 1};                      // the smallest tolerance on the bus
+    std::vector<std::size_t> Weakest;                 // the nodes that have it, in file order
+    std::int64_t LongestBusM = 0;                     // the shortest of the nodes' LongestBusM
+    std::optional<std::uint16_t> WorksUpToM;          // with the timings held, where the bus works
+    std::optional<std::uint16_t> WorksUpToAtSlowestM; // the same with every node's loop delay at 255 ns
     std::optional<std::size_t> TightestPair;
     std::uint16_t TargetSamplePointPermille = 0;
     bool TargetFromFixedNodes = false;

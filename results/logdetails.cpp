@@ -14,7 +14,7 @@
 namespace {
 
 LogDetails Judged(const JudgedTiming& judged, std::string heading, char32_t decimalSeparator) {
-    LogDetails details{std::move(heading), {}, SummaryLines(judged.Properties, decimalSeparator), judged};
+    LogDetails details{std::move(heading), {}, SummaryLines(judged, decimalSeparator), judged};
     for (const Rule rule : judged.Checks)
         details.Findings.push_back({InfoOf(rule).Level, FindingLine(rule, judged.Properties)});
     if (judged.Checks.Empty())

@@ -276,8 +276,9 @@ TEST(Bus, WorksUpToTheLengthAtWhichEveryPairAndNodeStillFit) {
     EXPECT_EQ(judged.LongestBusM, 76);
     EXPECT_EQ(judged.WorksUpToM, std::optional<std::uint16_t>(121));
     EXPECT_EQ(BusVerdict(bus, judged),
-              "The bus works up to 121 m (PROPAG covers 76 m); tightest pair: a follows "
-              "b, 0.02 % mutual deviation of 0.971 % allowed.");
+              "The bus works up to 121 m (PROPAG covers 76 m) at the delays used; 90 m at 255 ns per node "
+              "(ISO 11898-2's longest); tightest pair: a follows b, 0.02 % mutual deviation of 0.971 % "
+              "allowed.");
 }
 
 TEST(Bus, AFixedNodePullsTheSamplePointOfTheChosenOne) {

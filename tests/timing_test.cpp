@@ -255,19 +255,22 @@ TEST(EveryController, SjwBeyondPhaseSegment2IsAnErrorOnEveryController) {
 TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
     EXPECT_EQ(SummaryHeading(16, SummaryOrigin::Slider), "16 quanta, from the slider");
     EXPECT_EQ(
-        SummaryLines(DescribeTiming(0x000B2112, {47923200, 500000, 20}), U','),
+        SummaryLines(Judge(0x000B2112, {47923200, 500000, 20}), U','),
         (std::vector<std::string>{
             "Sample point: 62,5 %", "Bit rate: 499200,0 bit/s, -0,16 % against 500000 bit/s",
             "Tolerance: ± 0,99 % per node; the bit-rate error leaves ± 0,83 %, 8300 ppm, for the oscillator",
             "Propagation segment: 500,8 ns against a 380,0 ns round trip on 20 m (80 ns loop delay per "
             "node, 5,5 ns/m)",
-            "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m"}));
+            "Longest bus covered: 30 m at 80 ns loop delay per node, 5,5 ns/m",
+            // The rate rules hold to 53 m; at 255 ns per node, to 21 m.
+            "Bus: works up to 53 m at the delays used; 21 m at 255 ns per node (ISO 11898-2's longest), "
+            "with an exact oscillator"}));
     // 40 m: a 600 ns round trip, 3 quanta, one of PHASE1's two; the budget is the bus's.
-    EXPECT_EQ(SummaryLines(DescribeTiming(0x000B2112, {47923200, 500000, 40}), U'.')[2],
+    EXPECT_EQ(SummaryLines(Judge(0x000B2112, {47923200, 500000, 40}), U'.')[2],
               "Tolerance: ± 0.99 % per node, ± 0.50 % on this bus; the bit-rate error leaves ± 0.34 %, 3350 "
               "ppm, for the oscillator");
     // No clock: the sample point and the tolerance.
-    EXPECT_EQ(SummaryLines(DescribeTiming(0x000B2112, {.BitRate = 500000}), U'.').size(), 2U);
+    EXPECT_EQ(SummaryLines(Judge(0x000B2112, {.BitRate = 500000}), U'.').size(), 2U);
 }
 
 // CiA DS 102's lengths: a note from the first metre beyond the rate's row, between two listed

@@ -22,6 +22,13 @@ std::optional<std::uint64_t> QuantumClockHz(const BitRecord& bit, const BusCondi
 
 } // namespace
 
+BusConditions AtSlowestTransceivers(const BusConditions& bus) {
+    BusConditions slowest = bus;
+    slowest.NodeDelayNs = SlowestTransceiverDelayNs;
+    slowest.FarNodeDelayNs = std::nullopt; // the far end is one like it
+    return slowest;
+}
+
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {
     return static_cast<double>(RoundTripTenthsNs(dist, bus)) / 10.0;
 }

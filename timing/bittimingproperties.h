@@ -35,6 +35,13 @@ struct BusConditions {
     bool Drives = true;
 };
 
+// ISO 11898-2 transceivers take up to this loop delay: the figure beside every "works up to" that
+// the default delays, the AT91 datasheet's example, may flatter.
+constexpr std::uint32_t SlowestTransceiverDelayNs = 255;
+
+// The same bus with every node's loop delay at that, its own and the far end's.
+BusConditions AtSlowestTransceivers(const BusConditions& bus);
+
 // The loop delays of the round trip: this node's and the far end's.
 constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {
     return bus.NodeDelayNs + bus.FarNodeDelayNs.value_or(bus.NodeDelayNs);

@@ -7,15 +7,27 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 struct JudgedTiming {
     std::uint32_t Word;             // the whole register word, reserved bits included
     BitTimingProperties Properties; // with the bus they were computed for
     Findings Checks;
 
-    // As WorksUpToM says. A search judges many configurations and a writer shows few, so it is
-    // worked out where it is shown.
+    // As WorksUpToM says, at the bus's delays and with every node at the slowest transceiver's. A
+    // search judges many configurations and a writer shows few, so they are worked out where they
+    // are shown.
     std::optional<std::uint16_t> LongestBusM() const { return WorksUpToM(Word, Properties.Bus); }
+    std::optional<std::uint16_t> LongestBusAtSlowestM() const {
+        return WorksUpToM(Word, AtSlowestTransceivers(Properties.Bus));
+    }
 };
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
+
+// "works up to 121 m at the delays used; 60 m at 255 ns per node (ISO 11898-2's longest), with an
+// exact oscillator (--osc-ppm states yours)": how far a configuration reaches, and what that
+// assumes, `oscillatorHint` saying how to state the oscillator where the bus does not. The second
+// length is left out where the delays used are the slowest already.
+std::string WorksUpToText(const JudgedTiming& judged, std::string_view oscillatorHint);

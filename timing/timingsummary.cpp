@@ -18,7 +18,8 @@ std::string SummaryHeading(unsigned quanta, SummaryOrigin origin) {
     return count + "recommended";
 }
 
-std::vector<std::string> SummaryLines(const BitTimingProperties& t, char32_t separator) {
+std::vector<std::string> SummaryLines(const JudgedTiming& judged, char32_t separator) {
+    const BitTimingProperties& t = judged.Properties;
     std::vector<std::string> lines;
     lines.push_back("Sample point: " + PercentText(t.SamplePoint, 1, separator));
     if (t.BitRate) {
@@ -43,5 +44,7 @@ std::vector<std::string> SummaryLines(const BitTimingProperties& t, char32_t sep
         lines.push_back(*t.MaxDistM < 0
                             ? "Longest bus covered: none, not even the nodes' own delay"
                             : "Longest bus covered: " + std::to_string(*t.MaxDistM) + " m at " + delays);
+    if (t.Bus.Mck && t.Bus.Dist)
+        lines.push_back("Bus: " + WorksUpToText(judged, ""));
     return lines;
 }

@@ -2,7 +2,7 @@
 // an engineer looks at first, in the reader's decimal separator.
 #pragma once
 
-#include "timing/bittimingproperties.h"
+#include "timing/judgedtiming.h"
 
 #include <string>
 #include <vector>
@@ -16,4 +16,5 @@ std::string SummaryHeading(unsigned quanta, SummaryOrigin origin);
 // One line a fact: the sample point, the real bit rate and its error, the tolerance and what is
 // left for the oscillator (on the bus where that is known), the propagation segment against the
 // round trip, the longest bus.
-std::vector<std::string> SummaryLines(const BitTimingProperties& timing, char32_t decimalSeparator);
+// With a clock and a length, how far the configuration works.
+std::vector<std::string> SummaryLines(const JudgedTiming& judged, char32_t decimalSeparator);

@@ -15,8 +15,7 @@ JsonObject InputJson(const Combination& input) {
     return json;
 }
 
-std::optional<std::int64_t> LongestBusJson(const JudgedTiming& judged) {
-    const std::optional<std::uint16_t> longest = judged.LongestBusM();
+std::optional<std::int64_t> LongestBusJson(std::optional<std::uint16_t> longest) {
     return longest ? std::optional<std::int64_t>(*longest) : std::nullopt;
 }
 
@@ -58,7 +57,8 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         .OptionalInteger("max_dist_m", timing.MaxDistM)
-        .OptionalInteger("works_up_to_m", LongestBusJson(judged))
+        .OptionalInteger("works_up_to_m", LongestBusJson(judged.LongestBusM()))
+        .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(judged.LongestBusAtSlowestM()))
         .OptionalString("worst", WorstName(judged.Checks))
         .Array("checks", checks);
 }
@@ -220,7 +220,8 @@ void JsonWriter::Write(const NetworkResult& result) {
                                                                 bus.Nodes[judged.Weakest.front()].Name))
         .Integer("longest_bus_m", judged.LongestBusM)
         .OptionalInteger("works_up_to_m",
-                         judged.WorksUpToM ? std::optional<std::int64_t>(*judged.WorksUpToM) : std::nullopt);
+                         judged.WorksUpToM ? std::optional<std::int64_t>(*judged.WorksUpToM) : std::nullopt)
+        .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(judged.WorksUpToAtSlowestM));
     if (judged.TightestPair) {
         const PairJudgement& pair = judged.Pairs[*judged.TightestPair];
         json.Object("tightest_pair", JsonObject()
