@@ -26,7 +26,7 @@ void DescribeWord(NodeJudgement& n, const BusDescription& bus, std::size_t node,
 }
 
 PairSide SideOf(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
-    return {*judged.Nodes[node].Bit->Error, bus.Nodes[node].OscillatorPpm.value_or(0)};
+    return SideOf(judged.Nodes[node], bus.Nodes[node].OscillatorPpm);
 }
 
 PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, std::size_t transmitter,
@@ -222,10 +222,7 @@ std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
                                           : " (PROPAG covers " + std::to_string(judged.LongestBusM) + " m)";
     if (std::any_of(bus.Nodes.begin(), bus.Nodes.end(),
                     [](const BusNode& node) { return node.LoopDelayNs != SlowestTransceiverDelayNs; }))
-        verdict +=
-            " at the delays used; " +
-            (judged.WorksUpToAtSlowestM ? std::to_string(*judged.WorksUpToAtSlowestM) + " m" : "none") +
-            " at " + std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
+        verdict += AtSlowestTransceiversText(judged.WorksUpToAtSlowestM);
     if (!judged.TightestPair)
         return verdict + ": " + ToleranceText(judged.BusTolerance.Value()) + ".";
     const PairJudgement& pair = judged.Pairs[*judged.TightestPair];

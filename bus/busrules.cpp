@@ -44,9 +44,7 @@ bool RoundTripBeyondPhase1(const BusView& v, std::size_t i) {
 
 double SamplePointOf(const BusView& v, std::size_t i) { return v.Node(i).Bit->SamplePoint; }
 
-PairSide SideOf(const BusView& v, std::size_t i) {
-    return {*v.Node(i).Bit->Error, v.Bus.Nodes[i].OscillatorPpm.value_or(0)};
-}
+PairSide SideOf(const BusView& v, std::size_t i) { return SideOf(v.Node(i), v.Bus.Nodes[i].OscillatorPpm); }
 
 // " It would fit with sensor's oscillator at 4550 ppm or less, the other held. No oscillator of
 // legacy's would make it fit.": how far the oscillator of each node of the pair whose timing is

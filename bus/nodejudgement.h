@@ -1,6 +1,7 @@
 // What a bus judgement says of each node and each pair, and the findings the bus's rules give.
 #pragma once
 
+#include "bus/pairrule.h"
 #include "timing/bittimingproperties.h"
 #include "timing/judgedtiming.h"
 #include "timing/ratebudget.h"
@@ -28,6 +29,11 @@ struct NodeJudgement {
     std::optional<std::size_t> WorstPair;   // of the pairs it receives in, the one with the least margin
     bool Fits = false;                      // every pair it receives in fits, and no error of its own
 };
+
+// The node's side in a pair: its bit-rate error, and its oscillator, exact where not stated.
+inline PairSide SideOf(const NodeJudgement& node, std::optional<std::uint32_t> oscillatorPpm) {
+    return {*node.Bit->Error, oscillatorPpm.value_or(0)};
+}
 
 struct BusFinding {
     Severity Level;

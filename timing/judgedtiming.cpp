@@ -6,15 +6,25 @@ JudgedTiming Judge(std::uint32_t word, const BusConditions& bus) {
     return judged;
 }
 
-std::string WorksUpToText(const JudgedTiming& judged, std::string_view oscillatorHint) {
+namespace {
+
+std::string LengthText(std::optional<std::uint16_t> m) {
+    return m ? std::to_string(*m) + " m" : std::string("none");
+}
+
+} // namespace
+
+std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest) {
+    return " at the delays used; " + LengthText(atSlowest) + " at " +
+           std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
+}
+
+std::string WorksUpToText(const JudgedTiming& judged, std::optional<std::uint16_t> works,
+                          std::string_view oscillatorHint) {
     const BusConditions& bus = judged.Properties.Bus;
-    const auto length = [](std::optional<std::uint16_t> m) {
-        return m ? std::to_string(*m) + " m" : std::string("none");
-    };
-    std::string text = "works up to " + length(judged.LongestBusM());
+    std::string text = "works up to " + LengthText(works);
     if (LoopDelaysNs(bus) != 2 * SlowestTransceiverDelayNs)
-        text += " at the delays used; " + length(judged.LongestBusAtSlowestM()) + " at " +
-                std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
+        text += AtSlowestTransceiversText(judged.LongestBusAtSlowestM());
     if (!bus.OscillatorPpm)
         text += ", with an exact oscillator" + std::string(oscillatorHint);
     return text;

@@ -70,7 +70,7 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         // Where phase segment 1 takes the rest of the round trip, how far the bus may go.
         if (t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta)
             if (const std::optional<std::uint16_t> longest = judged.LongestBusM())
-                out << "; " << WorksUpToText(judged, " (--osc-ppm states yours)");
+                out << "; " << WorksUpToText(judged, longest, " (--osc-ppm states yours)");
         out << '\n';
     }
     if (t.RoundTripNs)
