@@ -17,7 +17,8 @@ int RunRecommend(Invocation& run) {
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         const RecommendRequest request{
             run.CheckedBus(combination),
-            run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants};
+            run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate)), run.Quants,
+            run.SamplePointPermille.has_value()};
         sink.Take(CombinationName(combination), first, RecommendFor(combination, request, best));
     });
     return sink.Finish();

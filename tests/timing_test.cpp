@@ -526,15 +526,4 @@ TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
     EXPECT_EQ(WorksUpToM(0x00053255, {.BitRate = 500000}), std::nullopt);
 }
 
-TEST(Recommend, TheNoteTheSearchRanksByIsTheNoteOfTheChecks) {
-    for (std::uint32_t word = 0; word < 0x01000000U; word += 0x1357) {
-        const std::uint32_t shown = word | (word & 0x10U ? 0x01000000U : 0);
-        const CanBrFields fields = UnpackCanBr(shown);
-        EXPECT_EQ(
-            HasNote(BitOfFields(fields), RoundTripQuantaOf(20, At48MHz500k20m, 48000000, fields.Brp + 1U)),
-            CheckTiming(DescribeTiming(shown, At48MHz500k20m)).Count(Severity::Note) > 0)
-            << std::hex << shown;
-    }
-}
-
 } // namespace

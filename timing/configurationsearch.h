@@ -49,6 +49,10 @@ class CyclesByRateError {
     bool OutOfReach(std::uint32_t cycles) const {
         return RateDistance(cycles) * SearchBoundDenominator > NominalBitRate * cycles;
     }
+    // Beyond half the search bound: no configuration's error leaves half its tolerance.
+    bool BeyondHalfTheReach(std::uint32_t cycles) const {
+        return 2 * RateDistance(cycles) * SearchBoundDenominator > NominalBitRate * cycles;
+    }
 
   private:
     std::uint32_t ClockHz;

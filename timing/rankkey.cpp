@@ -25,18 +25,23 @@ int OrderOfTolerance(const RankKey& a, const RankKey& b) {
 } // namespace
 
 bool KeyBefore(const RankKey& a, const RankKey& b) {
-    if (const int bus = OrderOfBus(a, b); bus != 0)
+    // Each key is worked out only where the ones before it tie: the search asks this often.
+    if (const int bus = OrderOfBus(a, b))
         return bus < 0;
-    if (const int rate =
-            Order(Fraction{a.RateDistance, a.CyclesPerBit}, Fraction{b.RateDistance, b.CyclesPerBit});
-        rate != 0)
-        return rate < 0;
-    if (a.Noted != b.Noted)
-        return b.Noted;
-    if (const int sample = Order(Fraction{a.SampleDistance, a.Quanta}, Fraction{b.SampleDistance, b.Quanta});
-        sample != 0)
+    if (a.LeavesHalfToOscillators != b.LeavesHalfToOscillators)
+        return a.LeavesHalfToOscillators;
+    if (a.SampleInBand != b.SampleInBand)
+        return a.SampleInBand;
+    if (a.Phase1HoldsPhase2 != b.Phase1HoldsPhase2)
+        return a.Phase1HoldsPhase2;
+    if (const int sample = Order(Fraction{a.SampleDistance, a.Quanta}, Fraction{b.SampleDistance, b.Quanta}))
         return sample < 0;
-    if (const int tolerance = OrderOfTolerance(a, b); tolerance != 0)
+    if (const int rate =
+            Order(Fraction{a.RateDistance, a.CyclesPerBit}, Fraction{b.RateDistance, b.CyclesPerBit}))
+        return rate < 0;
+    if (a.PropCovers != b.PropCovers)
+        return a.PropCovers;
+    if (const int tolerance = OrderOfTolerance(a, b))
         return tolerance < 0;
     if (a.Sjw != b.Sjw)
         return a.Sjw > b.Sjw;
@@ -48,10 +53,12 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
 }
 
 const char* RankingText() {
-    return "the smallest |bit-rate error|, no finding before a note, the sample point nearest the target, "
-           "the "
-           "largest tolerance on the bus, the largest SJW, then more quanta, a longer propagation segment, a "
-           "later sample point";
+    return "the bit-rate error leaving at least half the tolerance on the bus to the oscillators, the "
+           "sample point within 75 to 90 % (CiA DS 102), the round trip leaving at least as many quanta "
+           "of PHASE1 as PHASE2 has, the sample point nearest the target, the smallest |bit-rate error|, "
+           "PROPAG covering the round trip, the largest tolerance on the bus, the largest SJW, then more "
+           "quanta, a longer propagation segment, a later sample point (a --sample-point of one's own "
+           "drops the band and PHASE1's quanta)";
 }
 
 bool KeySameTiming(const RankKey& a, const RankKey& b) {

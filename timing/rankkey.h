@@ -17,30 +17,36 @@ struct BusStanding {
 
 struct RankKey {
     std::optional<BusStanding> Bus; // on a bus of other nodes
-    std::uint64_t RateDistance;     // |Mck - nominal x cycles|, over nominal x cycles
-    std::uint32_t CyclesPerBit;     // cycles per quantum x quanta
-    bool Noted;                     // the fields earn a note
+    bool LeavesHalfToOscillators;   // |bit-rate error| <= tolerance on the bus / 2
+    bool SampleInBand;              // 75 to 90 %; true for all where the user gives the target
+    bool Phase1HoldsPhase2;         // PHASE1 after the round trip >= PHASE2; likewise
     std::uint32_t SampleDistance;   // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
-    Fraction Tolerance;              // on the bus where its length is known
+    std::uint64_t RateDistance; // |Mck - nominal x cycles|, over nominal x cycles
+    std::uint32_t CyclesPerBit; // cycles per quantum x quanta
+    bool PropCovers;            // PROP takes the whole round trip; true for all with one TSEG1 field
+    Fraction Tolerance;         // on the bus where its length is known
     std::uint32_t Sjw, Prop, Phase1; // in quanta
 };
 
 // Whether `a` ranks before `b`, both for the same request:
 //   on a bus of other nodes, the fewer pairs that fail, then the smaller largest shortfall;
-//   1. the smaller |bit-rate error| (an exact rate first);
-//   2. no finding at all before a note;
-//   3. the sample point closer to the target;
-//   4. the larger oscillator tolerance, or on a bus the larger margin of the worst pair it
-//      receives in;
-//   5. the larger SJW;
-//   6. then a fixed order: more quanta per bit (the finer quantum), the longer propagation
-//      segment (the longer bus), the later sample point.
+//   1. the bit-rate error leaves at least half the tolerance on the bus to the oscillators;
+//   2. the sample point within 75 to 90 % (CiA DS 102);
+//   3. the round trip leaves at least as many quanta of PHASE1 as PHASE2 has, so that on a long
+//      bus the sample point moves later instead of the margin shrinking;
+//   4. the sample point closer to the target;
+//   5. the smaller |bit-rate error| (an exact rate first);
+//   6. PROP covering the round trip;
+//   7. the larger oscillator tolerance on the bus, or on a bus of other nodes the larger margin
+//      of the worst pair it receives in;
+//   8. the larger SJW, then a fixed order: more quanta per bit (the finer quantum), the longer
+//      propagation segment (the longer bus), the later sample point.
 // Two configurations without SMP and reserved bits never tie.
 bool KeyBefore(const RankKey& a, const RankKey& b);
 
-// That order in words, as the help says it: "the smallest |bit-rate error|, no finding before a
-// note, ...".
+// That order in words, as the help, the README and the manual say it: "the bit-rate error leaving
+// at least half ...".
 const char* RankingText();
 
 // One timing is one BRP, quanta count and sample point; its configurations differ only in how

@@ -61,6 +61,10 @@ std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& err
     return static_cast<std::int64_t>(quotient);
 }
 
+bool LeavesHalfTheTolerance(const Fraction& tolerance, const RateError& error) {
+    return Wide{2 * error.Distance()} * tolerance.Den <= Wide{tolerance.Num} * error.NominalCycles;
+}
+
 bool BeyondTwiceTheTolerance(const Fraction& tolerance, const RateError& error) {
     return BeyondTolerance({2 * tolerance.Num, tolerance.Den}, error, 0);
 }

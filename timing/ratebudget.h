@@ -78,6 +78,9 @@ std::int64_t OscillatorBudgetPpm(const Fraction& tolerance, const RateError& err
 // |error| + oscillatorPpm / 10^6 > tolerance, exactly.
 bool BeyondTolerance(const Fraction& tolerance, const RateError& error, std::uint32_t oscillatorPpm);
 
+// |error| <= tolerance / 2, exactly: the error leaves at least half the tolerance to the oscillator.
+bool LeavesHalfTheTolerance(const Fraction& tolerance, const RateError& error);
+
 // |error| > 2 x tolerance: no node at the nominal rate follows this one (CAN 2.0 / ISO 11898-1: two
 // nodes may differ by twice the tolerance, one at each end of the band).
 bool BeyondTwiceTheTolerance(const Fraction& tolerance, const RateError& error);

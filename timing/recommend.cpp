@@ -9,38 +9,109 @@
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
 
 std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
 
-// The quanta the round trip takes at BRP `brp`, where the request names a length.
+// The quanta the round trip takes at BRP `brp`, where the request names a length; as the judged
+// properties count it, none for a node that only listens.
 std::optional<unsigned> RoundTripQuantaAt(std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
     if (!request.Bus.Dist)
         return std::nullopt;
+    if (!request.Bus.Drives)
+        return 0;
     return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, cyclesPerQuantum);
+}
+
+// What the keys of a BRP and quanta count's configurations share: every split of the cell has them.
+struct Cell {
+    std::uint32_t Quanta, CyclesPerBit;
+    unsigned RoundTrip; // in quanta
+    RateError Error;
+};
+
+Cell CellOf(std::uint32_t quanta, std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
+    const std::uint32_t cycles = cyclesPerQuantum * quanta;
+    return {quanta, cycles, RoundTripQuantaAt(cyclesPerQuantum, request).value_or(0),
+            RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles)};
+}
+
+std::uint32_t SampleDistanceOf(std::uint32_t tseg1, std::uint32_t quanta, const RecommendRequest& request) {
+    return static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * (At91Limits.SyncQuanta + tseg1),
+                                               std::uint64_t{request.SamplePointPermille} * quanta));
+}
+
+// Every key at its best but the rate error's: where a bound starts.
+RankKey BestKeyAt(std::uint64_t rateDistance, std::uint32_t cyclesPerBit) {
+    RankKey key{};
+    key.LeavesHalfToOscillators = key.SampleInBand = key.Phase1HoldsPhase2 = key.PropCovers = true;
+    key.Quanta = 1;
+    key.RateDistance = rateDistance;
+    key.CyclesPerBit = cyclesPerBit;
+    key.Tolerance = {1, 1};
+    key.Sjw = key.Prop = key.Phase1 = std::numeric_limits<std::uint32_t>::max();
+    return key;
+}
+
+RankKey KeyOf(const BitRecord& bit, const Cell& cell, const RecommendRequest& request) {
+    RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
+    key.Tolerance = ToleranceOfBit(bit, cell.RoundTrip);
+    key.LeavesHalfToOscillators = LeavesHalfTheTolerance(key.Tolerance, cell.Error);
+    key.SampleInBand =
+        request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, cell.Quanta);
+    key.Phase1HoldsPhase2 =
+        request.TargetGiven || EffectivePhase1(bit, cell.RoundTrip) >= static_cast<int>(bit.Phase2);
+    key.SampleDistance = SampleDistanceOf(bit.Tseg1, cell.Quanta, request);
+    key.Quanta = cell.Quanta;
+    key.PropCovers = *bit.Prop >= cell.RoundTrip;
+    key.Sjw = bit.Sjw;
+    key.Prop = *bit.Prop;
+    key.Phase1 = bit.Tseg1 - *bit.Prop;
+    return key;
 }
 
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
     const BitRecord bit = BitOfFields(f);
-    const std::uint32_t quanta = QuantaOf(bit);
-    const std::uint32_t cycles = bit.CyclesPerQuantum * quanta;
-    const std::optional<unsigned> roundTrip = RoundTripQuantaAt(bit.CyclesPerQuantum, request);
-    RankKey key{};
-    key.RateDistance = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
-    key.CyclesPerBit = cycles;
-    key.Noted = HasNote(bit, roundTrip);
-    key.SampleDistance =
-        static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * (At91Limits.SyncQuanta + bit.Tseg1),
-                                            std::uint64_t{request.SamplePointPermille} * quanta));
-    key.Quanta = quanta;
-    key.Tolerance = ToleranceOfBit(bit, roundTrip.value_or(0));
-    key.Sjw = bit.Sjw;
-    key.Prop = *bit.Prop;
-    key.Phase1 = bit.Tseg1 - *bit.Prop;
+    return KeyOf(bit, CellOf(QuantaOf(bit), bit.CyclesPerQuantum, request), request);
+}
+
+// A key no configuration from `cycles` cycles a bit on, further off the rate, ranks before:
+// every key at its best but the rate error, which only grows along the walk.
+RankKey BestKeyFrom(const CyclesByRateError& walk, std::uint32_t cycles) {
+    RankKey key = BestKeyAt(walk.RateDistance(cycles), cycles);
+    key.LeavesHalfToOscillators = !walk.BeyondHalfTheReach(cycles);
+    return key;
+}
+
+// A key no split of the cell whose TSEG1 is `tseg1` quanta ranks before, none where no split's
+// tolerance on the bus covers the rate error: its sample point and rate error as they are, the
+// tolerance and PHASE1 of the split that leaves the most of PHASE1 after the round trip and the
+// largest SJW, every other key at its best. The tolerance only grows with PHASE1 and SJW.
+std::optional<RankKey> BestKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
+    const std::uint32_t phase2 = cell.Quanta - At91Limits.SyncQuanta - tseg1;
+    const std::uint32_t longestPhase1 = std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
+    const std::uint32_t shortestProp = tseg1 - longestPhase1;
+    const int phase1Left = static_cast<int>(tseg1) - static_cast<int>(std::max(shortestProp, cell.RoundTrip));
+    if (phase1Left <= 0)
+        return std::nullopt;
+    const Fraction tolerance = ToleranceOfSegments(cell.Quanta, static_cast<unsigned>(phase1Left), phase2,
+                                                   LargestSjwOf(longestPhase1, phase2));
+    if (std::fabs(cell.Error.Value()) > tolerance.Value())
+        return std::nullopt;
+    RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
+    key.LeavesHalfToOscillators = LeavesHalfTheTolerance(tolerance, cell.Error);
+    key.SampleInBand =
+        request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + tseg1, cell.Quanta);
+    key.Phase1HoldsPhase2 = request.TargetGiven || phase1Left >= static_cast<int>(phase2);
+    key.SampleDistance = SampleDistanceOf(tseg1, cell.Quanta, request);
+    key.Quanta = cell.Quanta;
+    key.Tolerance = tolerance;
     return key;
 }
 
@@ -77,33 +148,151 @@ class BestList {
     std::size_t Size = 0;
 };
 
-// The exact bit-rate error of `quanta` quanta of BRP `brp`, as a fraction.
-double RateErrorMagnitude(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request) {
-    return std::fabs(
-        RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, std::uint64_t{brp + 1} * quanta).Value());
+// A timing of one step of the walk, a cell and its TSEG1, under the best key any of its splits
+// could have.
+struct Timing {
+    RankKey Bound;
+    Cell Of;
+    std::uint32_t Brp, Tseg1;
+};
+
+// A step has at most one timing for each quanta count and PHASE2.
+constexpr std::size_t MaxTimingsPerStep = (At91Limits.MaxQuanta - At91Limits.MinQuanta + 1) *
+                                          (At91Limits.MaxPhase2Quanta - At91Limits.MinPhase2Quanta + 1);
+using StepTimings = std::array<Timing, MaxTimingsPerStep>;
+
+// Adds each timing of `quanta` quanta of BRP `brp` that the list could take: each TSEG1 that
+// leaves PHASE2 at least the information processing time.
+void AddTimings(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, const BestList& best,
+                StepTimings& timings, std::size_t& count) {
+    constexpr std::uint32_t ShortestTseg1 = At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
+                            LongestTseg1 = At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta;
+    const Cell cell = CellOf(quanta, brp + 1, request);
+    for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
+        const std::uint32_t tseg1 = quanta - At91Limits.SyncQuanta - phase2;
+        if (tseg1 < ShortestTseg1 || tseg1 > LongestTseg1)
+            continue;
+        if (const std::optional<RankKey> bound = BestKeyOfTiming(cell, tseg1, request);
+            bound && best.Admits(*bound))
+            timings[count++] = {*bound, cell, brp, tseg1};
+    }
 }
 
-// Every split of `quanta` quanta of BRP `brp` into segments that could be usable: PHASE2 at
-// least 2 quanta, SJW no larger than the rules allow, the round trip leaving some of phase segment
-// 1 and the tolerance on the bus covering the rate error. The cheap tests are the rules' own
-// functions; the checks then decide.
-void OfferSplits(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, BestList& best) {
-    const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, request);
-    const double rateError = RateErrorMagnitude(quanta, brp, request);
-    ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-        if (EffectivePhase1(BitOfFields(FieldsOf(brp, prop, phase1, phase2, 1)), roundTrip) <= 0)
+// A configuration of a timing, not judged yet.
+struct Split {
+    RankKey Key;
+    CanBrFields Fields;
+};
+
+// `fields` of `timing` where the tolerance on the bus covers the rate error and the list could
+// take it. The cheap tests are the rules' own functions; the checks then decide.
+std::optional<Split> SplitOf(const CanBrFields& fields, const Timing& timing, const RecommendRequest& request,
+                             const BestList& best) {
+    const BitRecord bit = BitOfFields(fields);
+    if (std::fabs(timing.Of.Error.Value()) > ToleranceOfBit(bit, timing.Of.RoundTrip).Value())
+        return std::nullopt;
+    const RankKey key = KeyOf(bit, timing.Of, request);
+    if (!best.Admits(key))
+        return std::nullopt;
+    return Split{key, fields};
+}
+
+// Judges the splits of the timing's TSEG1 into PROPAG and PHASE1 that the round trip leaves some
+// of PHASE1 after, best first, until the list admits no more. Each starts with the largest SJW the
+// rules allow: a smaller one ranks after it in every key and shares its timing, so it is tried only
+// where the larger one is not usable.
+void JudgeSplits(const Timing& timing, const RecommendRequest& request, BestList& best) {
+    std::array<Split, At91Limits.MaxPropQuanta> splits;
+    std::size_t count = 0;
+    const std::uint32_t phase2 = timing.Of.Quanta - At91Limits.SyncQuanta - timing.Tseg1;
+    for (std::uint32_t prop = At91Limits.MinPropQuanta; prop <= At91Limits.MaxPropQuanta; ++prop) {
+        const std::uint32_t phase1 = timing.Tseg1 - prop;
+        if (timing.Tseg1 <= prop || phase1 < At91Limits.MinPhase1Quanta || phase1 > At91Limits.MaxPhase1Quanta)
+            continue;
+        const CanBrFields fields = FieldsOf(timing.Brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2));
+        if (EffectivePhase1(BitOfFields(fields), timing.Of.RoundTrip) <= 0)
+            continue;
+        if (const std::optional<Split> split = SplitOf(fields, timing, request, best))
+            splits[count++] = *split;
+    }
+    while (count > 0) {
+        Split* const next = std::min_element(splits.data(), splits.data() + count, [](const Split& a, const Split& b) {
+            return KeyBefore(a.Key, b.Key);
+        });
+        if (!best.Admits(next->Key))
             return;
-        // The largest SJW the rules allow ranks first; smaller ones only fill the later places.
-        for (std::uint32_t sjw = LargestSjwOf(phase1, phase2); sjw >= 1; --sjw) {
-            const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, sjw);
-            if (rateError > ToleranceOfBit(BitOfFields(fields), roundTrip).Value() ||
-                !best.Admits(KeyOf(fields, request)))
-                break;
-            const Candidate candidate = Evaluate(PackCanBr(fields), request);
-            if (Usable(candidate.Judged.Checks))
-                best.Insert(candidate);
+        const Candidate candidate{Judge(PackCanBr(next->Fields), request.Bus), next->Key};
+        std::optional<Split> smaller;
+        if (Usable(candidate.Judged.Checks)) {
+            best.Insert(candidate);
+        } else if (next->Fields.Sjw > 0) {
+            CanBrFields fields = next->Fields;
+            --fields.Sjw;
+            smaller = SplitOf(fields, timing, request, best);
         }
+        *next = smaller ? *smaller : splits[--count];
+    }
+}
+
+// Splits and judges a step's timings best first, until the list admits no more: mostly the first
+// configuration judged is the one that stays, so few timings are split and few configurations
+// judged.
+void JudgeBestFirst(std::span<Timing> timings, const RecommendRequest& request, BestList& best) {
+    std::sort(timings.begin(), timings.end(),
+              [](const Timing& a, const Timing& b) { return KeyBefore(a.Bound, b.Bound); });
+    for (const Timing& timing : timings) {
+        if (!best.Admits(timing.Bound))
+            return;
+        JudgeSplits(timing, request, best);
+    }
+}
+
+// How near a configuration comes to qualifying: its errors, then its warnings, then, with an
+// oscillator stated, what the bit-rate error leaves of the tolerance on the bus (the configuration
+// that takes the largest deviation breaks the least), then its rank.
+struct Standing {
+    std::size_t Errors, Warnings;
+    std::int64_t LeftPpm;
+    RankKey Key;
+};
+
+bool StandsBefore(const Standing& a, const Standing& b, bool oscillatorStated) {
+    if (a.Errors != b.Errors)
+        return a.Errors < b.Errors;
+    if (a.Warnings != b.Warnings)
+        return a.Warnings < b.Warnings;
+    if (oscillatorStated && a.LeftPpm != b.LeftPpm)
+        return a.LeftPpm > b.LeftPpm;
+    return KeyBefore(a.Key, b.Key);
+}
+
+Standing StandingOf(const Candidate& c) {
+    const BitTimingProperties& p = c.Judged.Properties;
+    return {c.Judged.Checks.Count(Severity::Error), c.Judged.Checks.Count(Severity::Warning),
+            p.OscillatorBudgetOnBusPpm ? *p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm.value_or(0), c.Key};
+}
+
+// A standing the configuration's judgement cannot beat, from its bit alone: the error or warning
+// the rate rules give it, which are the rules' own tests, and its exact room and rank.
+Standing LeastStandingOf(const CanBrFields& fields, const RecommendRequest& request) {
+    const BitRecord bit = BitOfFields(fields);
+    const Cell cell = CellOf(QuantaOf(bit), bit.CyclesPerQuantum, request);
+    const Fraction tolerance = ToleranceOfBit(bit, cell.RoundTrip);
+    const std::uint32_t oscillatorPpm = request.Bus.OscillatorPpm.value_or(0);
+    const bool rate = BeyondTwiceTheTolerance(tolerance, cell.Error);
+    const bool budget = !rate && BeyondTolerance(tolerance, cell.Error, oscillatorPpm);
+    const bool oscillator = request.Bus.OscillatorPpm.has_value();
+    return {std::size_t{rate} + std::size_t{budget && oscillator}, std::size_t{budget && !oscillator},
+            oscillator ? OscillatorBudgetPpm(tolerance, cell.Error) : 0, KeyOf(bit, cell, request)};
+}
+
+// Whether some quanta count and split of the register makes `cycles` cycles a bit.
+bool SplitsAtAll(std::uint32_t cycles, std::optional<std::uint8_t> only) {
+    bool any = false;
+    ForEachQuantum(cycles, only, [&](std::uint32_t quanta, std::uint32_t) {
+        ForEachSplit(quanta, [&](std::uint32_t, std::uint32_t, std::uint32_t) { any = true; });
     });
+    return any;
 }
 
 // The longest round trip a configuration within the clock's reach leaves a quantum of phase
@@ -119,6 +308,11 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
             const BitRecord bit = BitOfFields(fields);
             const double segmentNs = (bit.Tseg1 - 1) * QuantumNs(bit.CyclesPerQuantum, *request.Bus.Mck);
             if (longest && segmentNs <= *longest)
+                return;
+            // The rate rules' own test first: it rules out most of the walk without judging.
+            const RateError error =
+                RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
+            if (BeyondTolerance(ToleranceOfBit(bit), error, request.Bus.OscillatorPpm.value_or(0)))
                 return;
             if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
                 longest = segmentNs;
@@ -291,53 +485,61 @@ std::size_t Recommend(const RecommendRequest& request, std::span<Candidate> best
     if (best.empty())
         return 0;
     BestList list(best);
+    StepTimings timings;
     CyclesByRateError walk(*request.Bus.Mck, *request.Bus.BitRate);
     for (std::uint32_t cycles = walk.Next(); cycles != 0 && !walk.OutOfReach(cycles); cycles = walk.Next()) {
-        // Rank 1 is the rate error: once the list is full, a count further off adds nothing.
-        if (list.Full() && Less(Fraction{list.Worst().Key.RateDistance, list.Worst().Key.CyclesPerBit},
-                                Fraction{walk.RateDistance(cycles), cycles}))
+        if (list.Full() && !KeyBefore(BestKeyFrom(walk, cycles), list.Worst().Key))
             break;
+        std::size_t count = 0;
         ForEachQuantum(cycles, request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
-            OfferSplits(quanta, brp, request, list);
+            AddTimings(quanta, brp, request, list, timings, count);
         });
+        JudgeBestFirst(std::span<Timing>(timings.data(), count), request, list);
     }
     return list.Count();
 }
 
 Candidate ClosestCandidate(const RecommendRequest& request) {
-    // What the bit-rate error leaves of the tolerance on the bus: with an oscillator stated, the
-    // configuration that takes the largest deviation breaks the least.
-    const auto left = [](const Candidate& c) {
-        const BitTimingProperties& p = c.Judged.Properties;
-        return p.OscillatorBudgetOnBusPpm ? *p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm.value_or(0);
-    };
-    auto closer = [&](const Candidate& a, const Candidate& b) {
-        const std::size_t aErrors = a.Judged.Checks.Count(Severity::Error),
-                          bErrors = b.Judged.Checks.Count(Severity::Error);
-        if (aErrors != bErrors)
-            return aErrors < bErrors;
-        const std::size_t aWarnings = a.Judged.Checks.Count(Severity::Warning),
-                          bWarnings = b.Judged.Checks.Count(Severity::Warning);
-        if (aWarnings != bWarnings)
-            return aWarnings < bWarnings;
-        if (request.Bus.OscillatorPpm && left(a) != left(b))
-            return left(a) > left(b);
-        return RanksBefore(a, b);
-    };
-    std::optional<Candidate> closest;
+    // The walk's first count that splits at all: every even count of at least 16 cycles splits
+    // into 8 quanta, and with --quants N every count of N quanta of 2 to 128 cycles is walked, so
+    // the walk always finds one.
     CyclesByRateError walk(*request.Bus.Mck, *request.Bus.BitRate);
-    for (std::uint32_t cycles = walk.Next(); cycles != 0 && !closest; cycles = walk.Next()) {
+    std::uint32_t cycles = walk.Next();
+    while (!SplitsAtAll(cycles, request.Quanta))
+        cycles = walk.Next();
+    const auto forEachSplit = [&](auto visit) {
         ForEachQuantum(cycles, request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                const Candidate candidate = Evaluate(
-                    PackCanBr(FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2))), request);
-                if (!closest || closer(candidate, *closest))
-                    closest = candidate;
+                visit(FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2)));
             });
         });
+    };
+    // Its configurations are judged in the order of their least standings, until the least left
+    // cannot beat the closest judged: mostly the first judged stands as it was foreseen.
+    const bool oscillator = request.Bus.OscillatorPpm.has_value();
+    std::optional<Candidate> closest;
+    std::optional<Standing> closestStanding, lastJudged;
+    for (;;) {
+        std::optional<Standing> next;
+        CanBrFields nextFields{};
+        forEachSplit([&](const CanBrFields& fields) {
+            const Standing least = LeastStandingOf(fields, request);
+            const bool judged = lastJudged && !StandsBefore(*lastJudged, least, oscillator);
+            if (judged || (closestStanding && !StandsBefore(least, *closestStanding, oscillator)))
+                return;
+            if (!next || StandsBefore(least, *next, oscillator))
+                next = least, nextFields = fields;
+        });
+        if (!next)
+            break;
+        lastJudged = next;
+        const Candidate candidate = Evaluate(PackCanBr(nextFields), request);
+        const Standing standing = StandingOf(candidate);
+        if (!closestStanding || StandsBefore(standing, *closestStanding, oscillator))
+            closest = candidate, closestStanding = standing;
+        if (!StandsBefore(*lastJudged, *closestStanding, oscillator))
+            break; // every configuration left stands at least as far as the closest
     }
-    // Every even count of at least 16 cycles splits into 8 quanta, and with --quants N every count
-    // of N quanta of 2 to 128 cycles is walked, so the walk always finds one.
     return *closest;
 }
 

@@ -17,6 +17,9 @@ struct RecommendRequest {
     BusConditions Bus;                    // with the clock, the nominal bit rate and the length
     std::uint16_t SamplePointPermille;    // the target, in tenths of a percent
     std::optional<std::uint8_t> Quanta{}; // only bits of this many quanta, when given
+    // The user's own target: the sample-point band and PHASE1's quanta after the round trip, which
+    // would overrule it, do not rank.
+    bool TargetGiven = false;
 };
 
 struct Candidate {

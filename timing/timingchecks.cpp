@@ -530,15 +530,6 @@ Findings CheckTiming(const BitTimingProperties& timing) {
 
 bool Breaks(Rule rule, const BitTimingProperties& timing) { return BrokenBy(DefinitionOf(rule), timing); }
 
-bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta) {
-    // The notes that read the bit alone, and the short propagation segment.
-    const bool bitNote = std::any_of(Rules.begin(), Rules.end(), [&](const RuleDefinition& row) {
-        return Judges(row.Of, bit) && row.Info.Level == Severity::Note && row.BrokenByBit &&
-               row.BrokenByBit(bit);
-    });
-    return bitNote || (roundTripQuanta && PropShortOfRoundTrip(bit, *roundTripQuanta));
-}
-
 Fraction JudgedTolerance(const BitTimingProperties& t) { return t.ToleranceOnBus.value_or(t.Tolerance); }
 
 bool Usable(const Findings& findings) {

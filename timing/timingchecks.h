@@ -89,11 +89,6 @@ bool Breaks(Rule rule, const BitTimingProperties& timing);
 // No error and no warning: the configuration may go on a bus. Notes do not count.
 bool Usable(const Findings& findings);
 
-// Whether an AT91 configuration earns a note, from what the search knows before it judges: its
-// bit and, on a bus of known length at a known clock, the quanta the round trip takes. The length
-// note, the same for every configuration of a search, is left aside.
-bool HasNote(const BitRecord& bit, std::optional<unsigned> roundTripQuanta);
-
 // The tolerance the rate rules judge with: on a bus of known length with a quantum the
 // tolerance on that bus, else the bit's own.
 Fraction JudgedTolerance(const BitTimingProperties& timing);
