@@ -29,6 +29,10 @@ std::optional<unsigned> RoundTripQuantaAt(std::uint32_t cyclesPerQuantum, const 
     return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, cyclesPerQuantum);
 }
 
+// The shortest and longest TSEG1 the fields hold.
+constexpr std::uint32_t ShortestTseg1 = At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
+                        LongestTseg1 = At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta;
+
 // What the keys of a BRP and quanta count's configurations share: every split of the cell has them.
 struct Cell {
     std::uint32_t Quanta, CyclesPerBit;
@@ -49,8 +53,9 @@ std::uint32_t SampleDistanceOf(std::uint32_t tseg1, std::uint32_t quanta, const 
 
 // Every key at its best but the rate error's: where a bound starts.
 RankKey BestKeyAt(std::uint64_t rateDistance, std::uint32_t cyclesPerBit) {
-    RankKey key{};
+    RankKey key; // every member set here: zeroing it first costs the search more than it needs
     key.LeavesHalfToOscillators = key.SampleInBand = key.Phase1HoldsPhase2 = key.PropCovers = true;
+    key.SampleDistance = 0;
     key.Quanta = 1;
     key.RateDistance = rateDistance;
     key.CyclesPerBit = cyclesPerBit;
@@ -89,30 +94,35 @@ RankKey BestKeyFrom(const CyclesByRateError& walk, std::uint32_t cycles) {
     return key;
 }
 
-// A key no split of the cell whose TSEG1 is `tseg1` quanta ranks before, none where no split's
-// tolerance on the bus covers the rate error: its sample point and rate error as they are, the
-// tolerance and PHASE1 of the split that leaves the most of PHASE1 after the round trip and the
-// largest SJW, every other key at its best. The tolerance only grows with PHASE1 and SJW.
-std::optional<RankKey> BestKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
+// A key no split of the cell whose TSEG1 is `tseg1` quanta ranks before: its sample point and
+// rate error as they are, every other key at its best. It is cheap, and sets most timings aside.
+RankKey SampleKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
+    RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
+    key.SampleInBand =
+        request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + tseg1, cell.Quanta);
+    key.SampleDistance = SampleDistanceOf(tseg1, cell.Quanta, request);
+    key.Quanta = cell.Quanta;
+    return key;
+}
+
+// Tightens that key with the tolerance and PHASE1 of the split that leaves the most of PHASE1
+// after the round trip and the largest SJW (the tolerance only grows with both); false where no
+// split's tolerance on the bus covers the rate error.
+bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
     const std::uint32_t phase2 = cell.Quanta - At91Limits.SyncQuanta - tseg1;
     const std::uint32_t longestPhase1 = std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
     const std::uint32_t shortestProp = tseg1 - longestPhase1;
     const int phase1Left = static_cast<int>(tseg1) - static_cast<int>(std::max(shortestProp, cell.RoundTrip));
     if (phase1Left <= 0)
-        return std::nullopt;
+        return false;
     const Fraction tolerance = ToleranceOfSegments(cell.Quanta, static_cast<unsigned>(phase1Left), phase2,
                                                    LargestSjwOf(longestPhase1, phase2));
     if (std::fabs(cell.Error.Value()) > tolerance.Value())
-        return std::nullopt;
-    RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
+        return false;
     key.LeavesHalfToOscillators = LeavesHalfTheTolerance(tolerance, cell.Error);
-    key.SampleInBand =
-        request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + tseg1, cell.Quanta);
     key.Phase1HoldsPhase2 = request.TargetGiven || phase1Left >= static_cast<int>(phase2);
-    key.SampleDistance = SampleDistanceOf(tseg1, cell.Quanta, request);
-    key.Quanta = cell.Quanta;
     key.Tolerance = tolerance;
-    return key;
+    return true;
 }
 
 // Keeps the best `best.size()` candidates in rank order, one of each timing.
@@ -165,16 +175,14 @@ using StepTimings = std::array<Timing, MaxTimingsPerStep>;
 // leaves PHASE2 at least the information processing time.
 void AddTimings(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, const BestList& best,
                 StepTimings& timings, std::size_t& count) {
-    constexpr std::uint32_t ShortestTseg1 = At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
-                            LongestTseg1 = At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta;
     const Cell cell = CellOf(quanta, brp + 1, request);
     for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
         const std::uint32_t tseg1 = quanta - At91Limits.SyncQuanta - phase2;
         if (tseg1 < ShortestTseg1 || tseg1 > LongestTseg1)
             continue;
-        if (const std::optional<RankKey> bound = BestKeyOfTiming(cell, tseg1, request);
-            bound && best.Admits(*bound))
-            timings[count++] = {*bound, cell, brp, tseg1};
+        RankKey bound = SampleKeyOfTiming(cell, tseg1, request);
+        if (best.Admits(bound) && TightenToTheBestSplit(bound, cell, tseg1, request) && best.Admits(bound))
+            timings[count++] = {bound, cell, brp, tseg1};
     }
 }
 
@@ -238,12 +246,14 @@ void JudgeSplits(const Timing& timing, const RecommendRequest& request, BestList
 // configuration judged is the one that stays, so few timings are split and few configurations
 // judged.
 void JudgeBestFirst(std::span<Timing> timings, const RecommendRequest& request, BestList& best) {
-    std::sort(timings.begin(), timings.end(),
-              [](const Timing& a, const Timing& b) { return KeyBefore(a.Bound, b.Bound); });
-    for (const Timing& timing : timings) {
-        if (!best.Admits(timing.Bound))
+    // Picked one at a time rather than sorted: mostly one or two are split.
+    for (auto left = timings.begin(); left != timings.end(); ++left) {
+        std::iter_swap(left, std::min_element(left, timings.end(), [](const Timing& a, const Timing& b) {
+                           return KeyBefore(a.Bound, b.Bound);
+                       }));
+        if (!best.Admits(left->Bound))
             return;
-        JudgeSplits(timing, request, best);
+        JudgeSplits(*left, request, best);
     }
 }
 
@@ -256,13 +266,20 @@ struct Standing {
     RankKey Key;
 };
 
-bool StandsBefore(const Standing& a, const Standing& b, bool oscillatorStated) {
+// -1, 0 or 1 as `a` stands before, level with or after `b` on all but the rank.
+int OrderBeforeTheRank(const Standing& a, const Standing& b, bool oscillatorStated) {
     if (a.Errors != b.Errors)
-        return a.Errors < b.Errors;
+        return a.Errors < b.Errors ? -1 : 1;
     if (a.Warnings != b.Warnings)
-        return a.Warnings < b.Warnings;
+        return a.Warnings < b.Warnings ? -1 : 1;
     if (oscillatorStated && a.LeftPpm != b.LeftPpm)
-        return a.LeftPpm > b.LeftPpm;
+        return a.LeftPpm > b.LeftPpm ? -1 : 1;
+    return 0;
+}
+
+bool StandsBefore(const Standing& a, const Standing& b, bool oscillatorStated) {
+    if (const int order = OrderBeforeTheRank(a, b, oscillatorStated))
+        return order < 0;
     return KeyBefore(a.Key, b.Key);
 }
 
@@ -273,17 +290,19 @@ Standing StandingOf(const Candidate& c) {
 }
 
 // A standing the configuration's judgement cannot beat, from its bit alone: the error or warning
-// the rate rules give it, which are the rules' own tests, and its exact room and rank.
-Standing LeastStandingOf(const CanBrFields& fields, const RecommendRequest& request) {
-    const BitRecord bit = BitOfFields(fields);
-    const Cell cell = CellOf(QuantaOf(bit), bit.CyclesPerQuantum, request);
+// the rate rules give it, which are the rules' own tests, and its exact room; its rank is left to
+// the caller, which needs it only where the rest ties.
+Standing LeastStandingBeforeTheRank(const BitRecord& bit, const Cell& cell, const RecommendRequest& request) {
     const Fraction tolerance = ToleranceOfBit(bit, cell.RoundTrip);
     const std::uint32_t oscillatorPpm = request.Bus.OscillatorPpm.value_or(0);
     const bool rate = BeyondTwiceTheTolerance(tolerance, cell.Error);
     const bool budget = !rate && BeyondTolerance(tolerance, cell.Error, oscillatorPpm);
     const bool oscillator = request.Bus.OscillatorPpm.has_value();
-    return {std::size_t{rate} + std::size_t{budget && oscillator}, std::size_t{budget && !oscillator},
-            oscillator ? OscillatorBudgetPpm(tolerance, cell.Error) : 0, KeyOf(bit, cell, request)};
+    Standing least;
+    least.Errors = std::size_t{rate} + std::size_t{budget && oscillator};
+    least.Warnings = std::size_t{budget && !oscillator};
+    least.LeftPpm = oscillator ? OscillatorBudgetPpm(tolerance, cell.Error) : 0;
+    return least;
 }
 
 // Whether some quanta count and split of the register makes `cycles` cycles a bit.
@@ -353,17 +372,23 @@ class ToleranceByTiming {
         if (WorkedOut.test(at))
             return cell;
         const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
+        // For each PHASE2, the split with the shortest PROPAG leaves the most of PHASE1 after the
+        // round trip, and the tolerance only grows with it; SJW is PHASE2's, at most 4, throughout.
         Fraction best{0, 1};
-        ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-            if (phase2 > phase1)
-                return;
-            const CanBrFields fields = FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2));
-            if (EffectivePhase1(BitOfFields(fields), roundTrip) <= 0)
-                return;
-            const Fraction tolerance = ToleranceOfBit(BitOfFields(fields), roundTrip);
+        for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
+            const int tseg1 = static_cast<int>(quanta - At91Limits.SyncQuanta - phase2);
+            const int prop = std::max(static_cast<int>(At91Limits.MinPropQuanta),
+                                      tseg1 - static_cast<int>(At91Limits.MaxPhase1Quanta));
+            if (prop > static_cast<int>(At91Limits.MaxPropQuanta) || tseg1 - prop < static_cast<int>(phase2))
+                continue;
+            const int phase1Left = tseg1 - std::max(prop, static_cast<int>(roundTrip));
+            if (phase1Left <= 0)
+                continue;
+            const Fraction tolerance = ToleranceOfSegments(quanta, static_cast<unsigned>(phase1Left), phase2,
+                                                           LargestSjwOf(phase2, phase2));
             if (Less(best, tolerance))
                 best = tolerance;
-        });
+        }
         WorkedOut.set(at);
         return cell = best;
     }
@@ -411,13 +436,17 @@ std::string NearestRatesText(const RecommendRequest& request) {
                 std::to_string(At91Limits.MaxCyclesPerQuantum) + " x " +
                 std::to_string(At91Limits.MaxQuanta) + "))";
     // A rate of CiA DS 102's list is one that other devices on a bus are likely to offer.
+    // Nearest first, the slower of two as near: the first that works is the one.
+    std::array<std::uint32_t, CiaBitRates.size()> byDistance = CiaBitRates;
+    const auto distance = [asked](std::uint32_t r) { return r > asked ? r - asked : asked - r; };
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
     std::optional<std::uint32_t> cia;
-    for (const std::uint32_t rate : CiaBitRates) {
-        const auto distance = [asked](std::uint32_t r) { return r > asked ? r - asked : asked - r; };
-        if (rate != asked && (!cia || distance(rate) < distance(*cia)) &&
-            SomethingQualifiesAt(tolerances, request, rate))
+    for (const std::uint32_t rate : byDistance)
+        if (rate != asked && SomethingQualifiesAt(tolerances, request, rate)) {
             cia = rate;
-    }
+            break;
+        }
     if (cia && *cia != below.value_or(0) * Kilobit && *cia != above.value_or(0) * Kilobit)
         text += "; of CiA DS 102's rates, the nearest that works is " + KilobitsText(*cia) + " kbit/s";
     return text + ".";
@@ -509,8 +538,9 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
         cycles = walk.Next();
     const auto forEachSplit = [&](auto visit) {
         ForEachQuantum(cycles, request.Quanta, [&](std::uint32_t quanta, std::uint32_t brp) {
+            const Cell cell = CellOf(quanta, brp + 1, request);
             ForEachSplit(quanta, [&](std::uint32_t prop, std::uint32_t phase1, std::uint32_t phase2) {
-                visit(FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2)));
+                visit(FieldsOf(brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2)), cell);
             });
         });
     };
@@ -522,13 +552,26 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
     for (;;) {
         std::optional<Standing> next;
         CanBrFields nextFields{};
-        forEachSplit([&](const CanBrFields& fields) {
-            const Standing least = LeastStandingOf(fields, request);
-            const bool judged = lastJudged && !StandsBefore(*lastJudged, least, oscillator);
-            if (judged || (closestStanding && !StandsBefore(least, *closestStanding, oscillator)))
+        forEachSplit([&](const CanBrFields& fields, const Cell& cell) {
+            const BitRecord bit = BitOfFields(fields);
+            Standing least = LeastStandingBeforeTheRank(bit, cell, request);
+            bool ranked = false;
+            // Whether `a` stands before `b`, one of them `least`.
+            const auto before = [&](const Standing& a, const Standing& b) {
+                if (const int order = OrderBeforeTheRank(a, b, oscillator))
+                    return order < 0;
+                if (!ranked)
+                    least.Key = KeyOf(bit, cell, request), ranked = true;
+                return KeyBefore(a.Key, b.Key);
+            };
+            const bool judged = lastJudged && !before(*lastJudged, least);
+            if (judged || (closestStanding && !before(least, *closestStanding)))
                 return;
-            if (!next || StandsBefore(least, *next, oscillator))
+            if (!next || before(least, *next)) {
+                if (!ranked)
+                    least.Key = KeyOf(bit, cell, request);
                 next = least, nextFields = fields;
+            }
         });
         if (!next)
             break;
