@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -450,15 +452,124 @@ TEST(Recommend, EightyThreeKilobitAtFortyEightMegahertzWithinAThousandthOfAPerce
     EXPECT_TRUE(Usable(best[0].Judged.Checks));
 }
 
-TEST(Recommend, AConfigurationWithoutANoteBeforeOneWithTheSameRateError) {
-    // At 99.328 MHz, 1000 kbit/s and 15 m, 0x00082322 (72.7 %) has the exact rate but a note.
+// The choice an expert signs: what the rate error leaves the oscillators, CiA DS 102's band and
+// PHASE1 after the round trip come before the target; the target before the smallest error.
+struct ExpertCase {
+    const char* Why;
+    std::uint32_t Mck, BitRate;
+    std::uint16_t Dist;
+    std::uint32_t Word;
+    double SamplePoint, RateError, ToleranceOnBus;
+};
+
+TEST(Recommend, RanksAsAnExpertSigns) {
+    const ExpertCase cases[] = {
+        {"a long bus at 1 Mbit/s: 75 % would give three of PHASE1's four quanta to the round trip", 48000000,
+         1000000, 40, 0x00021741, 0.875, 0, 0.0048544},
+        {"within CiA's 25 m, CiA's 75 %", 48000000, 1000000, 20, 0x00023633, 0.75, 0, 0.0098039},
+        {"-0.16 % is a third of the tolerance: the target before the exact rate", 47923200, 83333, 20,
+         0x00231741, 0.875, -0.0015960, 0.0048544},
+        {"+0.33 % leaves more of 0.71 % than of 0.43 %", 99328000, 250000, 5, 0x00231511, 0.8181818, 0.0033131,
+         0.0070922},
+        {"76.2 % would cost -0.79 %, more than half of any tolerance", 100000000, 800000, 5, 0x00043777, 0.68, 0,
+         0.008},
+    };
+    for (const ExpertCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Candidate best[1];
+        ASSERT_EQ(Recommend(RequestFor(c.Mck, c.BitRate, c.Dist), best), 1U);
+        const BitTimingProperties& p = best[0].Judged.Properties;
+        EXPECT_EQ(best[0].Judged.Word, c.Word) << std::hex << best[0].Judged.Word;
+        EXPECT_NEAR(p.SamplePoint, c.SamplePoint, 1e-6);
+        EXPECT_NEAR(*p.BitRateError, c.RateError, 1e-6);
+        EXPECT_NEAR(p.ToleranceOnBus->Value(), c.ToleranceOnBus, 1e-6);
+    }
+}
+
+TEST(Recommend, KeepsEightySevenAndAHalfPercentAtFortyEightMegahertzOnEveryLengthToAHundredMetres) {
+    for (const std::uint32_t bitRate : {125000U, 250000U, 500000U})
+        for (unsigned dist = 0; dist <= 100; ++dist) {
+            Candidate best[1];
+            ASSERT_EQ(Recommend(RequestFor(48000000, bitRate, static_cast<std::uint16_t>(dist)), best), 1U);
+            EXPECT_EQ(best[0].Judged.Properties.SamplePoint, 0.875) << bitRate << " bit/s, " << dist << " m";
+        }
+}
+
+TEST(Recommend, ASamplePointOfOnesOwnDropsTheBandAndPhase1sQuanta) {
+    // At 40 m, 75 % leaves one of PHASE1's quanta after the round trip: ranked last among the
+    // band's without a target of one's own, first with it.
+    RecommendRequest own = RequestFor(48000000, 1000000, 40);
+    own.SamplePointPermille = 750;
+    own.TargetGiven = true;
     Candidate best[1];
-    ASSERT_EQ(Recommend(RequestFor(99328000, 1000000, 15), best), 1U);
-    EXPECT_TRUE(best[0].Judged.Checks.Empty()) << Ids(best[0].Judged.Checks);
-    EXPECT_NE(best[0].Judged.Word, 0x00082322U);
-    const Candidate noted = Evaluate(0x00082322, RequestFor(99328000, 1000000, 15));
-    EXPECT_EQ(noted.Key.RateDistance, best[0].Key.RateDistance);
-    EXPECT_TRUE(RanksBefore(best[0], noted));
+    ASSERT_EQ(Recommend(own, best), 1U);
+    EXPECT_EQ(best[0].Judged.Word, 0x00023633U) << std::hex << best[0].Judged.Word;
+    RecommendRequest cias = own;
+    cias.TargetGiven = false;
+    EXPECT_FALSE(Evaluate(0x00023633, cias).Key.Phase1HoldsPhase2);
+    ASSERT_EQ(Recommend(cias, best), 1U);
+    EXPECT_EQ(best[0].Judged.Word, 0x00021741U) << std::hex << best[0].Judged.Word;
+}
+
+// Of the walk's nearest count that splits at all, every configuration judged: the closest is the
+// one with the fewest errors, then warnings, then with an oscillator the most room, then the rank.
+Candidate ClosestTheSlowWay(const RecommendRequest& request) {
+    std::optional<Candidate> closest;
+    const auto key = [&](const Candidate& c) {
+        const BitTimingProperties& p = c.Judged.Properties;
+        const std::int64_t left = request.Bus.OscillatorPpm ? p.OscillatorBudgetOnBusPpm.value_or(0) : 0;
+        return std::make_tuple(c.Judged.Checks.Count(Severity::Error), c.Judged.Checks.Count(Severity::Warning),
+                               -left);
+    };
+    // Every count of cycles a bit the register makes, the nearest rate first, the shorter of two as near.
+    std::vector<std::uint64_t> counts;
+    for (std::uint64_t cycles = 16; cycles <= 25 * 128; ++cycles)
+        counts.push_back(cycles);
+    const auto distance = [&](std::uint64_t cycles) { return RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance(); };
+    std::stable_sort(counts.begin(), counts.end(),
+                     [&](std::uint64_t a, std::uint64_t b) { return distance(a) * b < distance(b) * a; });
+    for (const std::uint64_t cycles : counts) {
+        for (unsigned quanta = 8; quanta <= 25; ++quanta) {
+            if (cycles % quanta != 0 || cycles / quanta < 2 || cycles / quanta > 128)
+                continue;
+            const unsigned brp = static_cast<unsigned>(cycles / quanta - 1);
+            for (unsigned prop = 1; prop <= 8; ++prop)
+                for (unsigned phase1 = 1; phase1 <= 8; ++phase1) {
+                    if (1 + prop + phase1 + 2 > quanta || quanta - 1 - prop - phase1 > 8)
+                        continue;
+                    const unsigned phase2 = quanta - 1 - prop - phase1;
+                    const unsigned sjw = std::min({4U, phase1, phase2});
+                    const Candidate c = Evaluate(Word(brp, prop - 1, phase1 - 1, phase2 - 1, sjw - 1), request);
+                    if (!closest || key(c) < key(*closest) || (key(c) == key(*closest) && RanksBefore(c, *closest)))
+                        closest = c;
+                }
+        }
+        if (closest)
+            break;
+    }
+    return *closest;
+}
+
+TEST(Recommend, TheClosestIsTheOneTheSlowWayFinds) {
+    struct Case {
+        std::uint32_t Mck, BitRate;
+        std::uint16_t Dist;
+        std::optional<std::uint32_t> OscillatorPpm;
+    };
+    // The last three: the nearest count's configurations differ in what they break, and not only
+    // in the rate rules.
+    const Case cases[] = {{48000000, 10000, 20, std::nullopt},  {48000000, 980000, 20, std::nullopt},
+                          {48000000, 515000, 20, 1000},          {16000000, 700000, 100, 3000},
+                          {8000000, 181000, 300, std::nullopt}, {8000000, 195000, 20, 1000},
+                          {8000000, 300000, 0, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Mck << " Hz, " << c.BitRate << " bit/s, " << c.Dist << " m");
+        RecommendRequest request = RequestFor(c.Mck, c.BitRate, c.Dist);
+        request.Bus.OscillatorPpm = c.OscillatorPpm;
+        Candidate best[1];
+        ASSERT_EQ(Recommend(request, best), 0U);
+        EXPECT_EQ(ClosestCandidate(request).Judged.Word, ClosestTheSlowWay(request).Judged.Word);
+    }
 }
 
 TEST(Recommend, TheBestFewAreDistinctTimings) {
