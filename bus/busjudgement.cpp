@@ -193,8 +193,8 @@ std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJu
                ".";
     std::string sentence =
         "Chosen: for each free AT91 node, of the configurations that keep its own rules, the one that fits "
-        "the "
-        "most of its pairs, then as recommend ranks, with the sample point nearest " +
+        "the most of its pairs, then the smallest shortfall, then as recommend ranks, with its own bit-rate "
+        "error against its tolerance on this bus, the sample point nearest " +
         target +
         " and its worst pair's margin in place of the tolerance; from each node's best alone, the nodes took "
         "their best in file order with the others held until a pass changed nothing (" +

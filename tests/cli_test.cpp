@@ -3,6 +3,7 @@
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
 #include "cli/subcommand.h"
+#include "timing/rankkey.h"
 #include "timing/timingchecks.h"
 
 #include "tests/casename.h"
@@ -109,6 +110,27 @@ std::vector<RuleRow> CodeRules() {
         rows.emplace_back(info.Id, SeverityName(info.Level), info.Summary);
     }
     return rows;
+}
+
+// Words with single spaces between them; troff's "\-" as the "-" it prints.
+std::string Flowing(const std::string& text) {
+    std::string flowing;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-')
+            continue;
+        const bool space = text[i] == ' ' || text[i] == '\n';
+        if (!space)
+            flowing += text[i];
+        else if (!flowing.empty() && flowing.back() != ' ')
+            flowing += ' ';
+    }
+    return flowing;
+}
+
+TEST(RankingText, TheReadmeAndTheManualPageStateRecommendsOrderAsTheSearchHasIt) {
+    const std::string order = RankingText();
+    EXPECT_NE(Flowing(FileText(AT91_README)).find(order), std::string::npos) << order;
+    EXPECT_NE(Flowing(FileText(AT91CANBR_MANUAL_PAGE)).find(order), std::string::npos) << order;
 }
 
 // Its CHECKS table, a row "id<TAB>severity<TAB>T{", the summary on the next line, then "T}".

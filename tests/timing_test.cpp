@@ -469,10 +469,10 @@ TEST(Recommend, RanksAsAnExpertSigns) {
         {"within CiA's 25 m, CiA's 75 %", 48000000, 1000000, 20, 0x00023633, 0.75, 0, 0.0098039},
         {"-0.16 % is a third of the tolerance: the target before the exact rate", 47923200, 83333, 20,
          0x00231741, 0.875, -0.0015960, 0.0048544},
-        {"+0.33 % leaves more of 0.71 % than of 0.43 %", 99328000, 250000, 5, 0x00231511, 0.8181818, 0.0033131,
-         0.0070922},
-        {"76.2 % would cost -0.79 %, more than half of any tolerance", 100000000, 800000, 5, 0x00043777, 0.68, 0,
-         0.008},
+        {"+0.33 % leaves more of 0.71 % than of 0.43 %", 99328000, 250000, 5, 0x00231511, 0.8181818,
+         0.0033131, 0.0070922},
+        {"76.2 % would cost -0.79 %, more than half of any tolerance", 100000000, 800000, 5, 0x00043777, 0.68,
+         0, 0.008},
     };
     for (const ExpertCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -518,14 +518,16 @@ Candidate ClosestTheSlowWay(const RecommendRequest& request) {
     const auto key = [&](const Candidate& c) {
         const BitTimingProperties& p = c.Judged.Properties;
         const std::int64_t left = request.Bus.OscillatorPpm ? p.OscillatorBudgetOnBusPpm.value_or(0) : 0;
-        return std::make_tuple(c.Judged.Checks.Count(Severity::Error), c.Judged.Checks.Count(Severity::Warning),
-                               -left);
+        return std::make_tuple(c.Judged.Checks.Count(Severity::Error),
+                               c.Judged.Checks.Count(Severity::Warning), -left);
     };
     // Every count of cycles a bit the register makes, the nearest rate first, the shorter of two as near.
     std::vector<std::uint64_t> counts;
     for (std::uint64_t cycles = 16; cycles <= 25 * 128; ++cycles)
         counts.push_back(cycles);
-    const auto distance = [&](std::uint64_t cycles) { return RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance(); };
+    const auto distance = [&](std::uint64_t cycles) {
+        return RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles).Distance();
+    };
     std::stable_sort(counts.begin(), counts.end(),
                      [&](std::uint64_t a, std::uint64_t b) { return distance(a) * b < distance(b) * a; });
     for (const std::uint64_t cycles : counts) {
@@ -539,8 +541,10 @@ Candidate ClosestTheSlowWay(const RecommendRequest& request) {
                         continue;
                     const unsigned phase2 = quanta - 1 - prop - phase1;
                     const unsigned sjw = std::min({4U, phase1, phase2});
-                    const Candidate c = Evaluate(Word(brp, prop - 1, phase1 - 1, phase2 - 1, sjw - 1), request);
-                    if (!closest || key(c) < key(*closest) || (key(c) == key(*closest) && RanksBefore(c, *closest)))
+                    const Candidate c =
+                        Evaluate(Word(brp, prop - 1, phase1 - 1, phase2 - 1, sjw - 1), request);
+                    if (!closest || key(c) < key(*closest) ||
+                        (key(c) == key(*closest) && RanksBefore(c, *closest)))
                         closest = c;
                 }
         }
@@ -558,9 +562,12 @@ TEST(Recommend, TheClosestIsTheOneTheSlowWayFinds) {
     };
     // The last three: the nearest count's configurations differ in what they break, and not only
     // in the rate rules.
-    const Case cases[] = {{48000000, 10000, 20, std::nullopt},  {48000000, 980000, 20, std::nullopt},
-                          {48000000, 515000, 20, 1000},          {16000000, 700000, 100, 3000},
-                          {8000000, 181000, 300, std::nullopt}, {8000000, 195000, 20, 1000},
+    const Case cases[] = {{48000000, 10000, 20, std::nullopt},
+                          {48000000, 980000, 20, std::nullopt},
+                          {48000000, 515000, 20, 1000},
+                          {16000000, 700000, 100, 3000},
+                          {8000000, 181000, 300, std::nullopt},
+                          {8000000, 195000, 20, 1000},
                           {8000000, 300000, 0, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Mck << " Hz, " << c.BitRate << " bit/s, " << c.Dist << " m");

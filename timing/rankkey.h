@@ -22,10 +22,10 @@ struct RankKey {
     bool Phase1HoldsPhase2;         // PHASE1 after the round trip >= PHASE2; likewise
     std::uint32_t SampleDistance;   // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
-    std::uint64_t RateDistance; // |Mck - nominal x cycles|, over nominal x cycles
-    std::uint32_t CyclesPerBit; // cycles per quantum x quanta
-    bool PropCovers;            // PROP takes the whole round trip; true for all with one TSEG1 field
-    Fraction Tolerance;         // on the bus where its length is known
+    std::uint64_t RateDistance;      // |Mck - nominal x cycles|, over nominal x cycles
+    std::uint32_t CyclesPerBit;      // cycles per quantum x quanta
+    bool PropCovers;                 // PROP takes the whole round trip; true for all with one TSEG1 field
+    Fraction Tolerance;              // on the bus where its length is known
     std::uint32_t Sjw, Prop, Phase1; // in quanta
 };
 

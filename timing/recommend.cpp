@@ -108,9 +108,11 @@ RankKey SampleKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const Recommend
 // Tightens that key with the tolerance and PHASE1 of the split that leaves the most of PHASE1
 // after the round trip and the largest SJW (the tolerance only grows with both); false where no
 // split's tolerance on the bus covers the rate error.
-bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
+bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1,
+                           const RecommendRequest& request) {
     const std::uint32_t phase2 = cell.Quanta - At91Limits.SyncQuanta - tseg1;
-    const std::uint32_t longestPhase1 = std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
+    const std::uint32_t longestPhase1 =
+        std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
     const std::uint32_t shortestProp = tseg1 - longestPhase1;
     const int phase1Left = static_cast<int>(tseg1) - static_cast<int>(std::max(shortestProp, cell.RoundTrip));
     if (phase1Left <= 0)
@@ -173,8 +175,8 @@ using StepTimings = std::array<Timing, MaxTimingsPerStep>;
 
 // Adds each timing of `quanta` quanta of BRP `brp` that the list could take: each TSEG1 that
 // leaves PHASE2 at least the information processing time.
-void AddTimings(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request, const BestList& best,
-                StepTimings& timings, std::size_t& count) {
+void AddTimings(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request,
+                const BestList& best, StepTimings& timings, std::size_t& count) {
     const Cell cell = CellOf(quanta, brp + 1, request);
     for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
         const std::uint32_t tseg1 = quanta - At91Limits.SyncQuanta - phase2;
@@ -215,7 +217,8 @@ void JudgeSplits(const Timing& timing, const RecommendRequest& request, BestList
     const std::uint32_t phase2 = timing.Of.Quanta - At91Limits.SyncQuanta - timing.Tseg1;
     for (std::uint32_t prop = At91Limits.MinPropQuanta; prop <= At91Limits.MaxPropQuanta; ++prop) {
         const std::uint32_t phase1 = timing.Tseg1 - prop;
-        if (timing.Tseg1 <= prop || phase1 < At91Limits.MinPhase1Quanta || phase1 > At91Limits.MaxPhase1Quanta)
+        if (timing.Tseg1 <= prop || phase1 < At91Limits.MinPhase1Quanta ||
+            phase1 > At91Limits.MaxPhase1Quanta)
             continue;
         const CanBrFields fields = FieldsOf(timing.Brp, prop, phase1, phase2, LargestSjwOf(phase1, phase2));
         if (EffectivePhase1(BitOfFields(fields), timing.Of.RoundTrip) <= 0)
@@ -224,9 +227,9 @@ void JudgeSplits(const Timing& timing, const RecommendRequest& request, BestList
             splits[count++] = *split;
     }
     while (count > 0) {
-        Split* const next = std::min_element(splits.data(), splits.data() + count, [](const Split& a, const Split& b) {
-            return KeyBefore(a.Key, b.Key);
-        });
+        Split* const next =
+            std::min_element(splits.data(), splits.data() + count,
+                             [](const Split& a, const Split& b) { return KeyBefore(a.Key, b.Key); });
         if (!best.Admits(next->Key))
             return;
         const Candidate candidate{Judge(PackCanBr(next->Fields), request.Bus), next->Key};
@@ -286,7 +289,8 @@ bool StandsBefore(const Standing& a, const Standing& b, bool oscillatorStated) {
 Standing StandingOf(const Candidate& c) {
     const BitTimingProperties& p = c.Judged.Properties;
     return {c.Judged.Checks.Count(Severity::Error), c.Judged.Checks.Count(Severity::Warning),
-            p.OscillatorBudgetOnBusPpm ? *p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm.value_or(0), c.Key};
+            p.OscillatorBudgetOnBusPpm ? *p.OscillatorBudgetOnBusPpm : p.OscillatorBudgetPpm.value_or(0),
+            c.Key};
 }
 
 // A standing the configuration's judgement cannot beat, from its bit alone: the error or warning
@@ -329,8 +333,8 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
             if (longest && segmentNs <= *longest)
                 return;
             // The rate rules' own test first: it rules out most of the walk without judging.
-            const RateError error =
-                RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
+            const RateError error = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate,
+                                                std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
             if (BeyondTolerance(ToleranceOfBit(bit), error, request.Bus.OscillatorPpm.value_or(0)))
                 return;
             if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
@@ -375,7 +379,8 @@ class ToleranceByTiming {
         // For each PHASE2, the split with the shortest PROPAG leaves the most of PHASE1 after the
         // round trip, and the tolerance only grows with it; SJW is PHASE2's, at most 4, throughout.
         Fraction best{0, 1};
-        for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
+        for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta;
+             ++phase2) {
             const int tseg1 = static_cast<int>(quanta - At91Limits.SyncQuanta - phase2);
             const int prop = std::max(static_cast<int>(At91Limits.MinPropQuanta),
                                       tseg1 - static_cast<int>(At91Limits.MaxPhase1Quanta));
