@@ -214,3 +214,23 @@ constexpr DecodedRegister Decode(const ControllerDescriptor& controller,
     return {controller.Prescaler.CountOf(words), tseg1, controller.Tseg2.CountOf(words),
             controller.Sjw.CountOf(words)};
 }
+
+// The words that hold these counts, the inverse of Decode; where the register splits TSEG1,
+// `prop` quanta of it are PROP. Each count must lie within its field's limit.
+constexpr std::array<std::uint32_t, 2> Encode(const ControllerDescriptor& controller,
+                                              const DecodedRegister& counts, unsigned prop = 0) {
+    std::array<std::uint32_t, 2> words{};
+    const auto put = [&](const TimingField& field, unsigned count) {
+        words[field.Word] |= field.Bits.Put(count / field.Scale - field.Offset);
+    };
+    put(controller.Prescaler, counts.CyclesPerQuantum);
+    if (controller.Tseg1) {
+        put(*controller.Tseg1, counts.Tseg1);
+    } else {
+        put(*controller.Prop, prop);
+        put(*controller.Phase1, counts.Tseg1 - prop);
+    }
+    put(controller.Tseg2, counts.Tseg2);
+    put(controller.Sjw, counts.Sjw);
+    return words;
+}

@@ -6,6 +6,7 @@
 #include "timing/cialengths.h"
 #include "timing/ratebudget.h"
 #include "timing/recommend.h"
+#include "timing/registersearch.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 #include "timing/timingsummary.h"
@@ -610,6 +611,79 @@ TEST(Recommend, NothingQualifiesNamesTheRoundTripThatBlocks) {
     const RecommendRequest slow = RequestFor(48000000, 10000, 20);
     const std::string slowWhy = WhyNothingQualifies(slow, ClosestCandidate(slow));
     EXPECT_NE(slowWhy.find("the closest breaks rate"), std::string::npos) << slowWhy;
+}
+
+RegisterRequest RegisterRequestFor(const ControllerDescriptor& controller, std::uint32_t clockHz,
+                                   std::uint32_t bitRate, std::uint16_t dist) {
+    return {&controller, clockHz, {std::nullopt, bitRate, dist}, SamplePointTargetPermille(bitRate)};
+}
+
+// Each controller's register chosen under recommend's keys, within its own fields' limits.
+TEST(RecommendRegister, ChoosesEachControllersRegisterAsAnExpertSigns) {
+    struct Case {
+        const ControllerDescriptor& Controller;
+        std::uint32_t ClockHz, BitRate;
+        std::uint16_t Dist;
+        std::array<std::uint32_t, 2> Words;
+        unsigned Quanta, Sjw;
+        double SamplePoint;
+    };
+    const Case cases[] = {
+        // 16 quanta of 125 ns, SJW 2: BTR0 0x40, BTR1 0x1C.
+        {Sja1000Descriptor, 16000000, 500000, 20, {0x40, 0x1C}, 16, 2, 0.875},
+        {BxCanDescriptor, 36000000, 500000, 20, {0x011E0003, 0}, 18, 2, 0.8888889},
+        // 80 quanta of 25 ns, SJW 10, TSEG1 69, TSEG2 10: the SJW key takes it over the 16 and 40
+        // quanta that give the same tolerance.
+        {MCanDescriptor, 40000000, 500000, 20, {0x12004409, 0}, 80, 10, 0.875},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Controller.Title);
+        const std::vector<RegisterChoice> best =
+            RecommendRegister(RegisterRequestFor(c.Controller, c.ClockHz, c.BitRate, c.Dist), 1);
+        ASSERT_EQ(best.size(), 1U);
+        EXPECT_EQ(best[0].Words, c.Words) << std::hex << best[0].Words[0] << " " << best[0].Words[1];
+        EXPECT_EQ(best[0].Properties.Quanta, c.Quanta);
+        EXPECT_EQ(best[0].Properties.Bit.Sjw, c.Sjw);
+        EXPECT_NEAR(best[0].Properties.SamplePoint, c.SamplePoint, 1e-6);
+        EXPECT_TRUE(Usable(best[0].Checks));
+        // The words read back as the bit they were chosen for.
+        const BitRecord read = BitOfRegister(c.Controller, best[0].Words, c.ClockHz);
+        EXPECT_EQ(read.Tseg1, best[0].Properties.Bit.Tseg1);
+        EXPECT_EQ(read.Phase2, best[0].Properties.Bit.Phase2);
+        EXPECT_EQ(read.Sjw, best[0].Properties.Bit.Sjw);
+        EXPECT_EQ(read.CyclesPerQuantum, best[0].Properties.Bit.CyclesPerQuantum);
+    }
+}
+
+// The AT91 through its descriptor: the same choices as its own search makes.
+TEST(RecommendRegister, AgreesWithTheAt91sOwnSearch) {
+    for (const std::uint32_t mck : {8000000U, 47923200U, 48000000U, 99328000U})
+        for (const std::uint32_t bitRate : {1000000U, 500000U, 125000U, 83333U})
+            for (const unsigned dist : {0U, 40U}) {
+                SCOPED_TRACE(testing::Message() << mck << " Hz, " << bitRate << " bit/s, " << dist << " m");
+                Candidate own[3];
+                const std::size_t found =
+                    Recommend(RequestFor(mck, bitRate, static_cast<std::uint16_t>(dist)), own);
+                const std::vector<RegisterChoice> generic = RecommendRegister(
+                    RegisterRequestFor(At91Descriptor, mck, bitRate, static_cast<std::uint16_t>(dist)), 3);
+                ASSERT_EQ(generic.size(), found);
+                for (std::size_t i = 0; i < found; ++i)
+                    EXPECT_EQ(generic[i].Words[0], own[i].Judged.Word) << "rank " << i + 1;
+            }
+}
+
+TEST(RecommendRegister, KeepsToEachControllersLimits) {
+    // The SJA1000's prescaler counts even cycles only; at 16 MHz 1 Mbit/s needs 16 cycles a bit.
+    for (const RegisterChoice& choice :
+         RecommendRegister(RegisterRequestFor(Sja1000Descriptor, 16000000, 1000000, 10), 5)) {
+        EXPECT_EQ(choice.Properties.Bit.CyclesPerQuantum % 2, 0U);
+        EXPECT_LE(choice.Properties.Bit.Tseg1, 16U);
+        EXPECT_LE(choice.Properties.Bit.Phase2, 8U);
+    }
+    // Each prescaler's own reach: the bxCAN's 1024 cycles a quantum make 10 kbit/s of 36 MHz (3600
+    // cycles a bit); the SJA1000's 128 make no 1 kbit/s of 16 MHz (16000 cycles, 128 x 25 at most).
+    EXPECT_FALSE(RecommendRegister(RegisterRequestFor(BxCanDescriptor, 36000000, 10000, 20), 1).empty());
+    EXPECT_TRUE(RecommendRegister(RegisterRequestFor(Sja1000Descriptor, 16000000, 1000, 20), 1).empty());
 }
 
 // The longest bus is exact: on it no rule that depends on the length breaks, one metre more one does.

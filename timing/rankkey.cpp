@@ -1,5 +1,8 @@
 #include "timing/rankkey.h"
 
+#include "calc/at91limits.h"
+#include "timing/timingchecks.h"
+
 namespace {
 
 // -1, 0 or 1 as a ranks before, with or after b on one key where the smaller comes first.
@@ -50,6 +53,32 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
     if (a.Prop != b.Prop)
         return a.Prop > b.Prop;
     return a.Phase1 > b.Phase1;
+}
+
+std::uint32_t SampleDistanceOf(unsigned tseg1, unsigned quanta, std::uint16_t targetPermille) {
+    const std::uint64_t sample = std::uint64_t{1000} * (At91Limits.SyncQuanta + tseg1),
+                        target = std::uint64_t{targetPermille} * quanta;
+    return static_cast<std::uint32_t>(sample > target ? sample - target : target - sample);
+}
+
+RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const RateError& error,
+                 std::uint16_t targetPermille, bool targetGiven) {
+    const unsigned quanta = QuantaOf(bit);
+    RankKey key;
+    key.Tolerance = ToleranceOfBit(bit, roundTripQuanta);
+    key.LeavesHalfToOscillators = LeavesHalfTheTolerance(key.Tolerance, error);
+    key.SampleInBand = targetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, quanta);
+    key.Phase1HoldsPhase2 =
+        targetGiven || EffectivePhase1(bit, roundTripQuanta) >= static_cast<int>(bit.Phase2);
+    key.SampleDistance = SampleDistanceOf(bit.Tseg1, quanta, targetPermille);
+    key.Quanta = quanta;
+    key.RateDistance = error.Distance();
+    key.CyclesPerBit = bit.CyclesPerQuantum * quanta;
+    key.PropCovers = !bit.Prop || *bit.Prop >= roundTripQuanta;
+    key.Sjw = bit.Sjw;
+    key.Prop = bit.Prop.value_or(0);
+    key.Phase1 = bit.Tseg1 - bit.Prop.value_or(0);
+    return key;
 }
 
 const char* RankingText() {

@@ -45,6 +45,16 @@ struct RankKey {
 // Two configurations without SMP and reserved bits never tie.
 bool KeyBefore(const RankKey& a, const RankKey& b);
 
+// The key of a bit whose round trip takes `roundTripQuanta` and whose rate is off by `error`, for
+// the sample-point target `targetPermille`; with `targetGiven` the user's own, which the band and
+// PHASE1's quanta after the round trip do not overrule. With one TSEG1 field PROP covers the trip
+// for every configuration alike, and PHASE1 is TSEG1.
+RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const RateError& error,
+                 std::uint16_t targetPermille, bool targetGiven);
+
+// The sample point's distance from the target, the key's SampleDistance.
+std::uint32_t SampleDistanceOf(unsigned tseg1, unsigned quanta, std::uint16_t targetPermille);
+
 // That order in words, as the help, the README and the manual say it: "the bit-rate error leaving
 // at least half ...".
 const char* RankingText();

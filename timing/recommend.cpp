@@ -17,8 +17,6 @@
 
 namespace {
 
-std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
-
 // The quanta the round trip takes at BRP `brp`, where the request names a length; as the judged
 // properties count it, none for a node that only listens.
 std::optional<unsigned> RoundTripQuantaAt(std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
@@ -46,11 +44,6 @@ Cell CellOf(std::uint32_t quanta, std::uint32_t cyclesPerQuantum, const Recommen
             RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles)};
 }
 
-std::uint32_t SampleDistanceOf(std::uint32_t tseg1, std::uint32_t quanta, const RecommendRequest& request) {
-    return static_cast<std::uint32_t>(Distance(std::uint64_t{1000} * (At91Limits.SyncQuanta + tseg1),
-                                               std::uint64_t{request.SamplePointPermille} * quanta));
-}
-
 // Every key at its best but the rate error's: where a bound starts.
 RankKey BestKeyAt(std::uint64_t rateDistance, std::uint32_t cyclesPerBit) {
     RankKey key; // every member set here: zeroing it first costs the search more than it needs
@@ -65,20 +58,7 @@ RankKey BestKeyAt(std::uint64_t rateDistance, std::uint32_t cyclesPerBit) {
 }
 
 RankKey KeyOf(const BitRecord& bit, const Cell& cell, const RecommendRequest& request) {
-    RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
-    key.Tolerance = ToleranceOfBit(bit, cell.RoundTrip);
-    key.LeavesHalfToOscillators = LeavesHalfTheTolerance(key.Tolerance, cell.Error);
-    key.SampleInBand =
-        request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, cell.Quanta);
-    key.Phase1HoldsPhase2 =
-        request.TargetGiven || EffectivePhase1(bit, cell.RoundTrip) >= static_cast<int>(bit.Phase2);
-    key.SampleDistance = SampleDistanceOf(bit.Tseg1, cell.Quanta, request);
-    key.Quanta = cell.Quanta;
-    key.PropCovers = *bit.Prop >= cell.RoundTrip;
-    key.Sjw = bit.Sjw;
-    key.Prop = *bit.Prop;
-    key.Phase1 = bit.Tseg1 - *bit.Prop;
-    return key;
+    return KeyOfBit(bit, cell.RoundTrip, cell.Error, request.SamplePointPermille, request.TargetGiven);
 }
 
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
@@ -100,7 +80,7 @@ RankKey SampleKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const Recommend
     RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
     key.SampleInBand =
         request.TargetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + tseg1, cell.Quanta);
-    key.SampleDistance = SampleDistanceOf(tseg1, cell.Quanta, request);
+    key.SampleDistance = SampleDistanceOf(tseg1, cell.Quanta, request.SamplePointPermille);
     key.Quanta = cell.Quanta;
     return key;
 }
