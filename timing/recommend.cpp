@@ -75,7 +75,8 @@ RankKey BestKeyFrom(const CyclesByRateError& walk, std::uint32_t cycles) {
 }
 
 // A key no split of the cell whose TSEG1 is `tseg1` quanta ranks before: its sample point and
-// rate error as they are, every other key at its best. It is cheap, and sets most timings aside.
+// rate error as they are, every other key at its best: the part of a timing's bound that costs
+// least, checked first.
 RankKey SampleKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const RecommendRequest& request) {
     RankKey key = BestKeyAt(cell.Error.Distance(), cell.CyclesPerBit);
     key.SampleInBand =
