@@ -122,8 +122,8 @@ std::string LongestBus(const Properties& t) {
     return "it covers " + std::to_string(*t.MaxDistM) + " m of cable at these delays";
 }
 
-bool SamplePointOutsideBand(const BitRecord& bit) {
-    return ::SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, QuantaOf(bit));
+bool SamplePointOutsideBand(const Properties& t) {
+    return ::SamplePointOutsideBand(At91Limits.SyncQuanta + t.Bit.Tseg1, QuantaOf(t.Bit));
 }
 
 std::string SamplePointTarget(const Properties& t) {
@@ -133,7 +133,7 @@ std::string SamplePointTarget(const Properties& t) {
 }
 
 // BRP 0 makes a quantum of one cycle.
-bool SmpIgnored(const BitRecord& bit) { return bit.ThreeSamples && bit.CyclesPerQuantum == 1; }
+bool SmpIgnored(const Properties& t) { return t.Bit.ThreeSamples && t.Bit.CyclesPerQuantum == 1; }
 
 // PROP falls short of the round trip, and phase segment 1 still covers the rest.
 bool PropShortOfRoundTrip(const BitRecord& bit, unsigned roundTripQuanta) {
@@ -165,10 +165,7 @@ struct RuleDefinition {
     Rule Id;
     RuleInfo Info;
     Scope Of;
-    // When a bit breaks it: from the bit alone where that is enough, so that the search can rank
-    // by those notes before it judges, else from all it knows.
-    bool (*BrokenByBit)(const BitRecord&);
-    bool (*Broken)(const Properties&);
+    bool (*Broken)(const Properties&); // when a bit breaks it
     std::string (*Sentence)(const Properties&);
 };
 
@@ -178,7 +175,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"quanta", Severity::Error,
       "8 to 25 quanta per bit (AT91 datasheet); at least 8 on every controller (ISO 11898-1)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) {
          if (!IsAt91(t))
              return t.Quanta < IsoMinQuanta;
@@ -196,7 +192,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Brp,
      {"brp", Severity::Error, "BRP 0: a quantum under 2 main-clock cycles (AT91 datasheet)"},
      Scope::At91Register,
-     nullptr,
      [](const Properties& t) { return t.Bit.CyclesPerQuantum < At91Limits.MinCyclesPerQuantum; },
      [](const Properties&) -> std::string {
          return "BRP is 0; a time quantum needs at least " + std::to_string(At91Limits.MinCyclesPerQuantum) +
@@ -209,7 +204,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "PHASE2 0: phase segment 2 under the 2-quanta information processing time (AT91 datasheet, ISO "
       "11898-1)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) { return t.Phase2Quanta < InformationProcessing(t.Bit).Min; },
      [](const Properties& t) -> std::string {
          if (!IsAt91(t)) {
@@ -231,7 +225,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "phase segment 2 one quantum longer than phase segment 1 (AT91 datasheet; its worked example does "
       "it for an odd remainder)"},
      Scope::At91Register,
-     nullptr,
      [](const Properties& t) { return t.Phase2Quanta == t.Phase1Quanta + 1; },
      [](const Properties& t) {
          return "Phase segment 2 of " + QuantaText(t.Phase2Quanta) + " is longer than phase segment 1 of " +
@@ -243,7 +236,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"phase2-max", Severity::Error,
       "phase segment 2 more than one quantum longer than phase segment 1 (AT91 datasheet)"},
      Scope::At91Register,
-     nullptr,
      [](const Properties& t) { return t.Phase2Quanta > t.Phase1Quanta + 1; },
      [](const Properties& t) {
          return "Phase segment 2 of " + QuantaText(t.Phase2Quanta) + " is " +
@@ -256,7 +248,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Reserved,
      {"reserved", Severity::Error, "reserved bits set (AT91 datasheet)"},
      Scope::At91Register,
-     nullptr,
      [](const Properties& t) { return t.Bit.UnusedBits != 0; },
      [](const Properties& t) {
          return "Reserved bits " + CanBrText(t.Bit.UnusedBits) +
@@ -269,7 +260,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "|bit-rate error| > 2 x tolerance: no node at the nominal rate can talk to this one (CAN 2.0 / ISO "
       "11898-1)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) { return RateKnown(t) && BeyondTwiceTheTolerance(t); },
      [](const Properties& t) {
          return RateFacts(t) + ", more than twice the oscillator tolerance of " + TolerancesText(t) +
@@ -281,7 +271,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"oscillator", Severity::Error,
       "with --osc-ppm: |bit-rate error| + oscillator > tolerance (CAN 2.0 / ISO 11898-1)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) {
          return RateKnown(t) && t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
                 BeyondTolerance(JudgedTolerance(t), *t.Error, *t.Bus.OscillatorPpm);
@@ -304,7 +293,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"rate-margin", Severity::Warning,
       "without --osc-ppm: |bit-rate error| > tolerance, no budget left for the oscillator"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) {
          return RateKnown(t) && !t.Bus.OscillatorPpm && !BeyondTwiceTheTolerance(t) &&
                 BeyondTolerance(JudgedTolerance(t), *t.Error, 0);
@@ -318,7 +306,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"sjw", Severity::Error,
       "SJW > min(PS1, PS2) or the controller's limit, 4 on the AT91 (CAN 2.0, AT91 datasheet, ISO 11898-1)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) { return t.SjwQuanta > LargestSjw(t); },
      [](const Properties& t) {
          if (IsAt91(t))
@@ -346,7 +333,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"round-trip", Severity::Error,
       "the round trip leaves no quantum of phase segment 1 before the sample point (Bosch, ISO 11898-1)"},
      Scope::EveryBit,
-     nullptr,
      RoundTripBeyondPhase1,
      [](const Properties& t) {
          return "The " + NanosecondsText(*t.RoundTripNs) + " round trip on " + std::to_string(*t.Bus.Dist) +
@@ -364,7 +350,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "propagation segment shorter than the round trip, which takes quanta of phase segment 1 (AT91 "
       "datasheet, Bosch)"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) { return t.RoundTripQuanta && PropShortOfRoundTrip(t.Bit, *t.RoundTripQuanta); },
      [](const Properties& t) {
          const bool at91 = IsAt91(t);
@@ -386,7 +371,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
       "sample point outside 75..90 %, at every rate (CiA DS 102 targets inside it)"},
      Scope::EveryBit,
      SamplePointOutsideBand,
-     nullptr,
      [](const Properties& t) {
          return "The sample point at " + PercentText(t.SamplePoint, 1) + (IsAt91(t) ? "" : SplitText(t)) +
                 " is outside " + std::to_string(MinSamplePointPercent) + " to " +
@@ -397,7 +381,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Length,
      {"length", Severity::Note, "bus longer than CiA DS 102's table gives for the rate, or a rate beyond it"},
      Scope::EveryBit,
-     nullptr,
      [](const Properties& t) {
          if (!t.Bus.Dist || !t.Bus.BitRate)
              return false;
@@ -422,7 +405,6 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"smp", Severity::Note, "SMP set with BRP 0, which disables it (AT91 datasheet)"},
      Scope::At91Register,
      SmpIgnored,
-     nullptr,
      [](const Properties&) -> std::string {
          return "SMP is set, but with BRP 0 the controller samples each bit once: \"SMP Sampling mode is "
                 "automatically disabled if BRP = 0\" (AT91 datasheet).";
@@ -432,8 +414,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::ThreeSamples,
      {"sam", Severity::Note, "SJA1000 BTR1 SAM set: each bit sampled three times (SJA1000 datasheet)"},
      Scope::OtherModes,
-     [](const BitRecord& bit) { return bit.ThreeSamples; },
-     nullptr,
+     [](const Properties& t) { return t.Bit.ThreeSamples; },
      [](const Properties&) -> std::string {
          return "BTR1 SAM is set, so the controller samples each bit three times; its timing is judged as "
                 "sampled once (SJA1000 datasheet).";
@@ -444,8 +425,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      {"loop-back", Severity::Error,
       "bxCAN BTR LBKM set: it drives the bus but receives only itself (ST RM0008)"},
      Scope::OtherModes,
-     [](const BitRecord& bit) { return bit.LoopBack && !bit.Silent; },
-     nullptr,
+     [](const Properties& t) { return t.Bit.LoopBack && !t.Bit.Silent; },
      [](const Properties&) -> std::string {
          return "BTR LBKM is set: in loop back mode the controller still drives its TX line, so it can "
                 "disturb "
@@ -456,8 +436,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     {Rule::Silent,
      {"silent", Severity::Note, "bxCAN BTR SILM set: a receiver only (ST RM0008)"},
      Scope::OtherModes,
-     [](const BitRecord& bit) { return bit.Silent && !bit.LoopBack; },
-     nullptr,
+     [](const Properties& t) { return t.Bit.Silent && !t.Bit.LoopBack; },
      [](const Properties&) -> std::string {
          return "BTR SILM is set: in silent mode the controller receives the bus but never drives it, with "
                 "no "
@@ -469,8 +448,7 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
 constexpr bool RowsInRuleOrder() {
     for (std::size_t i = 0; i < Rules.size(); ++i) {
         const RuleDefinition& row = Rules[i];
-        if (static_cast<std::size_t>(row.Id) != i ||
-            (row.BrokenByBit == nullptr) == (row.Broken == nullptr) || row.Sentence == nullptr)
+        if (static_cast<std::size_t>(row.Id) != i || row.Broken == nullptr || row.Sentence == nullptr)
             return false;
     }
     return true;
@@ -478,10 +456,6 @@ constexpr bool RowsInRuleOrder() {
 static_assert(RowsInRuleOrder(), "the rule table holds one complete row per Rule, in the enum's order");
 
 const RuleDefinition& DefinitionOf(Rule rule) { return Rules[static_cast<std::size_t>(rule)]; }
-
-bool BrokenBy(const RuleDefinition& row, const Properties& t) {
-    return row.BrokenByBit ? row.BrokenByBit(t.Bit) : row.Broken(t);
-}
 
 // The rules that depend on the bus's length and keep recommend from a configuration.
 constexpr Rule LengthRules[] = {Rule::RoundTrip, Rule::Rate, Rule::Oscillator, Rule::RateMargin};
@@ -523,12 +497,12 @@ Findings CheckTiming(const BitTimingProperties& timing) {
     // The most severe first; within a severity, the table's order.
     for (const Severity level : {Severity::Error, Severity::Warning, Severity::Note})
         for (const RuleDefinition& row : Rules)
-            if (Judges(row.Of, timing.Bit) && row.Info.Level == level && BrokenBy(row, timing))
+            if (Judges(row.Of, timing.Bit) && row.Info.Level == level && row.Broken(timing))
                 findings.Add(row.Id);
     return findings;
 }
 
-bool Breaks(Rule rule, const BitTimingProperties& timing) { return BrokenBy(DefinitionOf(rule), timing); }
+bool Breaks(Rule rule, const BitTimingProperties& timing) { return DefinitionOf(rule).Broken(timing); }
 
 Fraction JudgedTolerance(const BitTimingProperties& t) { return t.ToleranceOnBus.value_or(t.Tolerance); }
 
@@ -544,7 +518,7 @@ std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions&
         at.Dist = static_cast<std::uint16_t>(length);
         const Properties t = DescribeTiming(word, at);
         return std::any_of(std::begin(LengthRules), std::end(LengthRules),
-                           [&](Rule rule) { return BrokenBy(DefinitionOf(rule), t); });
+                           [&](Rule rule) { return DefinitionOf(rule).Broken(t); });
     };
     // The rules read the length only through the quanta the round trip takes, and once broken
     // they stay broken on every longer bus. So they are judged once a count of quanta: on the
