@@ -38,6 +38,13 @@ unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::ui
     return QuantaCovering(RoundTripTenthsNs(dist, bus), mck, cyclesPerQuantum);
 }
 
+std::optional<unsigned> RoundTripQuantaOn(const BusConditions& bus, std::uint32_t clockHz,
+                                          std::uint32_t cyclesPerQuantum) {
+    if (!bus.Dist)
+        return std::nullopt;
+    return bus.Drives ? RoundTripQuantaOf(*bus.Dist, bus, clockHz, cyclesPerQuantum) : 0;
+}
+
 std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, std::uint32_t mck,
                                std::uint32_t cyclesPerQuantum) {
     return LongestBusWithinQuanta(quanta, mck, cyclesPerQuantum, bus.CableDelayTenthsNsPerM,

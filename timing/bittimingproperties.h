@@ -100,6 +100,10 @@ double RoundTripNs(std::uint16_t dist, const BusConditions& bus);
 // ceil(round trip on `dist` metres / quantum of `cyclesPerQuantum` cycles at `mck`), exactly.
 unsigned RoundTripQuantaOf(std::uint16_t dist, const BusConditions& bus, std::uint32_t mck,
                            std::uint32_t cyclesPerQuantum);
+// The quanta the node's own round trip takes on the bus's length, as the properties count it: none
+// for a node that only listens; empty without a length.
+std::optional<unsigned> RoundTripQuantaOn(const BusConditions& bus, std::uint32_t clockHz,
+                                          std::uint32_t cyclesPerQuantum);
 // Its inverse: the longest bus whose round trip takes no more than `quanta` such quanta, exactly.
 std::uint64_t LongestBusWithin(std::uint64_t quanta, const BusConditions& bus, std::uint32_t mck,
                                std::uint32_t cyclesPerQuantum);

@@ -17,19 +17,42 @@
 
 namespace {
 
-// The quanta the round trip takes at BRP `brp`, where the request names a length; as the judged
-// properties count it, none for a node that only listens.
+// The quanta the round trip takes with quanta of `cyclesPerQuantum` cycles, where the request
+// names a length.
 std::optional<unsigned> RoundTripQuantaAt(std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
-    if (!request.Bus.Dist)
-        return std::nullopt;
-    if (!request.Bus.Drives)
-        return 0;
-    return RoundTripQuantaOf(*request.Bus.Dist, request.Bus, *request.Bus.Mck, cyclesPerQuantum);
+    return RoundTripQuantaOn(request.Bus, *request.Bus.Mck, cyclesPerQuantum);
 }
 
-// The shortest and longest TSEG1 the fields hold.
-constexpr std::uint32_t ShortestTseg1 = At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
-                        LongestTseg1 = At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta;
+// Calls visit(tseg1, phase2) for each TSEG1 of a bit of `quanta` quanta that the fields hold with
+// phase segment 2 at least the information processing time.
+template <typename Visit> void ForEachTseg1(std::uint32_t quanta, Visit visit) {
+    constexpr std::uint32_t ShortestTseg1 = At91Limits.MinPropQuanta + At91Limits.MinPhase1Quanta,
+                            LongestTseg1 = At91Limits.MaxPropQuanta + At91Limits.MaxPhase1Quanta;
+    for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
+        const std::uint32_t tseg1 = quanta - At91Limits.SyncQuanta - phase2;
+        if (tseg1 >= ShortestTseg1 && tseg1 <= LongestTseg1)
+            visit(tseg1, phase2);
+    }
+}
+
+// Of the splits of TSEG1 into PROPAG and PHASE1, the one with the shortest PROPAG: it leaves the
+// most of PHASE1 after the round trip and allows the largest SJW, and the tolerance only grows
+// with both.
+struct ShortestPropSplit {
+    std::uint32_t Phase1; // in quanta
+    int Phase1Left;       // after the round trip; 0 or less where it reaches the sample point
+};
+
+ShortestPropSplit ShortestPropSplitOf(std::uint32_t tseg1, unsigned roundTrip) {
+    const std::uint32_t phase1 = std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
+    return {phase1, static_cast<int>(tseg1) - static_cast<int>(std::max(tseg1 - phase1, roundTrip))};
+}
+
+// Its tolerance in a bit of `quanta` quanta with `phase2` of phase segment 2, where PHASE1 is left.
+Fraction ToleranceOf(const ShortestPropSplit& split, std::uint32_t quanta, std::uint32_t phase2) {
+    return ToleranceOfSegments(quanta, static_cast<unsigned>(split.Phase1Left), phase2,
+                               LargestSjwOf(split.Phase1, phase2));
+}
 
 // What the keys of a BRP and quanta count's configurations share: every split of the cell has them.
 struct Cell {
@@ -86,24 +109,18 @@ RankKey SampleKeyOfTiming(const Cell& cell, std::uint32_t tseg1, const Recommend
     return key;
 }
 
-// Tightens that key with the tolerance and PHASE1 of the split that leaves the most of PHASE1
-// after the round trip and the largest SJW (the tolerance only grows with both); false where no
-// split's tolerance on the bus covers the rate error.
-bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1,
+// Tightens that key with the tolerance and PHASE1 of the split with the shortest PROPAG; false
+// where its tolerance on the bus does not cover the rate error, and so no split's does.
+bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1, std::uint32_t phase2,
                            const RecommendRequest& request) {
-    const std::uint32_t phase2 = cell.Quanta - At91Limits.SyncQuanta - tseg1;
-    const std::uint32_t longestPhase1 =
-        std::min(At91Limits.MaxPhase1Quanta, tseg1 - At91Limits.MinPropQuanta);
-    const std::uint32_t shortestProp = tseg1 - longestPhase1;
-    const int phase1Left = static_cast<int>(tseg1) - static_cast<int>(std::max(shortestProp, cell.RoundTrip));
-    if (phase1Left <= 0)
+    const ShortestPropSplit split = ShortestPropSplitOf(tseg1, cell.RoundTrip);
+    if (split.Phase1Left <= 0)
         return false;
-    const Fraction tolerance = ToleranceOfSegments(cell.Quanta, static_cast<unsigned>(phase1Left), phase2,
-                                                   LargestSjwOf(longestPhase1, phase2));
+    const Fraction tolerance = ToleranceOf(split, cell.Quanta, phase2);
     if (std::fabs(cell.Error.Value()) > tolerance.Value())
         return false;
     key.LeavesHalfToOscillators = LeavesHalfTheTolerance(tolerance, cell.Error);
-    key.Phase1HoldsPhase2 = request.TargetGiven || phase1Left >= static_cast<int>(phase2);
+    key.Phase1HoldsPhase2 = request.TargetGiven || split.Phase1Left >= static_cast<int>(phase2);
     key.Tolerance = tolerance;
     return true;
 }
@@ -159,14 +176,12 @@ using StepTimings = std::array<Timing, MaxTimingsPerStep>;
 void AddTimings(std::uint32_t quanta, std::uint32_t brp, const RecommendRequest& request,
                 const BestList& best, StepTimings& timings, std::size_t& count) {
     const Cell cell = CellOf(quanta, brp + 1, request);
-    for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta; ++phase2) {
-        const std::uint32_t tseg1 = quanta - At91Limits.SyncQuanta - phase2;
-        if (tseg1 < ShortestTseg1 || tseg1 > LongestTseg1)
-            continue;
+    ForEachTseg1(quanta, [&](std::uint32_t tseg1, std::uint32_t phase2) {
         RankKey bound = SampleKeyOfTiming(cell, tseg1, request);
-        if (best.Admits(bound) && TightenToTheBestSplit(bound, cell, tseg1, request) && best.Admits(bound))
+        if (best.Admits(bound) && TightenToTheBestSplit(bound, cell, tseg1, phase2, request) &&
+            best.Admits(bound))
             timings[count++] = {bound, cell, brp, tseg1};
-    }
+    });
 }
 
 // A configuration of a timing, not judged yet.
@@ -357,24 +372,16 @@ class ToleranceByTiming {
         if (WorkedOut.test(at))
             return cell;
         const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
-        // For each PHASE2, the split with the shortest PROPAG leaves the most of PHASE1 after the
-        // round trip, and the tolerance only grows with it; SJW is PHASE2's, at most 4, throughout.
+        // For each PHASE2, the split with the shortest PROPAG, where it keeps PHASE1 at least as
+        // long as PHASE2.
         Fraction best{0, 1};
-        for (std::uint32_t phase2 = At91Limits.MinPhase2Quanta; phase2 <= At91Limits.MaxPhase2Quanta;
-             ++phase2) {
-            const int tseg1 = static_cast<int>(quanta - At91Limits.SyncQuanta - phase2);
-            const int prop = std::max(static_cast<int>(At91Limits.MinPropQuanta),
-                                      tseg1 - static_cast<int>(At91Limits.MaxPhase1Quanta));
-            if (prop > static_cast<int>(At91Limits.MaxPropQuanta) || tseg1 - prop < static_cast<int>(phase2))
-                continue;
-            const int phase1Left = tseg1 - std::max(prop, static_cast<int>(roundTrip));
-            if (phase1Left <= 0)
-                continue;
-            const Fraction tolerance = ToleranceOfSegments(quanta, static_cast<unsigned>(phase1Left), phase2,
-                                                           LargestSjwOf(phase2, phase2));
-            if (Less(best, tolerance))
+        ForEachTseg1(quanta, [&](std::uint32_t tseg1, std::uint32_t phase2) {
+            const ShortestPropSplit split = ShortestPropSplitOf(tseg1, roundTrip);
+            if (split.Phase1 < phase2 || split.Phase1Left <= 0)
+                return;
+            if (const Fraction tolerance = ToleranceOf(split, quanta, phase2); Less(best, tolerance))
                 best = tolerance;
-        }
+        });
         WorkedOut.set(at);
         return cell = best;
     }

@@ -74,8 +74,7 @@ std::vector<RegisterChoice> RecommendRegister(const RegisterRequest& request, st
         bus.Mck = request.ClockHz; // the AT91's rules read its main clock from the bus
     std::vector<RegisterChoice> usable;
     ForEachCount(c.Prescaler, [&](unsigned cyclesPerQuantum) {
-        const unsigned roundTrip =
-            bus.Dist && bus.Drives ? RoundTripQuantaOf(*bus.Dist, bus, request.ClockHz, cyclesPerQuantum) : 0;
+        const unsigned roundTrip = RoundTripQuantaOn(bus, request.ClockHz, cyclesPerQuantum).value_or(0);
         ForEachQuantaNear(request, cyclesPerQuantum, [&](unsigned quanta, const RateError& error) {
             for (unsigned tseg2 = ShortestTseg2(c); tseg2 <= c.Tseg2.Limit.Max; ++tseg2) {
                 if (quanta < At91Limits.SyncQuanta + tseg2 + ShortestTseg1(c))
