@@ -2,6 +2,7 @@
 
 #include "timing/configurationsearch.h"
 #include "timing/recommend.h"
+#include "timing/registersearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 // One configuration a free node may take: keyed as recommend keys it, with the bus's round trip.
 struct Option {
-    std::uint32_t Word;
+    RegisterWords Words;
     RankKey Key;
     RateError Error;
     Fraction ToleranceOnBus;
@@ -26,11 +27,17 @@ struct FreeGroup {
     std::vector<Option> Options; // those that keep the node's own rules
     std::size_t Chosen = 0;
     bool Held = false; // it keeps recommend's answer, and the others choose around it
-    std::uint32_t HeldWord = 0;
+    RegisterWords HeldWords{};
 };
 
-// Every configuration near the rate that keeps the node's own rules on this bus.
-std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+// The request that chooses a named controller's register for the node, as recommend would.
+RegisterRequest RegisterRequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+    const FreeRegister& free = *bus.Nodes[node].Free;
+    return {free.Descriptor, free.ClockHz, ConditionsOf(bus, node), targetPermille};
+}
+
+// Every configuration of an AT91 node near the rate that keeps its own rules on this bus.
+std::vector<Option> At91OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
     const RecommendRequest request{ConditionsOf(bus, node), targetPermille};
     const std::uint32_t mck = *bus.Nodes[node].Mck;
     std::vector<Option> options;
@@ -48,8 +55,21 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::
             return;
         const Candidate candidate = Evaluate(PackCanBr(fields), request);
         if (Usable(candidate.Judged.Checks))
-            options.push_back({candidate.Judged.Word, candidate.Key, error, tolerance});
+            options.push_back({{candidate.Judged.Word, 0}, candidate.Key, error, tolerance});
     });
+    return options;
+}
+
+// Every configuration near the rate that keeps the node's own rules on this bus: of a named
+// controller, one for each timing its register holds.
+std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+    if (bus.Nodes[node].Mck)
+        return At91OptionsOf(bus, node, targetPermille);
+    std::vector<Option> options;
+    for (const RegisterChoice& choice : RecommendRegister(RegisterRequestOf(bus, node, targetPermille),
+                                                          std::numeric_limits<std::size_t>::max()))
+        options.push_back(
+            {choice.Words, choice.Key, *choice.Properties.Error, *choice.Properties.ToleranceOnBus});
     return options;
 }
 
@@ -94,7 +114,7 @@ class Chooser {
         for (const FreeGroup& group : Groups)
             for (const std::size_t member : group.Members) {
                 if (group.Held)
-                    sides[member] = HeldOf(group, group.HeldWord, member);
+                    sides[member] = HeldOf(group, group.HeldWords, member);
                 else if (!group.Options.empty())
                     sides[member] = SideOf(group, group.Options[group.Chosen]);
             }
@@ -264,9 +284,9 @@ class Chooser {
         return count;
     }
 
-    // A member's side with a word that is not among the options.
-    HeldNode HeldOf(const FreeGroup& group, std::uint32_t word, std::size_t node) const {
-        const BitTimingProperties bit = DescribeTiming(word, ConditionsOf(Bus, node));
+    // A member's side with a register that is not among the options.
+    HeldNode HeldOf(const FreeGroup& group, const RegisterWords& words, std::size_t node) const {
+        const BitTimingProperties bit = DescribeChosen(Bus, node, words);
         return {{*bit.Error, group.OscillatorPpm}, *bit.ToleranceOnBus};
     }
 
@@ -275,29 +295,41 @@ class Chooser {
     std::vector<std::optional<std::size_t>> GroupOf;
 };
 
-// Recommend's answer for the node's own inputs, or its closest where it has none.
-std::uint32_t RecommendedWord(const BusDescription& bus, std::size_t node) {
-    const RecommendRequest request{ConditionsOf(bus, node), SamplePointTargetPermille(bus.BitRate)};
+// Recommend's answer for the node's own inputs, or for an AT91 node its closest where it has none.
+std::optional<RegisterWords> RecommendedRegister(const BusDescription& bus, std::size_t node) {
+    const std::uint16_t target = SamplePointTargetPermille(bus.BitRate);
+    if (bus.Nodes[node].Free) {
+        const std::vector<RegisterChoice> best = RecommendRegister(RegisterRequestOf(bus, node, target), 1);
+        return best.empty() ? std::nullopt : std::optional(best.front().Words);
+    }
+    const RecommendRequest request{ConditionsOf(bus, node), target};
     Candidate best[1];
     if (Recommend(request, best) == 1)
-        return best[0].Judged.Word;
-    return ClosestCandidate(request).Judged.Word;
+        return RegisterWords{best[0].Judged.Word, 0};
+    return RegisterWords{ClosestCandidate(request).Judged.Word, 0};
 }
 
 bool Alike(const BusNode& a, const BusNode& b) {
-    return a.Mck == b.Mck && a.OscillatorPpm == b.OscillatorPpm && a.LoopDelayNs == b.LoopDelayNs;
+    return a.Mck == b.Mck && a.Free == b.Free && a.OscillatorPpm == b.OscillatorPpm &&
+           a.LoopDelayNs == b.LoopDelayNs;
 }
 
 } // namespace
+
+BitTimingProperties DescribeChosen(const BusDescription& bus, std::size_t node, const RegisterWords& words) {
+    const BusNode& n = bus.Nodes[node];
+    return n.Free ? DescribeRegister(*n.Free->Descriptor, words, n.Free->ClockHz, ConditionsOf(bus, node))
+                  : DescribeTiming(words[0], ConditionsOf(bus, node));
+}
 
 BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held,
                         std::uint16_t targetPermille) {
     BusChoice choice;
     choice.Words.resize(bus.Nodes.size());
-    const auto free = [&](std::size_t i) { return bus.Nodes[i].Mck && !bus.Nodes[i].Word; };
+    const auto free = [&](std::size_t i) { return IsFree(bus.Nodes[i]); };
     if (bus.Nodes.size() == 1) {
         if (free(0))
-            choice.Words[0] = RecommendedWord(bus, 0);
+            choice.Words[0] = RecommendedRegister(bus, 0);
         return choice;
     }
     Chooser chooser(bus, held);
@@ -324,7 +356,7 @@ BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::option
         if (group.Options.empty() || room < 0 || room >= group.OscillatorPpm)
             continue;
         group.Held = true;
-        group.HeldWord = RecommendedWord(bus, group.Members.front());
+        group.HeldWords = *RecommendedRegister(bus, group.Members.front());
         for (const std::size_t member : group.Members)
             choice.Kept.push_back({member, room});
     }
@@ -338,9 +370,9 @@ BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::option
     for (const FreeGroup& group : chooser.Groups)
         for (const std::size_t member : group.Members)
             if (group.Held)
-                choice.Words[member] = group.HeldWord;
+                choice.Words[member] = group.HeldWords;
             else if (!group.Options.empty())
-                choice.Words[member] = group.Options[group.Chosen].Word;
+                choice.Words[member] = group.Options[group.Chosen].Words;
     std::sort(choice.Kept.begin(), choice.Kept.end(),
               [](const KeptRecommended& a, const KeptRecommended& b) { return a.Node < b.Node; });
     return choice;

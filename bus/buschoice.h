@@ -1,4 +1,4 @@
-// The timings this tool chooses for the AT91 nodes of a bus whose words are not given.
+// The timings this tool chooses for the nodes of a bus whose registers are not given.
 #pragma once
 
 #include "bus/busdescription.h"
@@ -25,15 +25,18 @@ struct KeptRecommended {
 };
 
 struct BusChoice {
-    std::vector<std::optional<std::uint32_t>> Words; // a free node's chosen word; empty else
+    std::vector<std::optional<RegisterWords>> Words; // a free node's chosen register; empty else
     std::size_t Passes = 0;                          // over the free nodes after the start
     bool MovedTogether = false;                      // some free nodes were alike and moved as one
     std::size_t MovedInTwos = 0;                     // times two free nodes moved at once
     std::vector<KeptRecommended> Kept;
 };
 
-// Each free AT91 node's configuration: no error or warning of its own; then the fewest of its
-// pairs that fail, the smallest largest shortfall; then recommend's order with the sample point
+// What a free node's register words mean on the bus, at its clock.
+BitTimingProperties DescribeChosen(const BusDescription& bus, std::size_t node, const RegisterWords& words);
+
+// Each free node's configuration, of an AT91 or a named controller: no error or warning of its own; then the
+// fewest of its pairs that fail, the smallest largest shortfall; then recommend's order with the sample point
 // nearest `targetPermille` and the margin of its worst pair as receiver in place of the
 // tolerance. Every free node starts from its best alone; then, in file order, each takes its best
 // with the others held, until a pass changes nothing, at most one pass per free node. Where pairs

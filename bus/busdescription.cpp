@@ -18,12 +18,36 @@ BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
             self.OscillatorPpm, far,         Drives(self)};
 }
 
+std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller,
+                                          const RegisterWords& words) {
+    std::vector<RegisterValue> values;
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        values.push_back({controller.Words[w].Name, words[w], controller.Words[w].HexDigits});
+    return values;
+}
+
+bool IsFree(const BusNode& node) { return (node.Mck && !node.Word) || node.Free; }
+
+const ControllerDescriptor* RegisterOf(const BusNode& node) {
+    if (node.Free)
+        return node.Free->Descriptor;
+    return DescriptorOf(node.Fixed ? node.Fixed->Kind : Controller::At91);
+}
+
+std::optional<std::uint32_t> ClockOf(const BusNode& node) {
+    if (node.Free)
+        return node.Free->ClockHz;
+    return node.Fixed ? node.Fixed->ClockHz : node.Mck;
+}
+
 const char* ControllerName(const BusNode& node) {
-    return ControllerName(node.Fixed ? node.Fixed->Kind : Controller::At91);
+    return ControllerName(node.Fixed  ? node.Fixed->Kind
+                          : node.Free ? node.Free->Descriptor->Kind
+                                      : Controller::At91);
 }
 
 std::string NodeLabel(const BusNode& node) {
-    if (node.Registers.empty())
+    if (node.Mck || (node.Fixed && node.Fixed->Kind == Controller::Fixed))
         return node.Name;
     return std::string(ControllerName(node)) + " " + node.Name;
 }

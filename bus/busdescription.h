@@ -21,6 +21,15 @@ struct RegisterValue {
     int HexDigits;
 };
 
+// A node of a named controller whose register the tool chooses: which controller, and the clock
+// its prescaler divides.
+struct FreeRegister {
+    const ControllerDescriptor* Descriptor;
+    std::uint32_t ClockHz;
+
+    bool operator==(const FreeRegister&) const = default;
+};
+
 struct BusNode {
     std::string Name;
     std::optional<std::uint32_t> Mck;  // an AT91 node's main clock, Hz
@@ -34,7 +43,15 @@ struct BusNode {
     std::uint32_t LoopDelayNs;              // transmitter plus receiver
     std::string Interface;                  // the Linux interface an AT91 node's timing is set on
     std::vector<RegisterValue> Registers{}; // of a named controller: its words as given
+    std::optional<FreeRegister> Free{};     // or the controller whose register the tool chooses
 };
+
+// The register values as the outputs show them, each word named as its controller names it.
+std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller, const RegisterWords& words);
+
+// The node's timing is the tool's to choose: an AT91 node without its word, or a named
+// controller's without its register.
+bool IsFree(const BusNode& node);
 
 struct BusDescription {
     std::uint32_t BitRate; // bit/s
@@ -51,10 +68,16 @@ bool Drives(const BusNode& node);
 // drives nor receives it (ST RM0008), and is not judged.
 bool OnTheBus(const BusNode& node);
 
+// The descriptor of the node's register, the AT91's included; none for a node given in quanta.
+const ControllerDescriptor* RegisterOf(const BusNode& node);
+
+// The clock its register's prescaler divides; none for a node given in quanta.
+std::optional<std::uint32_t> ClockOf(const BusNode& node);
+
 // The node's controller as the outputs name it: "at91", "fixed", "sja1000", "bxcan", "mcan".
 const char* ControllerName(const BusNode& node);
 
-// How the findings name a node: "legacy", or with its register "sja1000 legacy".
+// How the findings name a node: "legacy", or of a named controller "sja1000 legacy".
 std::string NodeLabel(const BusNode& node);
 
 // What a node's own checks see: its clock, the nominal rate, the length, its delays and

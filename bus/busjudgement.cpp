@@ -101,6 +101,7 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     // The nodes whose timing is given, first: they set the target and hold while the others choose.
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
+        judged.Nodes[i].Registers = node.Registers;
         if (!OnTheBus(node))
             continue;
         if (node.Fixed) {
@@ -120,8 +121,13 @@ BusJudgement JudgeBus(const BusDescription& bus) {
                 HeldNode{SideOf(bus, judged, i), *judged.Nodes[i].Bit->ToleranceOnBus, Drives(bus.Nodes[i])};
     judged.Choice = ChooseTimings(bus, held, judged.TargetSamplePointPermille);
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
-        if (judged.Choice.Words[i]) {
-            DescribeWord(judged.Nodes[i], bus, i, *judged.Choice.Words[i]);
+        if (const std::optional<RegisterWords>& words = judged.Choice.Words[i]) {
+            if (const std::optional<FreeRegister>& free = bus.Nodes[i].Free) {
+                Describe(judged.Nodes[i], bus, i, DescribeChosen(bus, i, *words));
+                judged.Nodes[i].Registers = RegisterValues(*free->Descriptor, *words);
+            } else {
+                DescribeWord(judged.Nodes[i], bus, i, (*words)[0]);
+            }
             judged.Nodes[i].Chosen = true;
         }
         if (!held[i]) // a free node, chosen or without a timing, and a node off the bus
@@ -192,7 +198,7 @@ std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJu
         return "Chosen: recommend's answer for the node's inputs, with the sample point nearest " + target +
                ".";
     std::string sentence =
-        "Chosen: for each free AT91 node, of the configurations that keep its own rules, the one that fits "
+        "Chosen: for each free node, of the configurations that keep its own rules, the one that fits "
         "the most of its pairs, then the smallest shortfall, then as recommend ranks, with its own bit-rate "
         "error against its tolerance on this bus, the sample point nearest " +
         target +

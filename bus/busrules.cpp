@@ -78,12 +78,14 @@ const std::array<BusRuleDefinition, 5> Rules = {{
     {"no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit && OnTheBus(v.Bus.Nodes[i]); },
      [](const BusView& v, std::size_t i) {
-         // What recommend says of the node's inputs, with the bus's round trip.
+         const std::string none = v.Name(i) + ": no configuration of its register keeps its own rules at " +
+                                  std::to_string(v.Bus.BitRate) +
+                                  " bit/s and leaves a quantum of phase segment 1 after its round trip.";
+         if (!v.Bus.Nodes[i].Mck)
+             return none;
+         // What recommend says of an AT91 node's inputs, with the bus's round trip.
          const RecommendRequest request{ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)};
-         return v.Name(i) + ": no configuration of its register keeps its own rules at " +
-                std::to_string(v.Bus.BitRate) +
-                " bit/s and leaves a quantum of phase segment 1 after its round trip. " +
-                WhyNothingQualifies(request, ClosestCandidate(request));
+         return none + " " + WhyNothingQualifies(request, ClosestCandidate(request));
      }},
     // Both together: the controller is cut off from the bus, in both directions.
     {"silent-loop-back", Severity::Note, Scope::Node,

@@ -1,6 +1,7 @@
 // What a bus judgement says of each node and each pair, and the findings the bus's rules give.
 #pragma once
 
+#include "bus/busdescription.h"
 #include "bus/pairrule.h"
 #include "timing/bittimingproperties.h"
 #include "timing/judgedtiming.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A transmitter and a receiver, and how the receiver follows it.
 struct PairJudgement {
@@ -24,6 +26,7 @@ struct PairJudgement {
 struct NodeJudgement {
     std::optional<JudgedTiming> Judged;     // an AT91 node's word, with its own findings
     bool Chosen = false;                    // chosen here, not given
+    std::vector<RegisterValue> Registers;   // of a named controller: its words, given or chosen
     std::optional<BitTimingProperties> Bit; // its bit on this bus; empty: no timing
     double BudgetLeft = 0;                  // its tolerance on the bus less |rate error| and the oscillator
     std::optional<std::size_t> WorstPair;   // of the pairs it receives in, the one with the least margin

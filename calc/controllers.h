@@ -17,6 +17,9 @@
 
 enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
 
+// A register's words as the controller holds them: one or two, the second 0 where there is one.
+using RegisterWords = std::array<std::uint32_t, 2>;
+
 // The least and most a count may be, and who says so.
 struct CountLimit {
     unsigned Min, Max;
@@ -98,7 +101,7 @@ constexpr bool LimitsWithinReach(const ControllerDescriptor& c) {
 // NXP SJA1000 datasheet, bus timing registers BTR0 and BTR1: tq = 2 x (BRP + 1) / the crystal.
 constexpr const char* Sja1000Btr0 = "SJA1000 datasheet, BTR0";
 constexpr const char* Sja1000Btr1 = "SJA1000 datasheet, BTR1";
-constexpr ControllerDescriptor Sja1000Descriptor{
+inline constexpr ControllerDescriptor Sja1000Descriptor{
     .Kind = Controller::Sja1000,
     .Name = "sja1000",
     .Title = "SJA1000",
@@ -118,7 +121,7 @@ constexpr RegisterField BxCanSilmBit{31, 1}; // silent: it receives the bus but 
 
 // ST RM0008, CAN_BTR: tq = (BRP + 1) / the APB clock.
 constexpr const char* BxCanBtr = "ST RM0008, CAN_BTR";
-constexpr ControllerDescriptor BxCanDescriptor{
+inline constexpr ControllerDescriptor BxCanDescriptor{
     .Kind = Controller::BxCan,
     .Name = "bxcan",
     .Title = "bxCAN",
@@ -140,7 +143,7 @@ static_assert(LimitsWithinReach(BxCanDescriptor));
 // Bosch M_CAN user's manual, NBTP: tq = (NBRP + 1) / the CAN clock; bit 7 is reserved, and NTSEG1
 // takes 1 to 255.
 constexpr const char* MCanNbtp = "Bosch M_CAN user's manual, NBTP";
-constexpr ControllerDescriptor MCanDescriptor{
+inline constexpr ControllerDescriptor MCanDescriptor{
     .Kind = Controller::MCan,
     .Name = "mcan",
     .Title = "M_CAN",
@@ -157,7 +160,7 @@ static_assert(LimitsWithinReach(MCanDescriptor));
 // AT91 datasheet, CAN Baudrate Register: quanta of BRP + 1 main-clock cycles; its limits are the
 // datasheet's, as the calculation keeps them.
 constexpr const char* At91Datasheet = "AT91 datasheet";
-constexpr ControllerDescriptor At91Descriptor{
+inline constexpr ControllerDescriptor At91Descriptor{
     .Kind = Controller::At91,
     .Name = "at91",
     .Title = "AT91",
@@ -217,9 +220,9 @@ constexpr DecodedRegister Decode(const ControllerDescriptor& controller,
 
 // The words that hold these counts, the inverse of Decode; where the register splits TSEG1,
 // `prop` quanta of it are PROP. Each count must lie within its field's limit.
-constexpr std::array<std::uint32_t, 2> Encode(const ControllerDescriptor& controller,
-                                              const DecodedRegister& counts, unsigned prop = 0) {
-    std::array<std::uint32_t, 2> words{};
+constexpr RegisterWords Encode(const ControllerDescriptor& controller, const DecodedRegister& counts,
+                               unsigned prop = 0) {
+    RegisterWords words{};
     const auto put = [&](const TimingField& field, unsigned count) {
         words[field.Word] |= field.Bits.Put(count / field.Scale - field.Offset);
     };

@@ -166,10 +166,17 @@ class Reader {
     }
 
     // A node of a named controller: its register words, each a key of the same name, decoded at
-    // the clock that register counts; the words as given go to `registers`.
-    BitRecord Decoded(const toml::table& table, const ControllerDescriptor& controller,
-                      std::vector<RegisterValue>& registers, const std::string& in) const {
-        std::array<std::uint32_t, 2> words{};
+    // the clock that register counts; the words as given go to `registers`. Without any of its
+    // words, the register is the tool's to choose at that clock.
+    void Named(const toml::table& table, const ControllerDescriptor& controller, BusNode& node,
+               const std::string& in) const {
+        const auto clock = static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in));
+        if (std::none_of(controller.Words.begin(), controller.Words.begin() + controller.WordCount,
+                         [&](const RegisterWord& word) { return table.contains(word.Name); })) {
+            node.Free = FreeRegister{&controller, clock};
+            return;
+        }
+        RegisterWords words{};
         for (std::size_t w = 0; w < controller.WordCount; ++w) {
             const RegisterWord& word = controller.Words[w];
             const std::uint32_t max = word.HexDigits >= 8 ? 0xFFFFFFFF : (1U << (4 * word.HexDigits)) - 1;
@@ -181,7 +188,6 @@ class Reader {
                                 ? " sets bit " + std::to_string(std::countr_zero(word.UnusedBits)) +
                                       ", which no field uses"
                                 : " sets bits no field uses: " + HexText(unused, word.HexDigits)));
-            registers.push_back({word.Name, words[w], word.HexDigits});
         }
         if (const TimingField& tseg1 = *controller.Tseg1; tseg1.CountOf(words) < tseg1.Limit.Min)
             Refuse(table.get(controller.Words[tseg1.Word].Name)->source(),
@@ -189,8 +195,8 @@ class Reader {
                        " " + std::to_string(tseg1.Bits.Get(words[tseg1.Word])) + "; " + controller.Title +
                        " takes " + std::to_string(tseg1.Limit.Min - tseg1.Offset) + " to " +
                        std::to_string(tseg1.Limit.Max - tseg1.Offset));
-        return BitOfRegister(controller, words,
-                             static_cast<std::uint32_t>(Required(table, "clock_hz", 1, 4294967295LL, in)));
+        node.Registers = RegisterValues(controller, words);
+        node.Fixed = BitOfRegister(controller, words, clock);
     }
 
     BusNode Node(const toml::table& table, std::set<std::string>& names) const {
@@ -208,8 +214,9 @@ class Reader {
         if (kinds != 1)
             Refuse(table.source(), in +
                                        "a node is an AT91 node, with mck_hz; one of a named controller, with "
-                                       "controller, its register and clock_hz; or one given in quanta, with "
-                                       "quanta, prop and phase1 or tseg1, phase2 and sjw");
+                                       "controller and clock_hz, and its register unless the tool chooses "
+                                       "it; or one given in quanta, with quanta, prop and phase1 or tseg1, "
+                                       "phase2 and sjw");
         const NodeKind& kind = KindOf(table, in);
         OnlyKindKeys(table, kind, in);
         if (const std::optional<std::int64_t> ppm = Integer(table, "osc_ppm", 0, 100000, in))
@@ -224,7 +231,7 @@ class Reader {
         } else if (kind.Kind == Controller::Fixed) {
             node.Fixed = Segments(table, in);
         } else {
-            node.Fixed = Decoded(table, *DescriptorOf(kind.Kind), node.Registers, in);
+            Named(table, *DescriptorOf(kind.Kind), node, in);
         }
         return node;
     }

@@ -927,6 +927,38 @@ TEST(Network, AMixedBusIsJudgedFromEachNodesOwnRegister) {
         << json;
 }
 
+// The free nodes of the named controllers get their registers in each one's own form.
+TEST(Network, AFreeNodeOfANamedControllerIsWrittenInItsOwnForm) {
+    const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";
+    const std::vector<std::string> lines = Lines(Tool({"network", file}).Out);
+    EXPECT_EQ(lines[11], " bridge  sja1000   0x40/0x1C      16  87.5   0.00   0.49    0.43  chosen");
+    EXPECT_EQ(lines[13], "  motor    bxcan  0x022D0003      18  83.3   0.00   0.65    0.60  chosen");
+    EXPECT_EQ(lines[15], "display     mcan  0x1600420B      80  85.0   0.00   0.58    0.53  chosen");
+    const std::string json = Tool({"network", file, "--json"}).Out;
+    EXPECT_NE(
+        json.find(
+            R"("name":"bridge","kind":"chosen","controller":"sja1000","mck_hz":null,)"
+            R"("clock_hz":16000000,"osc_ppm":100,"loop_delay_ns":80,"registers":{"btr0":64,"btr1":28},)"),
+        std::string::npos)
+        << json;
+    const std::vector<std::string> defines = Lines(Tool({"network", file, "--format", "c"}).Out);
+    const auto starting = [&](const std::string& start) {
+        return std::count_if(defines.begin(), defines.end(),
+                             [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(starting("#define CAN_BR_AT91 0x00071611u /* at91: 48000000 Hz"), 1);
+    EXPECT_EQ(starting("#define BTR0_BRIDGE 0x40u /* bridge: 16000000 Hz, 500 kbit/s on 25 m: 16 quanta, "
+                       "sample point 87.5 %, chosen,"),
+              1);
+    EXPECT_EQ(starting("#define BTR1_BRIDGE 0x1Cu /* bridge:"), 1);
+    EXPECT_EQ(starting("#define BTR_MOTOR 0x022D0003u /* motor:"), 1);
+    EXPECT_EQ(starting("#define NBTP_DISPLAY 0x1600420Bu /* display:"), 1);
+    EXPECT_EQ(starting("#define BTR0_GATEWAY 0x00u /* gateway: 16000000 Hz, 500 kbit/s on 25 m: 16 quanta, "
+                       "sample point 87.5 %, given,"),
+              1);
+    EXPECT_EQ(defines.size(), 9U); // one a register word; the sensor has none
+}
+
 TEST(Network, IpWritesOneLinePerAt91NodeOnItsInterface) {
     const ProcessResult result = Tool({"network", DocsBus(), "--format", "ip"});
     EXPECT_EQ(result.ExitStatus, 1); // the bus does not work
@@ -968,11 +1000,10 @@ INSTANTIATE_TEST_SUITE_P(
         BusFileCase{"UnknownKey", "unknown-key.toml", "11:1: node 'b': unknown key 'loop_delay'"},
         BusFileCase{"MissingKey", "missing-length.toml", "1:1: missing length_m"},
         BusFileCase{"WrongType", "wrong-type.toml", "1:15: bitrate_bps must be an integer"},
-        BusFileCase{
-            "NeitherKind", "neither-kind.toml",
-            "4:1: node 'a': a node is an AT91 node, with mck_hz; one of a named controller, with "
-            "controller, its register and clock_hz; or one given in quanta, with quanta, prop and phase1 "
-            "or tseg1, phase2 and sjw"},
+        BusFileCase{"NeitherKind", "neither-kind.toml",
+                    "4:1: node 'a': a node is an AT91 node, with mck_hz; one of a named controller, with "
+                    "controller and clock_hz, and its register unless the tool chooses it; or one given in "
+                    "quanta, with quanta, prop and phase1 or tseg1, phase2 and sjw"},
         BusFileCase{"SameName", "same-name.toml", "9:8: two nodes are named 'a'"},
         BusFileCase{"NoNode", "no-node.toml", "1:1: a bus needs its nodes: one [[node]] table each"},
         BusFileCase{"BrokenToml", "broken.toml",

@@ -54,6 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
         DecodedCase{"Tseg1InQuanta", "quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n", 16, 0.875}),
     CaseName());
 
+// A named controller without its register is the tool's to choose, at its clock.
+TEST(BusFile, ANamedControllerWithoutItsRegisterIsFree) {
+    for (const ControllerDescriptor* controller : {&Sja1000Descriptor, &BxCanDescriptor, &MCanDescriptor}) {
+        SCOPED_TRACE(controller->Name);
+        const BusDescription bus = ReadBusDescription(
+            BusWith("controller = \"" + std::string(controller->Name) + "\"\nclock_hz = 16000000\n"),
+            "bus.toml");
+        const BusNode& node = bus.Nodes[1];
+        ASSERT_TRUE(node.Free);
+        EXPECT_EQ(node.Free->Descriptor, controller);
+        EXPECT_EQ(node.Free->ClockHz, 16000000U);
+        EXPECT_FALSE(node.Fixed);
+        EXPECT_TRUE(node.Registers.empty());
+        EXPECT_TRUE(IsFree(node));
+        EXPECT_EQ(NodeLabel(node), std::string(controller->Name) + " other");
+    }
+}
+
 TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     // 100 m: 2 x 5.5 x 100 + 80 + 80 = 1260 ns, 11 quanta of 125 ns: 13 - 11 = 2 left of TSEG1.
     std::string text = BusWith("quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n");
@@ -180,6 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "12:1: node 'other': btr belongs to a bxcan node"},
         MalformedCase{"MissingClock", "controller = \"bxcan\"\nbtr = 0x003C0003\n",
                       "6:1: node 'other': missing clock_hz"},
+        MalformedCase{"FreeWithoutClock", "controller = \"mcan\"\n", "6:1: node 'other': missing clock_hz"},
+        MalformedCase{"FreeWithAnotherControllersRegister",
+                      "controller = \"mcan\"\nclock_hz = 40000000\nbtr = 3\n",
+                      "10:1: node 'other': btr belongs to a bxcan node"},
         MalformedCase{
             "ClockAndRateError",
             "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040C01\nrate_error_ppm = 10\n",

@@ -32,6 +32,14 @@ BusNode Fixed(const std::string& name, BitRecord segments, std::uint32_t oscilla
     return {name, std::nullopt, std::nullopt, segments, oscillatorPpm, loopNs, ""};
 }
 
+// A node of a named controller whose register the bus chooses.
+BusNode FreeNamed(const std::string& name, const ControllerDescriptor& controller, std::uint32_t clockHz,
+                  std::optional<std::uint32_t> oscillatorPpm = std::nullopt) {
+    BusNode node{name, std::nullopt, std::nullopt, std::nullopt, oscillatorPpm, 80, ""};
+    node.Free = FreeRegister{&controller, clockHz};
+    return node;
+}
+
 // 16 quanta, PROP 7, PHASE1 6, PHASE2 2, SJW 1: ± 1 / (20 x 16) = ± 0.3125 %.
 const BitRecord Display = BitInQuanta(7, 13, 2, 1);
 
@@ -251,6 +259,68 @@ TEST(Bus, ANodeWhoseOscillatorFitsNowhereKeepsRecommendsAnswerAndIsNamed) {
     const BusFinding* finding = Find(judged, "pair-oscillator", 0);
     ASSERT_NE(finding, nullptr);
     EXPECT_NE(finding->Sentence.find("12000 ppm"), std::string::npos) << finding->Sentence;
+    EXPECT_FALSE(judged.Works);
+}
+
+// By hand, at 500 kbit/s on 20 m: the SJA1000 16 quanta of 125 ns (BRP 0 counts 2 cycles), SJW 2;
+// the bxCAN 18 quanta of 4 cycles, 88.9 %, SJW 2; the M_CAN 80 quanta of 25 ns, 87.5 %, SJW 10,
+// which the SJW key takes over 16 and 40 quanta of the same tolerance.
+TEST(Bus, AFreeNodeOfEachControllerGetsItsOwnRegister) {
+    const BusDescription bus{500000,
+                             20,
+                             55,
+                             {At91("gateway", 48000000, 0), FreeNamed("bridge", Sja1000Descriptor, 16000000),
+                              FreeNamed("stm32", BxCanDescriptor, 36000000),
+                              FreeNamed("mcu", MCanDescriptor, 40000000)}};
+    const BusJudgement judged = JudgeBus(bus);
+    EXPECT_TRUE(judged.Works);
+    EXPECT_EQ(judged.Nodes[0].Judged->Word, 0x00051741U);
+    const std::vector<std::vector<std::uint32_t>> expected = {{0x40, 0x1C}, {0x011E0003}, {0x12004409}};
+    for (std::size_t i = 1; i < 4; ++i) {
+        const NodeJudgement& n = judged.Nodes[i];
+        SCOPED_TRACE(bus.Nodes[i].Name);
+        EXPECT_TRUE(n.Chosen);
+        EXPECT_FALSE(n.Judged); // an AT91 word only
+        ASSERT_EQ(n.Registers.size(), expected[i - 1].size());
+        for (std::size_t w = 0; w < n.Registers.size(); ++w)
+            EXPECT_EQ(n.Registers[w].Value, expected[i - 1][w]) << n.Registers[w].Name;
+        // What the bus judged is what those words mean at the node's clock.
+        const BitRecord back = BitOfRegister(
+            *bus.Nodes[i].Free->Descriptor,
+            RegisterWords{n.Registers[0].Value, n.Registers.size() > 1 ? n.Registers[1].Value : 0},
+            bus.Nodes[i].Free->ClockHz);
+        EXPECT_EQ(n.Bit->Bit.Tseg1, back.Tseg1);
+        EXPECT_EQ(n.Bit->Bit.Sjw, back.Sjw);
+        EXPECT_EQ(n.Bit->Error->Difference, 0);
+    }
+    EXPECT_EQ(judged.Nodes[3].Bit->Quanta, 80U);
+}
+
+// A free bxCAN beside a given SJA1000 that samples late: the free node moves towards it, within
+// its own register, and the two fit.
+TEST(Bus, AFreeNodeOfANamedControllerIsChosenBesideTheGivenOnes) {
+    BusNode given{"given", std::nullopt, std::nullopt, std::nullopt, 100, 80, ""};
+    const RegisterWords btr{0x00, 0x1C}; // 16 quanta, 87.5 %
+    given.Fixed = BitOfRegister(Sja1000Descriptor, btr, 16000000);
+    given.Registers = {{"btr0", 0x00, 2}, {"btr1", 0x1C, 2}};
+    const BusDescription bus{500000, 30, 55, {given, FreeNamed("free", BxCanDescriptor, 36000000, 100)}};
+    const BusJudgement judged = JudgeBus(bus);
+    EXPECT_TRUE(judged.Works);
+    EXPECT_TRUE(judged.Nodes[1].Chosen);
+    EXPECT_EQ(judged.TargetSamplePointPermille, 875);
+    EXPECT_NEAR(judged.Nodes[1].Bit->SamplePoint, 0.875, 0.02);
+    EXPECT_EQ(judged.Nodes[0].Registers.size(), 2U); // given, as the file has them
+}
+
+TEST(Bus, AFreeNodeOfANamedControllerWithoutAConfigurationIsAnError) {
+    // At 1 Mbit/s on 200 m the round trip outlasts every bit a 16 MHz SJA1000 can make.
+    const BusDescription bus{1000000, 200, 55, {FreeNamed("bridge", Sja1000Descriptor, 16000000)}};
+    const BusJudgement judged = JudgeBus(bus);
+    EXPECT_FALSE(judged.Nodes[0].Bit);
+    const BusFinding* finding = Find(judged, "no-timing", 0);
+    ASSERT_NE(finding, nullptr);
+    EXPECT_EQ(finding->Sentence.rfind("sja1000 bridge: no configuration of its register", 0), 0U)
+        << finding->Sentence;
     EXPECT_FALSE(judged.Works);
 }
 

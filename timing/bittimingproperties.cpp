@@ -103,3 +103,12 @@ BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus)
     p.Fields = UnpackCanBr(word);
     return p;
 }
+
+BitTimingProperties DescribeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                                     std::uint32_t clockHz, BusConditions bus) {
+    if (controller.Kind == Controller::At91) {
+        bus.Mck = clockHz;
+        return DescribeTiming(words[0], bus);
+    }
+    return DescribeBit(BitOfRegister(controller, words, clockHz), bus);
+}

@@ -114,3 +114,8 @@ BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus);
 // An AT91 word's at the bus's main clock. `word` is the whole register word, reserved bits
 // included.
 BitTimingProperties DescribeTiming(std::uint32_t word, const BusConditions& bus);
+
+// A controller's register words at `clockHz`, the clock its prescaler divides: for the AT91 its
+// main clock, as DescribeTiming reads it.
+BitTimingProperties DescribeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                                     std::uint32_t clockHz, BusConditions bus);

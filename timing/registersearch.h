@@ -26,7 +26,7 @@ struct RegisterRequest {
 };
 
 struct RegisterChoice {
-    std::array<std::uint32_t, 2> Words; // as the controller's register holds them
+    RegisterWords Words;
     BitTimingProperties Properties;
     Findings Checks;
     RankKey Key;

@@ -9,11 +9,15 @@
 namespace {
 
 // "#define NAME 0x000B2112u /* 47923200 Hz, 500 kbit/s, 20 m: 8 quanta, sample point 62.5 %, ... */"
+void WriteDefine(std::ostream& out, const std::string& name, const std::string& value,
+                 const BitTimingProperties& bit, const std::string& setting, const std::string& facts) {
+    out << "#define " << name << ' ' << value << "u /* " << setting << ": " << bit.Quanta
+        << " quanta, sample point " << PercentText(bit.SamplePoint, 1) << ", " << facts << " */\n";
+}
+
 void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming& judged,
                  const std::string& setting, const std::string& facts) {
-    out << "#define " << name << ' ' << CanBrText(judged.Word) << "u /* " << setting << ": "
-        << judged.Properties.Quanta << " quanta, sample point "
-        << PercentText(judged.Properties.SamplePoint, 1) << ", " << facts << " */\n";
+    WriteDefine(out, name, CanBrText(judged.Word), judged.Properties, setting, facts);
 }
 
 // The findings of a configuration, each a comment above its #define.
@@ -60,27 +64,46 @@ void CWriter::Write(const RecommendResult& result) {
     }
 }
 
+namespace {
+
+// "BTR0_BRIDGE": the register word's name, then the node's, in capitals, every other character '_'.
+std::string NodeDefineName(const ControllerDescriptor& controller, std::size_t word,
+                           const std::string& node) {
+    std::string name;
+    for (const char c : std::string(controller.Words[word].Name) + "_" + node)
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                    : '_';
+    return name;
+}
+
+} // namespace
+
 void CWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = result.Judged.Nodes[i];
-        if (!node.Mck)
-            continue;
-        std::string name = "CAN_BR_";
-        for (const char c : node.Name)
-            name += std::isalnum(static_cast<unsigned char>(c))
-                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                        : '_';
-        const std::string setting = node.Name + ": " + std::to_string(*node.Mck) + " Hz, " +
+        const ControllerDescriptor* controller = RegisterOf(node);
+        const std::optional<std::uint32_t> clock = ClockOf(node);
+        if (!controller || !clock)
+            continue; // a node given in quanta has no register to write
+        const std::string setting = node.Name + ": " + std::to_string(*clock) + " Hz, " +
                                     KilobitsText(bus.BitRate) + " kbit/s on " + std::to_string(bus.LengthM) +
                                     " m";
-        if (!n.Judged) {
-            WriteNoDefine(Io.Out, name, "no configuration keeps every rule", setting);
+        if (!n.Bit) {
+            WriteNoDefine(Io.Out, NodeDefineName(*controller, 0, node.Name),
+                          "no configuration keeps every rule", setting);
             continue;
         }
-        WriteDefine(Io.Out, name, *n.Judged, setting,
-                    std::string(n.Chosen ? "chosen" : "given") + ", tolerance " +
-                        ToleranceText(n.Bit->ToleranceOnBus->Value()) + " on this bus");
+        const std::string facts = std::string(n.Chosen ? "chosen" : "given") + ", tolerance " +
+                                  ToleranceText(n.Bit->ToleranceOnBus->Value()) + " on this bus";
+        if (n.Judged) {
+            WriteDefine(Io.Out, NodeDefineName(*controller, 0, node.Name), *n.Judged, setting, facts);
+            continue;
+        }
+        for (std::size_t w = 0; w < n.Registers.size(); ++w)
+            WriteDefine(Io.Out, NodeDefineName(*controller, w, node.Name),
+                        HexText(n.Registers[w].Value, n.Registers[w].HexDigits), *n.Bit, setting, facts);
     }
 }

@@ -162,12 +162,14 @@ void JsonWriter::Write(const NetworkResult& result) {
                                        : "given")
             .String("controller", ControllerName(node))
             .OptionalInteger("mck_hz", node.Mck)
-            .OptionalInteger("clock_hz", node.Fixed ? node.Fixed->ClockHz : std::nullopt)
+            .OptionalInteger("clock_hz", node.Fixed  ? node.Fixed->ClockHz
+                                         : node.Free ? std::optional(node.Free->ClockHz)
+                                                     : std::nullopt)
             .OptionalInteger("osc_ppm", node.OscillatorPpm)
             .Integer("loop_delay_ns", node.LoopDelayNs);
-        if (!node.Registers.empty()) {
+        if (!n.Registers.empty()) {
             JsonObject registers;
-            for (const RegisterValue& value : node.Registers)
+            for (const RegisterValue& value : n.Registers)
                 registers.Integer(value.Name, value.Value);
             json.Object("registers", registers);
         }

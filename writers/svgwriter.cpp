@@ -74,7 +74,9 @@ void SvgWriter::Write(const NetworkResult& result) {
             bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
             for (const Rule rule : n.Judged->Checks)
                 captions.push_back(FindingLine(rule, n.Judged->Properties, bus.Nodes[i].Name));
-        } else if (const std::optional<BitRecord>& f = bus.Nodes[i].Fixed) {
+        } else if (const std::optional<BitRecord> f =
+                       n.Bit ? std::optional(n.Bit->Bit) : bus.Nodes[i].Fixed) {
+            // chosen or given, and a node off the bus as its register sets it
             bits.push_back({bus.Nodes[i].Name,
                             f->Prop
                                 ? DiagramOfSegments(*f->Prop, f->Tseg1 - *f->Prop, f->Phase2, f->ThreeSamples)

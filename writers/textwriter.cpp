@@ -256,13 +256,13 @@ namespace {
 
 // A node's register as the table shows it: the AT91 word, "0x00/0x1C" for an SJA1000's BTR0 and
 // BTR1, "-" for a node given in quanta.
-std::string RegisterText(const BusNode& node, const NodeJudgement& n) {
+std::string RegisterText(const NodeJudgement& n) {
     if (n.Judged)
         return CanBrText(n.Judged->Word);
-    if (node.Registers.empty())
+    if (n.Registers.empty())
         return "-";
     std::string text;
-    for (const RegisterValue& value : node.Registers)
+    for (const RegisterValue& value : n.Registers)
         text += (text.empty() ? "" : "/") + HexText(value.Value, value.HexDigits);
     return text;
 }
@@ -281,7 +281,7 @@ void TextWriter::Write(const NetworkResult& result) {
         const NodeJudgement& n = judged.Nodes[i];
         const std::string name = CutText(node.Name, NameColumns);
         if (!OnTheBus(node)) {
-            cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n), "", "", "", "",
+            cells.push_back({name, std::string(ControllerName(node)), RegisterText(n), "", "", "", "",
                              "", "not judged"});
             continue;
         }
@@ -290,7 +290,7 @@ void TextWriter::Write(const NetworkResult& result) {
             continue;
         }
         const double left = n.WorstPair ? judged.Pairs[*n.WorstPair].Margin.Value() : n.BudgetLeft;
-        cells.push_back({name, std::string(ControllerName(node)), RegisterText(node, n),
+        cells.push_back({name, std::string(ControllerName(node)), RegisterText(n),
                          std::to_string(n.Bit->Quanta), FixedText(n.Bit->SamplePoint * 100, 1),
                          FixedText(*n.Bit->BitRateError * 100, 2),
                          FixedText(n.Bit->ToleranceOnBus->Value() * 100, 2), FixedText(left * 100, 2),
