@@ -241,7 +241,7 @@ TEST(Bus, ANodeAloneGetsRecommendsAnswerForItsInputs) {
                     EXPECT_TRUE(judged.Pairs.empty());
                     // With no pair, the bus works as far as the word's own rules do.
                     if (judged.Works) {
-                        EXPECT_EQ(judged.WorksUpToM, judged.Nodes[0].Judged->LongestBusM());
+                        EXPECT_EQ(judged.WorksUpToM, LongestBusM(judged.Nodes[0].Judged->Properties));
                     }
                 }
 }

@@ -706,7 +706,7 @@ TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
     for (const auto& [word, bus] : cases) {
         SCOPED_TRACE(testing::Message()
                      << std::hex << word << std::dec << " at " << *bus.BitRate << " bit/s");
-        const std::optional<std::uint16_t> longest = WorksUpToM(word, bus);
+        const std::optional<std::uint16_t> longest = WorksUpToM(BitOfCanBr(word, bus.Mck), bus);
         ASSERT_TRUE(longest.has_value());
         EXPECT_FALSE(lengthRuleBreaks(word, bus, *longest));
         if (*longest < 65535) {
@@ -714,8 +714,8 @@ TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
         }
     }
     // Broken at 0 m: no bus at all; without a clock, no answer.
-    EXPECT_EQ(WorksUpToM(0x00043377, {.Mck = 47923200, .BitRate = 500000}), std::nullopt);
-    EXPECT_EQ(WorksUpToM(0x00053255, {.BitRate = 500000}), std::nullopt);
+    EXPECT_EQ(WorksUpToM(BitOfCanBr(0x00043377, 47923200), {.Mck = 47923200, .BitRate = 500000}), std::nullopt);
+    EXPECT_EQ(WorksUpToM(BitOfCanBr(0x00053255, std::nullopt), {.BitRate = 500000}), std::nullopt);
 }
 
 } // namespace

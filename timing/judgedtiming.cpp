@@ -19,12 +19,12 @@ std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest) {
            std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
 }
 
-std::string WorksUpToText(const JudgedTiming& judged, std::optional<std::uint16_t> works,
+std::string WorksUpToText(const BitTimingProperties& bit, std::optional<std::uint16_t> works,
                           std::string_view oscillatorHint) {
-    const BusConditions& bus = judged.Properties.Bus;
+    const BusConditions& bus = bit.Bus;
     std::string text = "works up to " + LengthText(works);
     if (LoopDelaysNs(bus) != 2 * SlowestTransceiverDelayNs)
-        text += AtSlowestTransceiversText(judged.LongestBusAtSlowestM());
+        text += AtSlowestTransceiversText(LongestBusAtSlowestM(bit));
     if (!bus.OscillatorPpm)
         text += ", with an exact oscillator" + std::string(oscillatorHint);
     return text;

@@ -14,15 +14,17 @@ struct JudgedTiming {
     std::uint32_t Word;             // the whole register word, reserved bits included
     BitTimingProperties Properties; // with the bus they were computed for
     Findings Checks;
-
-    // As WorksUpToM says, at the bus's delays and with every node at the slowest transceiver's. A
-    // search judges many configurations and a writer shows few, so they are worked out where they
-    // are shown.
-    std::optional<std::uint16_t> LongestBusM() const { return WorksUpToM(Word, Properties.Bus); }
-    std::optional<std::uint16_t> LongestBusAtSlowestM() const {
-        return WorksUpToM(Word, AtSlowestTransceivers(Properties.Bus));
-    }
 };
+
+// As WorksUpToM says of a bit, at its bus's delays and with every node at the slowest
+// transceiver's. A search judges many configurations and a writer shows few, so they are worked
+// out where they are shown.
+inline std::optional<std::uint16_t> LongestBusM(const BitTimingProperties& bit) {
+    return WorksUpToM(bit.Bit, bit.Bus);
+}
+inline std::optional<std::uint16_t> LongestBusAtSlowestM(const BitTimingProperties& bit) {
+    return WorksUpToM(bit.Bit, AtSlowestTransceivers(bit.Bus));
+}
 
 JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
 
@@ -31,7 +33,7 @@ JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
 // assumes, `oscillatorHint` saying how to state the oscillator where the bus does not. The second
 // length is left out where the delays used are the slowest already.
 // `works` is the LongestBusM a caller has worked out already.
-std::string WorksUpToText(const JudgedTiming& judged, std::optional<std::uint16_t> works,
+std::string WorksUpToText(const BitTimingProperties& bit, std::optional<std::uint16_t> works,
                           std::string_view oscillatorHint);
 
 // " at the delays used; 60 m at 255 ns per node (ISO 11898-2's longest)", or "none" where it

@@ -510,27 +510,28 @@ bool Usable(const Findings& findings) {
     return findings.Count(Severity::Error) == 0 && findings.Count(Severity::Warning) == 0;
 }
 
-std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus) {
-    if (!bus.Mck)
+std::optional<std::uint16_t> WorksUpToM(const BitRecord& bit, const BusConditions& bus) {
+    if (!bit.ClockHz)
         return std::nullopt;
+    const std::uint32_t clock = *bit.ClockHz;
     const auto blocks = [&](std::uint64_t length) {
         BusConditions at = bus;
         at.Dist = static_cast<std::uint16_t>(length);
-        const Properties t = DescribeTiming(word, at);
+        const Properties t = DescribeBit(bit, at);
         return std::any_of(std::begin(LengthRules), std::end(LengthRules),
                            [&](Rule rule) { return DefinitionOf(rule).Broken(t); });
     };
     // The rules read the length only through the quanta the round trip takes, and once broken
     // they stay broken on every longer bus. So they are judged once a count of quanta: on the
     // longest bus whose round trip takes no more.
-    const std::uint32_t cyclesPerQuantum = BitOfCanBr(word, bus.Mck).CyclesPerQuantum;
+    const std::uint32_t cyclesPerQuantum = bit.CyclesPerQuantum;
     if (blocks(0))
         return std::nullopt;
-    for (std::uint64_t quanta = RoundTripQuantaOf(0, bus, *bus.Mck, cyclesPerQuantum);;) {
-        const std::uint64_t works = LongestBusWithin(quanta, bus, *bus.Mck, cyclesPerQuantum);
+    for (std::uint64_t quanta = RoundTripQuantaOf(0, bus, clock, cyclesPerQuantum);;) {
+        const std::uint64_t works = LongestBusWithin(quanta, bus, clock, cyclesPerQuantum);
         if (works >= static_cast<std::uint64_t>(LongestBusLengthM) || blocks(works + 1))
             return static_cast<std::uint16_t>(works);
-        quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, *bus.Mck, cyclesPerQuantum);
+        quanta = RoundTripQuantaOf(static_cast<std::uint16_t>(works + 1), bus, clock, cyclesPerQuantum);
     }
 }
 

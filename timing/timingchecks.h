@@ -100,7 +100,7 @@ std::string FindingSentence(Rule rule, const BitTimingProperties& timing);
 // that depend on the length and keep recommend from it (round-trip, rate, rate-margin and, with
 // an oscillator stated, oscillator), at the tolerance on that length; empty without a clock, or
 // when one of them breaks at 0 m.
-std::optional<std::uint16_t> WorksUpToM(std::uint32_t word, const BusConditions& bus);
+std::optional<std::uint16_t> WorksUpToM(const BitRecord& bit, const BusConditions& bus);
 
 // "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
 std::string TolerancesText(const BitTimingProperties& timing, char32_t decimalSeparator = U'.');

@@ -45,6 +45,6 @@ std::vector<std::string> SummaryLines(const JudgedTiming& judged, char32_t separ
                             ? "Longest bus covered: none, not even the nodes' own delay"
                             : "Longest bus covered: " + std::to_string(*t.MaxDistM) + " m at " + delays);
     if (t.Bus.Mck && t.Bus.Dist)
-        lines.push_back("Bus: " + WorksUpToText(judged, judged.LongestBusM(), ""));
+        lines.push_back("Bus: " + WorksUpToText(judged.Properties, LongestBusM(judged.Properties), ""));
     return lines;
 }

@@ -57,8 +57,8 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         .OptionalInteger("max_dist_m", timing.MaxDistM)
-        .OptionalInteger("works_up_to_m", LongestBusJson(judged.LongestBusM()))
-        .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(judged.LongestBusAtSlowestM()))
+        .OptionalInteger("works_up_to_m", LongestBusJson(LongestBusM(timing)))
+        .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(LongestBusAtSlowestM(timing)))
         .OptionalString("worst", WorstName(judged.Checks))
         .Array("checks", checks);
 }

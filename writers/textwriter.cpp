@@ -69,8 +69,8 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
         out << " (" << DelaysText(bus.NodeDelayNs, bus.CableDelayTenthsNsPerM) << ")";
         // Where phase segment 1 takes the rest of the round trip, how far the bus may go.
         if (t.RoundTripQuanta && t.PropQuanta < *t.RoundTripQuanta)
-            if (const std::optional<std::uint16_t> longest = judged.LongestBusM())
-                out << "; " << WorksUpToText(judged, longest, " (--osc-ppm states yours)");
+            if (const std::optional<std::uint16_t> longest = LongestBusM(t))
+                out << "; " << WorksUpToText(t, longest, " (--osc-ppm states yours)");
         out << '\n';
     }
     if (t.RoundTripNs)
