@@ -21,6 +21,14 @@ const char* ControllerName(Controller controller) {
     return descriptor ? descriptor->Name : "fixed";
 }
 
+const ControllerDescriptor* DescriptorNamed(std::string_view name) {
+    for (const ControllerDescriptor* c :
+         {&At91Descriptor, &Sja1000Descriptor, &BxCanDescriptor, &MCanDescriptor})
+        if (name == c->Name)
+            return c;
+    return nullptr;
+}
+
 std::string FieldName(const ControllerDescriptor& controller, const TimingField& field) {
     const char* title = controller.Words[field.Word].Title;
     return title ? std::string(title) + " " + field.Name : std::string(field.Name);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 enum class Controller { At91, Fixed, Sja1000, BxCan, MCan };
 
@@ -191,6 +192,35 @@ static_assert(LimitsWithinReach(At91Descriptor));
 
 // The descriptor of a named controller; a node given in quanta has none.
 const ControllerDescriptor* DescriptorOf(Controller controller);
+
+// The descriptor the bus file and the outputs name so ("at91", "sja1000", "bxcan", "mcan"); none
+// for another name.
+const ControllerDescriptor* DescriptorNamed(std::string_view name);
+
+// The quanta before the sample point the register holds, least and most, PROP and PHASE1 together
+// where it splits them.
+constexpr unsigned ShortestTseg1(const ControllerDescriptor& c) {
+    return c.Tseg1 ? c.Tseg1->Limit.Min : c.Prop->Limit.Min + c.Phase1->Limit.Min;
+}
+constexpr unsigned LongestTseg1(const ControllerDescriptor& c) {
+    return c.Tseg1 ? c.Tseg1->Limit.Max : c.Prop->Limit.Max + c.Phase1->Limit.Max;
+}
+
+// Phase segment 2 at least the information processing time.
+constexpr unsigned ShortestTseg2(const ControllerDescriptor& c) {
+    return c.Tseg2.Limit.Min > c.InformationProcessing.Min ? c.Tseg2.Limit.Min : c.InformationProcessing.Min;
+}
+
+// The quanta per bit the register's fields allow: the synchronisation quantum, TSEG1 and TSEG2
+// within their limits, and at least ISO 11898-1's 8.
+constexpr CountLimit QuantaLimit(const ControllerDescriptor& c) {
+    const unsigned fewest = At91Limits.SyncQuanta + ShortestTseg1(c) + ShortestTseg2(c);
+    return {fewest > IsoMinQuanta ? fewest : IsoMinQuanta,
+            At91Limits.SyncQuanta + LongestTseg1(c) + c.Tseg2.Limit.Max, c.Tseg2.Limit.Source};
+}
+static_assert(QuantaLimit(At91Descriptor).Min == At91Limits.MinQuanta &&
+              QuantaLimit(At91Descriptor).Max == At91Limits.MaxQuanta);
+static_assert(QuantaLimit(Sja1000Descriptor).Max == 25 && QuantaLimit(MCanDescriptor).Max == 385);
 
 // "BTR1 TSEG1": a field as the findings name it, after its register word where that has a title.
 std::string FieldName(const ControllerDescriptor& controller, const TimingField& field);

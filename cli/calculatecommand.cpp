@@ -11,7 +11,8 @@ int RunCalculate(Invocation& run, const Subcommand& command, bool manual) {
     const OutputFormat format = StartRun(run, command);
     if (manual && !run.Quants)
         throw UsageError("manual needs --quants N");
-    const std::optional<std::uint8_t> quants = manual ? run.Quants : std::nullopt;
+    const std::optional<std::uint8_t> quants =
+        manual ? std::optional(static_cast<std::uint8_t>(*QuantsFor(run, At91Descriptor))) : std::nullopt;
     StartValuesWhereMissing(run.Lists);
     RequireWholeKilobits(run.Lists, command.Name);
     const bool several = run.Lists.Several();

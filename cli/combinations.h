@@ -11,6 +11,9 @@ struct Combinations {
     NumberList Mcks{"--mck", Ranges::Clock};
     NumberList Bauds{"--baud", Ranges::BitRate}; // in bit/s
     NumberList Dists{"--dist", Ranges::Length};
+    // recommend --controller: the clock another controller's prescaler divides, which takes the
+    // place of the main clock.
+    NumberList Clocks{"--clock", Ranges::Clock};
 
     bool Several() const { return Mcks.Several() || Bauds.Several() || Dists.Several(); }
     VaryingInputs Varying() const { return {Mcks.Several(), Dists.Several()}; }

@@ -2,6 +2,7 @@
 // and where the output goes.
 #pragma once
 
+#include "calc/controllers.h"
 #include "cli/combinations.h"
 #include "cli/commandwords.h"
 #include "timing/bittimingproperties.h"
@@ -39,16 +40,17 @@ struct Invocation {
     std::uint32_t CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
     std::optional<std::uint32_t> OscillatorPpm;
 
-    std::optional<std::uint8_t> Quants;               // manual and recommend
-    std::optional<std::uint16_t> SamplePointPermille; // recommend; empty: the target of the bit rate
-    std::size_t Count = DefaultRecommendCount;        // recommend
-    bool Diagram = false;                             // table
-    bool Wide = false;                                // table
-    std::optional<std::filesystem::path> Output;      // with svg and networkd: one file each there
-    std::optional<std::uint32_t> Word;                // decode
-    std::optional<std::string> FromIp;                // decode: a file of `ip -details -json link`, or "-"
-    std::optional<std::string> Interface;             // ip and networkd; empty: not given
-    std::optional<std::string> BusFile;               // network
+    std::optional<std::uint32_t> Quants;                      // manual and recommend: QuantsFor checks it
+    const ControllerDescriptor* Controller = &At91Descriptor; // recommend
+    std::optional<std::uint16_t> SamplePointPermille;         // recommend; empty: the target of the bit rate
+    std::size_t Count = DefaultRecommendCount;                // recommend
+    bool Diagram = false;                                     // table
+    bool Wide = false;                                        // table
+    std::optional<std::filesystem::path> Output;              // with svg and networkd: one file each there
+    std::optional<std::uint32_t> Word;                        // decode
+    std::optional<std::string> FromIp;    // decode: a file of `ip -details -json link`, or "-"
+    std::optional<std::string> Interface; // ip and networkd; empty: not given
+    std::optional<std::string> BusFile;   // network
 
     // The tool's own copies of the owned options: one given there stood before its subcommand, or
     // after a subcommand that does not take it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/at91limits.h"
+#include "calc/controllers.h"
 
 #include <cstdint>
 #include <span>
@@ -21,7 +22,9 @@ constexpr NumberRange Clock{.TypeName = "HZ", .Min = 1, .Max = 4294967295U};
 // In bit/s: 83.333 kbit/s is 83333.
 constexpr NumberRange BitRate{.TypeName = "KBITS", .Min = 1, .Max = 65535000, .Decimals = 3};
 constexpr NumberRange Length{.TypeName = "M", .Min = 0, .Max = 65535};
-constexpr NumberRange Quanta{.TypeName = "N", .Min = At91Limits.MinQuanta, .Max = At91Limits.MaxQuanta};
+// The most quanta of any controller's register: the M_CAN's; each command takes its own of them.
+constexpr NumberRange Quanta{
+    .TypeName = "N", .Min = At91Limits.MinQuanta, .Max = QuantaLimit(MCanDescriptor).Max};
 constexpr NumberRange NodeDelay{.TypeName = "NS", .Min = 0, .Max = 10000};
 constexpr NumberRange CableDelay{.TypeName = "NS_PER_M", .Min = 0, .Max = 1000, .Decimals = 1};
 constexpr NumberRange OscillatorPpm{.TypeName = "PPM", .Min = 0, .Max = 100000};

@@ -65,13 +65,51 @@ void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wante
             "the node's oscillator deviation in ppm");
 }
 
+// Any count in the number syntax: the range is the controller's, which QuantsFor checks once the
+// command and its controller are known.
+constexpr NumberRange AnyQuanta{.TypeName = "N", .Min = 0, .Max = 4294967295U};
+
 const OwnedOption QuantsOption{
     "--quants", Ranges::Quanta.TypeName, [](CLI::App& app, Invocation& run) {
-        return AddNumberOption(
-            app, "--quants", Ranges::Quanta,
-            [&run](std::uint32_t quants) { run.Quants = static_cast<std::uint8_t>(quants); },
-            "time quanta per bit (manual: required)");
+        return app
+            .add_option_function<std::string>(
+                "--quants",
+                [&run](const std::string& text) { run.Quants = ParseIn(AnyQuanta, "--quants", text); },
+                "quanta per bit, to 25 but mcan's (manual: required)")
+            ->type_name(Ranges::Quanta.TypeName)
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    ParseIn(AnyQuanta, "--quants", text);
+                    return std::string();
+                },
+                RangeText(Ranges::Quanta)));
     }};
+
+std::optional<unsigned> QuantsFor(const Invocation& run, const ControllerDescriptor& controller) {
+    const CountLimit limit = QuantaLimit(controller);
+    if (run.Quants && (*run.Quants < limit.Min || *run.Quants > limit.Max))
+        throw UsageError(
+            "--quants (=" + std::to_string(*run.Quants) + ") must be in " + std::to_string(limit.Min) + ".." +
+            std::to_string(limit.Max) +
+            (controller.Kind == Controller::At91 ? "" : " for the " + std::string(controller.Title)));
+    return run.Quants;
+}
+
+const OwnedOption ControllerOption{
+    "--controller", "NAME", [](CLI::App& app, Invocation& run) {
+        return app
+            .add_option_function<std::string>(
+                "--controller", [&run](const std::string& name) { run.Controller = DescriptorNamed(name); },
+                "whose register: at91, sja1000, bxcan or mcan")
+            ->type_name("NAME")
+            ->default_str("at91")
+            ->check(CLI::IsMember({"at91", "sja1000", "bxcan", "mcan"}));
+    }};
+
+const OwnedOption ClockOption{"--clock", Ranges::Clock.TypeName, [](CLI::App& app, Invocation& run) {
+                                  return AddListOption(app, "--clock", run.Lists.Clocks,
+                                                       "the clock its prescaler divides, Hz (not at91)");
+                              }};
 
 const OwnedOption SamplePointOption{
     "--sample-point", Ranges::SamplePoint.TypeName, [](CLI::App& app, Invocation& run) {

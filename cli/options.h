@@ -28,6 +28,8 @@ struct OwnedOption {
 };
 
 extern const OwnedOption QuantsOption;      // manual and recommend
+extern const OwnedOption ControllerOption;  // recommend
+extern const OwnedOption ClockOption;       // recommend, with another controller than the AT91
 extern const OwnedOption SamplePointOption; // recommend
 extern const OwnedOption CountOption;       // recommend
 extern const OwnedOption OutputOption;      // manual, recommend and decode
@@ -35,3 +37,6 @@ extern const OwnedOption DiagramOption;     // table
 extern const OwnedOption WideOption;        // table
 extern const OwnedOption InterfaceOption;   // auto, manual, recommend and decode, for ip and networkd
 extern const OwnedOption FromIpOption;      // decode
+
+// --quants within the quanta the controller's register allows; a UsageError names the range.
+std::optional<unsigned> QuantsFor(const Invocation& run, const ControllerDescriptor& controller);

@@ -24,8 +24,13 @@ BitDiagram DiagramOfTseg1(unsigned tseg1, unsigned phase2, bool sampledThrice) {
     return d;
 }
 
+BitDiagram DiagramOfRecord(const BitRecord& bit) {
+    return bit.Prop ? DiagramOfSegments(*bit.Prop, bit.Tseg1 - *bit.Prop, bit.Phase2, bit.ThreeSamples)
+                    : DiagramOfTseg1(bit.Tseg1, bit.Phase2, bit.ThreeSamples);
+}
+
 BitDiagram DiagramOf(const BitTimingProperties& t) {
-    BitDiagram d = DiagramOfSegments(t.PropQuanta, t.Phase1Quanta, t.Phase2Quanta, t.Fields.Smp);
+    BitDiagram d = DiagramOfRecord(t.Bit);
     d.QuantumNs = t.QuantumNs;
     if (t.QuantumNs && t.RoundTripNs && t.PropSegmentNs) {
         const double spare = *t.PropSegmentNs - *t.RoundTripNs;

@@ -42,3 +42,6 @@ BitDiagram DiagramOfSegments(unsigned prop, unsigned phase1, unsigned phase2, bo
 
 // The same for a controller with one TSEG1 field in place of PROP and PHASE1.
 BitDiagram DiagramOfTseg1(unsigned tseg1, unsigned phase2, bool sampledThrice = false);
+
+// A bit record's segments, split as its register splits them; without a clock, nor a round trip.
+BitDiagram DiagramOfRecord(const BitRecord& bit);

@@ -33,8 +33,8 @@ std::string CombinationSetting(const Combination& combination) {
            std::to_string(combination.Dist) + " m";
 }
 
-std::string DefineName(const Combination& combination, VaryingInputs varying) {
-    std::string name = "CAN_BR_" + RateName(combination.BitRate, true);
+std::string DefineName(const Combination& combination, VaryingInputs varying, std::string_view registerName) {
+    std::string name = std::string(registerName) + "_" + RateName(combination.BitRate, true);
     if (varying.Clock)
         name += "_" + std::to_string(combination.Mck) + "HZ";
     if (varying.Length)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The window's bit rate is in kbit/s, the tool's in bit/s.
 constexpr std::uint32_t BitsPerKilobit = 1000;
@@ -37,8 +38,9 @@ std::string CombinationSetting(const Combination& combination);
 
 // A #define name that stays unique across the combinations: CAN_BR_500KBPS, or CAN_BR_83333BPS
 // for a rate that is not a whole number of kbit/s; the clock and the length join the bit rate
-// when they vary.
-std::string DefineName(const Combination& combination, VaryingInputs varying);
+// when they vary. Another controller's register words take their own names: BTR0_500KBPS.
+std::string DefineName(const Combination& combination, VaryingInputs varying,
+                       std::string_view registerName = "CAN_BR");
 
 // The file name of a picture, without extension: "can_br_48000000hz_500kbps_20m" of a
 // combination, "can_br_0x00053255_48000000hz" of a word at its clock, "can_br_0x00053255" of a

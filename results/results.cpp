@@ -1,6 +1,7 @@
 #include "results/results.h"
 
 #include "results/failureadvice.h"
+#include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/samplepointtarget.h"
 
@@ -92,6 +93,18 @@ RecommendResult RecommendFor(const Combination& combination, const RecommendRequ
         result.Closest = ClosestCandidate(request);
         result.Blocked = WhyNothingQualifies(request, *result.Closest);
     }
+    return result;
+}
+
+RegisterRecommendResult RecommendRegisterFor(const Combination& combination, const RegisterRequest& request,
+                                             std::size_t count) {
+    RegisterRecommendResult result{combination, request, RecommendRegister(request, count), "", false};
+    result.Failed = result.Ranked.empty();
+    if (result.Failed)
+        result.Blocked = "No split of the " + std::string(request.Controller->Title) + "'s register at " +
+                         std::to_string(request.ClockHz) + " Hz keeps every rule at " +
+                         KilobitsText(combination.BitRate) + " kbit/s on " +
+                         std::to_string(combination.Dist) + " m.";
     return result;
 }
 

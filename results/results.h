@@ -9,6 +9,7 @@
 #include "results/combination.h"
 #include "timing/judgedtiming.h"
 #include "timing/recommend.h"
+#include "timing/registersearch.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,16 @@ struct RecommendResult {
     bool Failed;
 };
 
+// recommend --controller: the best registers of a named controller for one combination, whose
+// clock is the one that register's prescaler divides.
+struct RegisterRecommendResult {
+    Combination Input;
+    RegisterRequest Request;
+    std::vector<RegisterChoice> Ranked; // the best, in rank order; empty when nothing qualifies
+    std::string Blocked;                // then why, as a sentence
+    bool Failed;
+};
+
 // decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
     JudgedTiming Judged;
@@ -95,6 +106,9 @@ CalculatedResult JudgeCalculation(const Combination& combination, std::optional<
 TableResult Tabulate(const Combination& combination, const BusConditions& checked, bool strict);
 
 // The best configurations for `request`, as many as `best` holds, which keeps them.
+RegisterRecommendResult RecommendRegisterFor(const Combination& combination, const RegisterRequest& request,
+                                             std::size_t count);
+
 RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
                              std::span<Candidate> best);
 

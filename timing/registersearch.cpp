@@ -17,27 +17,12 @@ template <typename Visit> void ForEachCount(const TimingField& field, Visit visi
             visit(count);
 }
 
-unsigned ShortestTseg1(const ControllerDescriptor& c) {
-    return c.Tseg1 ? c.Tseg1->Limit.Min : c.Prop->Limit.Min + c.Phase1->Limit.Min;
-}
-
-unsigned LongestTseg1(const ControllerDescriptor& c) {
-    return c.Tseg1 ? c.Tseg1->Limit.Max : c.Prop->Limit.Max + c.Phase1->Limit.Max;
-}
-
-// Phase segment 2 at least the information processing time.
-unsigned ShortestTseg2(const ControllerDescriptor& c) {
-    return std::max(c.Tseg2.Limit.Min, c.InformationProcessing.Min);
-}
-
 // Calls visit(quanta) for each quanta count of `cyclesPerQuantum` cycles whose bit lies within the
 // search bound of the nominal rate: beyond it no tolerance reaches (timing/configurationsearch.h).
 template <typename Visit>
 void ForEachQuantaNear(const RegisterRequest& request, std::uint32_t cyclesPerQuantum, Visit visit) {
-    const ControllerDescriptor& c = *request.Controller;
-    const unsigned fewest =
-                       std::max(IsoMinQuanta, At91Limits.SyncQuanta + ShortestTseg1(c) + ShortestTseg2(c)),
-                   most = At91Limits.SyncQuanta + LongestTseg1(c) + c.Tseg2.Limit.Max;
+    const CountLimit quanta = QuantaLimit(*request.Controller);
+    const unsigned fewest = quanta.Min, most = quanta.Max;
     const double ideal =
         static_cast<double>(request.ClockHz) / (static_cast<double>(*request.Bus.BitRate) * cyclesPerQuantum);
     const double bound = 1.0 / SearchBoundDenominator;

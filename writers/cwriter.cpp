@@ -1,10 +1,9 @@
 #include "writers/cwriter.h"
 
+#include "text/identifiertext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
-
-#include <cctype>
 
 namespace {
 
@@ -66,18 +65,37 @@ void CWriter::Write(const RecommendResult& result) {
 
 namespace {
 
-// "BTR0_BRIDGE": the register word's name, then the node's, in capitals, every other character '_'.
+// "BTR0_BRIDGE": the register word's name, then the node's.
 std::string NodeDefineName(const ControllerDescriptor& controller, std::size_t word,
                            const std::string& node) {
-    std::string name;
-    for (const char c : std::string(controller.Words[word].Name) + "_" + node)
-        name += std::isalnum(static_cast<unsigned char>(c))
-                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                    : '_';
-    return name;
+    return IdentifierText(std::string(controller.Words[word].Name) + "_" + node);
 }
 
 } // namespace
+
+void CWriter::Write(const RegisterRecommendResult& result) {
+    const ControllerDescriptor& controller = *result.Request.Controller;
+    const std::string setting = CombinationSetting(result.Input);
+    const auto name = [&](std::size_t word) {
+        return DefineName(result.Input, Settings.Varying, IdentifierText(controller.Words[word].Name));
+    };
+    if (result.Ranked.empty()) {
+        WriteNoDefine(Io.Out, name(0), std::string(NothingQualifiesText), setting);
+        Io.Out << "/* " << result.Blocked << " */\n";
+        return;
+    }
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+        const RegisterChoice& choice = result.Ranked[i];
+        const BitTimingProperties& p = choice.Properties;
+        for (const Rule rule : choice.Checks)
+            Io.Out << "/* " << FindingLine(rule, p) << " */\n";
+        for (std::size_t w = 0; w < controller.WordCount; ++w)
+            WriteDefine(Io.Out, name(w) + (i > 0 ? "_" + std::to_string(i + 1) : ""),
+                        HexText(choice.Words[w], controller.Words[w].HexDigits), p, setting,
+                        "tolerance " + TolerancesText(p) + ", bit-rate error " +
+                            PercentText(*p.BitRateError, 2));
+    }
+}
 
 void CWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;

@@ -9,6 +9,7 @@ class CWriter : public ResultWriter {
 
     void Write(const CalculatedResult& result) override;
     void Write(const RecommendResult& result) override;
+    void Write(const RegisterRecommendResult& result) override;
     void Write(const NetworkResult& result) override;
 
   private:

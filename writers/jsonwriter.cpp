@@ -25,28 +25,18 @@ std::optional<std::string_view> WorstName(const Findings& findings) {
     return worst ? std::optional(SeverityName(*worst)) : std::nullopt;
 }
 
-// quants, the register fields, can_br, the properties (null where the bus leaves them unknown),
-// max_dist_m, works_up_to_m, the worst severity and the checks array of {id, severity, message}.
-JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
-    const BitTimingProperties& timing = judged.Properties;
+// The properties (null where the bus leaves them unknown), max_dist_m, works_up_to_m, the worst
+// severity and the checks array of {id, severity, message}: what follows a register's own keys.
+JsonObject& AddBitFacts(JsonObject& json, const BitTimingProperties& timing, const Findings& findings) {
     JsonArray checks;
-    for (const Rule rule : judged.Checks) {
+    for (const Rule rule : findings) {
         const RuleInfo info = InfoOf(rule);
         checks.Object(JsonObject()
                           .String("id", info.Id)
                           .String("severity", SeverityName(info.Level))
                           .String("message", FindingSentence(rule, timing)));
     }
-    const CanBrFields& f = timing.Fields;
-    return json.Integer("quants", timing.Quanta)
-        .Integer("brp", f.Brp)
-        .Integer("prop", f.Prop)
-        .Integer("phase1", f.Phase1)
-        .Integer("phase2", f.Phase2)
-        .Integer("sjw", f.Sjw)
-        .Integer("smp", f.Smp ? 1 : 0)
-        .String("can_br", CanBrText(judged.Word))
-        .Double("sample_point", timing.SamplePoint)
+    return json.Double("sample_point", timing.SamplePoint)
         .Double("tolerance", timing.Tolerance.Value())
         .OptionalDouble("tolerance_on_bus", ValueOf(timing.ToleranceOnBus))
         .OptionalDouble("tq_ns", timing.QuantumNs)
@@ -59,8 +49,41 @@ JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
         .OptionalInteger("max_dist_m", timing.MaxDistM)
         .OptionalInteger("works_up_to_m", LongestBusJson(LongestBusM(timing)))
         .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(LongestBusAtSlowestM(timing)))
-        .OptionalString("worst", WorstName(judged.Checks))
+        .OptionalString("worst", WorstName(findings))
         .Array("checks", checks);
+}
+
+// quants, the register fields, can_br, then the bit's facts.
+JsonObject& AddTiming(JsonObject& json, const JudgedTiming& judged) {
+    const CanBrFields& f = judged.Properties.Fields;
+    json.Integer("quants", judged.Properties.Quanta)
+        .Integer("brp", f.Brp)
+        .Integer("prop", f.Prop)
+        .Integer("phase1", f.Phase1)
+        .Integer("phase2", f.Phase2)
+        .Integer("sjw", f.Sjw)
+        .Integer("smp", f.Smp ? 1 : 0)
+        .String("can_br", CanBrText(judged.Word));
+    return AddBitFacts(json, judged.Properties, judged.Checks);
+}
+
+// {"btr0": 64, "btr1": 28}: a named controller's register words by their names.
+JsonObject RegistersJson(const ControllerDescriptor& controller, const RegisterWords& words) {
+    JsonObject registers;
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        registers.Integer(controller.Words[w].Name, words[w]);
+    return registers;
+}
+
+// What a bit counts, whatever controller sets it: TSEG1, the PROP of it where the register has
+// one, phase segment 2, SJW in quanta and the clock's cycles per quantum.
+JsonObject SegmentsJson(const BitRecord& bit) {
+    return JsonObject()
+        .Integer("tseg1", bit.Tseg1)
+        .OptionalInteger("prop", bit.Prop)
+        .Integer("phase2", bit.Phase2)
+        .Integer("sjw", bit.Sjw)
+        .Integer("cycles_per_quantum", bit.CyclesPerQuantum);
 }
 
 // error and error_percent: the calculation's own time-quantum error.
@@ -128,6 +151,32 @@ void JsonWriter::Write(const RecommendResult& result) {
     Io.Out << json.Text() << '\n';
 }
 
+void JsonWriter::Write(const RegisterRecommendResult& result) {
+    const ControllerDescriptor& controller = *result.Request.Controller;
+    JsonObject json;
+    json.OptionalInteger("mck", std::nullopt) // an AT91's main clock; this register counts clock_hz
+        .String("controller", controller.Name)
+        .Integer("clock_hz", result.Input.Mck)
+        .Double("baud", KilobitsJson(result.Input.BitRate))
+        .Integer("dist", result.Input.Dist)
+        .Boolean("ok", !result.Ranked.empty())
+        .Double("target_sample_point", result.Request.SamplePointPermille / 1000.0)
+        .Integer("node_delay_ns", result.Request.Bus.NodeDelayNs);
+    JsonArray recommendations;
+    for (const RegisterChoice& choice : result.Ranked) {
+        JsonObject timing;
+        timing.Integer("quants", choice.Properties.Quanta)
+            .Object("registers", RegistersJson(controller, choice.Words))
+            .Object("segments", SegmentsJson(choice.Properties.Bit));
+        recommendations.Object(AddBitFacts(timing, choice.Properties, choice.Checks));
+    }
+    json.Array("recommendations", recommendations);
+    if (result.Ranked.empty())
+        json.String("reason", result.Blocked);
+    json.OptionalString("automatic", std::nullopt); // the window computes the AT91's register only
+    Io.Out << json.Text() << '\n';
+}
+
 void JsonWriter::Write(const DecodeResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     JsonObject json;
@@ -174,12 +223,7 @@ void JsonWriter::Write(const NetworkResult& result) {
             json.Object("registers", registers);
         }
         if (n.Bit) {
-            json.Object("segments", JsonObject()
-                                        .Integer("tseg1", n.Bit->Bit.Tseg1)
-                                        .OptionalInteger("prop", n.Bit->Bit.Prop)
-                                        .Integer("phase2", n.Bit->Bit.Phase2)
-                                        .Integer("sjw", n.Bit->Bit.Sjw)
-                                        .Integer("cycles_per_quantum", n.Bit->Bit.CyclesPerQuantum));
+            json.Object("segments", SegmentsJson(n.Bit->Bit));
             json.Integer("quanta", n.Bit->Quanta)
                 .Double("sample_point", n.Bit->SamplePoint)
                 .Double("bitrate_error", *n.Bit->BitRateError)

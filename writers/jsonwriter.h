@@ -11,6 +11,7 @@ class JsonWriter : public ResultWriter {
     void Write(const CalculatedResult& result) override;
     void Write(const TableResult& result) override;
     void Write(const RecommendResult& result) override;
+    void Write(const RegisterRecommendResult& result) override;
     void Write(const NetworkResult& result) override;
     void Write(const DecodeResult& result) override;
 

@@ -18,6 +18,7 @@ void ResultWriter::Heading(const std::string&, bool) {}
 void ResultWriter::Write(const CalculatedResult&) { NotOffered(); }
 void ResultWriter::Write(const TableResult&) { NotOffered(); }
 void ResultWriter::Write(const RecommendResult&) { NotOffered(); }
+void ResultWriter::Write(const RegisterRecommendResult&) { NotOffered(); }
 void ResultWriter::Write(const DecodeResult&) { NotOffered(); }
 void ResultWriter::Write(const NetworkResult&) { NotOffered(); }
 

@@ -24,6 +24,7 @@ class ResultWriter {
     virtual void Write(const CalculatedResult& result);
     virtual void Write(const TableResult& result);
     virtual void Write(const RecommendResult& result);
+    virtual void Write(const RegisterRecommendResult& result);
     virtual void Write(const DecodeResult& result);
     virtual void Write(const NetworkResult& result);
 

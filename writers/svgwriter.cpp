@@ -77,10 +77,7 @@ void SvgWriter::Write(const NetworkResult& result) {
         } else if (const std::optional<BitRecord> f =
                        n.Bit ? std::optional(n.Bit->Bit) : bus.Nodes[i].Fixed) {
             // chosen or given, and a node off the bus as its register sets it
-            bits.push_back({bus.Nodes[i].Name,
-                            f->Prop
-                                ? DiagramOfSegments(*f->Prop, f->Tseg1 - *f->Prop, f->Phase2, f->ThreeSamples)
-                                : DiagramOfTseg1(f->Tseg1, f->Phase2, f->ThreeSamples)});
+            bits.push_back({bus.Nodes[i].Name, DiagramOfRecord(*f)});
         }
         if (n.Bit)
             roundTripNs = std::max(roundTripNs, *n.Bit->RoundTripNs);

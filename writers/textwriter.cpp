@@ -3,6 +3,7 @@
 #include "diagram/bitdiagram.h"
 #include "diagram/textdiagram.h"
 #include "text/fixedtext.h"
+#include "text/identifiertext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
@@ -34,22 +35,12 @@ std::string BudgetText(const BitTimingProperties& t) {
     return text;
 }
 
-// The fields, quanta, sample point and tolerance; with a clock also the quantum, bit rate and
-// propagation segment; with a nominal rate the rate error; with a length the round trip. Then the
-// bit drawn, and one line a finding: "error: brp: BRP is 0; ...".
-void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
-    const BitTimingProperties& t = judged.Properties;
+// The quanta, sample point and tolerance; with a clock also the quantum, bit rate and propagation
+// segment; with a nominal rate the rate error; with a length the round trip. Then the bit drawn,
+// and one line a finding: "error: brp: BRP is 0; ...". What follows a register's own lines.
+void WriteBitFacts(const BitTimingProperties& t, const Findings& checks, std::ostream& out) {
     const BusConditions& bus = t.Bus;
-    const CanBrFields& f = t.Fields;
-    out << "CAN_BR: " << CanBrText(judged.Word) << '\n'
-        << "BRP: " << unsigned{f.Brp} << " ("
-        << Count(t.Bit.CyclesPerQuantum, "main-clock cycle", "main-clock cycles") << " per quantum)\n"
-        << "PROPAG: " << Quanta(f.Prop) << '\n'
-        << "PHASE1: " << Quanta(f.Phase1) << '\n'
-        << "PHASE2: " << Quanta(f.Phase2) << '\n'
-        << "SJW: " << Quanta(f.Sjw) << '\n'
-        << "SMP: " << (f.Smp ? "1 (sampled three times)" : "0 (sampled once)") << '\n'
-        << "Quanta per bit: " << t.Quanta << '\n';
+    out << "Quanta per bit: " << t.Quanta << '\n';
     if (t.QuantumNs)
         out << "Time quantum: " << FixedText(*t.QuantumNs, 2) << " ns\n"
             << "Bit rate: " << FixedText(*t.BitRate, 1) << " bit/s\n";
@@ -76,8 +67,44 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
     if (t.RoundTripNs)
         out << "Round trip: " << NanosecondsText(*t.RoundTripNs) << " on " << *bus.Dist << " m\n";
     out << TextDiagram(DiagramOf(t));
-    for (const Rule rule : judged.Checks)
+    for (const Rule rule : checks)
         out << FindingLine(rule, t) << '\n';
+}
+
+// The AT91 word and its fields, then the bit's facts.
+void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
+    const BitTimingProperties& t = judged.Properties;
+    const CanBrFields& f = t.Fields;
+    out << "CAN_BR: " << CanBrText(judged.Word) << '\n'
+        << "BRP: " << unsigned{f.Brp} << " ("
+        << Count(t.Bit.CyclesPerQuantum, "main-clock cycle", "main-clock cycles") << " per quantum)\n"
+        << "PROPAG: " << Quanta(f.Prop) << '\n'
+        << "PHASE1: " << Quanta(f.Phase1) << '\n'
+        << "PHASE2: " << Quanta(f.Phase2) << '\n'
+        << "SJW: " << Quanta(f.Sjw) << '\n'
+        << "SMP: " << (f.Smp ? "1 (sampled three times)" : "0 (sampled once)") << '\n';
+    WriteBitFacts(t, judged.Checks, out);
+}
+
+// A named controller's register words ("BTR0: 0x40"), each timing field with what it counts as
+// the findings name it ("BTR1 TSEG1: 12 (13 quanta)"), then the bit's facts.
+void WriteRegister(const ControllerDescriptor& controller, const RegisterChoice& choice, std::ostream& out) {
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        out << IdentifierText(controller.Words[w].Name) << ": "
+            << HexText(choice.Words[w], controller.Words[w].HexDigits) << '\n';
+    const auto field = [&](const TimingField& f, const std::string& counts) {
+        out << FieldName(controller, f) << ": " << f.Bits.Get(choice.Words[f.Word]) << " (" << counts
+            << ")\n";
+    };
+    const auto quanta = [&](const TimingField& f) { field(f, QuantaText(f.CountOf(choice.Words))); };
+    field(controller.Prescaler,
+          Count(controller.Prescaler.CountOf(choice.Words), "clock cycle", "clock cycles") + " per quantum");
+    for (const std::optional<TimingField>& f : {controller.Prop, controller.Phase1, controller.Tseg1})
+        if (f)
+            quanta(*f);
+    quanta(controller.Tseg2);
+    quanta(controller.Sjw);
+    WriteBitFacts(choice.Properties, choice.Checks, out);
 }
 
 // How a recommendation differs from the window's answer, in what the ranking weighs, and what the
@@ -238,6 +265,18 @@ void TextWriter::Write(const TableResult& result) {
         Io.Out << TableDiagrams(result);
 }
 
+void TextWriter::Write(const RegisterRecommendResult& result) {
+    if (result.Ranked.empty()) {
+        Io.Out << SentenceStart(NothingQualifiesText) << ". " << result.Blocked << '\n';
+        return;
+    }
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+        if (result.Ranked.size() > 1)
+            Io.Out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
+        WriteRegister(*result.Request.Controller, result.Ranked[i], Io.Out); // notes only
+    }
+}
+
 void TextWriter::Write(const RecommendResult& result) {
     if (result.Closest) {
         Io.Out << SentenceStart(NothingQualifiesText) << ". " << result.Blocked << " The closest:\n";
@@ -281,8 +320,8 @@ void TextWriter::Write(const NetworkResult& result) {
         const NodeJudgement& n = judged.Nodes[i];
         const std::string name = CutText(node.Name, NameColumns);
         if (!OnTheBus(node)) {
-            cells.push_back({name, std::string(ControllerName(node)), RegisterText(n), "", "", "", "",
-                             "", "not judged"});
+            cells.push_back(
+                {name, std::string(ControllerName(node)), RegisterText(n), "", "", "", "", "", "not judged"});
             continue;
         }
         if (!n.Bit) {
