@@ -1,9 +1,12 @@
 #include "bus/busrules.h"
 
 #include "text/fixedtext.h"
+#include "text/identifiertext.h"
 #include "text/quantitytext.h"
+#include "text/report.h"
 #include "text/timingphrases.h"
 #include "timing/recommend.h"
+#include "timing/registersearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -74,7 +77,46 @@ const KeptRecommended* KeptOf(const BusView& v, std::size_t i) {
     return nullptr;
 }
 
-const std::array<BusRuleDefinition, 5> Rules = {{
+// A register given with an error of its bit's own, at a known clock: one a fix can replace.
+bool GivenAndWrong(const BusView& v, std::size_t i) {
+    const NodeJudgement& n = v.Node(i);
+    const BusNode& node = v.Bus.Nodes[i];
+    return n.Bit && !n.Chosen && RegisterOf(node) && ClockOf(node) &&
+           CheckTiming(*n.Bit).Count(Severity::Error) > 0;
+}
+
+// "BTR0 0x40 BTR1 0x1C": a register's words as one pastes them.
+std::string WordsText(const ControllerDescriptor& controller, const RegisterWords& words) {
+    std::string text;
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        text += (w == 0 ? "" : " ") + IdentifierText(controller.Words[w].Name) + " " +
+                HexText(words[w], controller.Words[w].HexDigits);
+    return text;
+}
+
+// What recommend would choose for the node's register at its clock on this bus, or that none
+// qualifies there.
+std::string WouldWorkSentence(const BusView& v, std::size_t i) {
+    const BusNode& node = v.Bus.Nodes[i];
+    const ControllerDescriptor& controller = *RegisterOf(node);
+    const std::uint32_t clock = *ClockOf(node);
+    const std::string at = " at its " + std::to_string(clock) + " Hz clock"; // " at its 16000000 Hz clock"
+    const std::vector<RegisterChoice> best = RecommendRegister(
+        {&controller, clock, ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)}, 1);
+    if (best.empty())
+        return v.Name(i) + ": no value of its register keeps every rule" + at + " at " +
+               KilobitsText(v.Bus.BitRate) + " kbit/s on " + std::to_string(v.Bus.LengthM) + " m.";
+    const BitTimingProperties& bit = best.front().Properties;
+    const std::string rate = bit.Error->Difference == 0
+                                 ? " exactly"
+                                 : std::string(" with a ") + (*bit.BitRateError > 0 ? "+" : "") +
+                                       PercentText(*bit.BitRateError, 2) + " bit-rate error";
+    return v.Name(i) + ":" + at + " " + WordsText(controller, best.front().Words) +
+           " keeps its own rules: " + KilobitsText(v.Bus.BitRate) + " kbit/s" + rate + " at " +
+           PercentText(bit.SamplePoint, 1) + ", recommend's choice for the node on this bus.";
+}
+
+const std::array<BusRuleDefinition, 6> Rules = {{
     {"no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit && OnTheBus(v.Bus.Nodes[i]); },
      [](const BusView& v, std::size_t i) {
@@ -104,6 +146,8 @@ const std::array<BusRuleDefinition, 5> Rules = {{
                 std::to_string(KeptOf(v, i)->OscillatorRoomPpm) +
                 " ppm or less. It keeps recommend's answer for its own inputs (CAN 2.0 / ISO 11898-1).";
      }},
+    // A fix one paste away, beside what the register breaks.
+    {"would-work", Severity::Note, Scope::Node, GivenAndWrong, WouldWorkSentence},
     // CAN 2.0 / ISO 11898-1: the receiver follows the transmitter while their clocks differ by no
     // more than twice its tolerance. A receiver whose round trip leaves it none says so once.
     {"pair", Severity::Error, Scope::Pair,

@@ -300,6 +300,56 @@ TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
     EXPECT_EQ(result.Err, "");
 }
 
+// Another controller's register, in its own form: the issue's hand-computed SJA1000 at 16 MHz.
+TEST(Recommend, AnotherControllersRegisterInItsOwnForm) {
+    const ProcessResult text =
+        Tool({"recommend", "--controller", "sja1000", "--clock", "16000000", "--baud", "500"});
+    EXPECT_EQ(text.ExitStatus, 0);
+    const std::vector<std::string> lines = Lines(text.Out);
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "BTR0: 0x40", "BTR1: 0x1C", "BTR0 BRP: 0 (2 clock cycles per quantum)",
+                        "BTR1 TSEG1: 12 (13 quanta)", "BTR1 TSEG2: 1 (2 quanta)", "BTR0 SJW: 1 (2 quanta)",
+                        "Quanta per bit: 16", "Time quantum: 125.00 ns", "Bit rate: 500000.0 bit/s"}));
+    // The bit drawn as the register splits it: TSEG1 in one.
+    EXPECT_NE(text.Out.find("|S|T T T T T T T T T T T T T|2 2|  16 tq of 125.00 ns"), std::string::npos)
+        << text.Out;
+
+    const ProcessResult json =
+        Tool({"recommend", "--controller", "mcan", "--clock", "40000000", "--baud", "500", "--json"});
+    EXPECT_EQ(
+        json.Out.rfind(R"({"mck":null,"controller":"mcan","clock_hz":40000000,"baud":500,"dist":20,)"
+                       R"("ok":true,"target_sample_point":0.875,"node_delay_ns":80,)"
+                       R"("recommendations":[{"quants":80,"registers":{"nbtp":302007305},)"
+                       R"("segments":{"tseg1":69,"prop":null,"phase2":10,"sjw":10,"cycles_per_quantum":1},)"
+                       R"("sample_point":0.875,)",
+                       0),
+        0U)
+        << json.Out;
+    EXPECT_NE(json.Out.find(R"("automatic":null})"), std::string::npos) << json.Out;
+
+    const std::vector<std::string> c = Lines(Tool({"recommend", "--controller", "sja1000", "--clock",
+                                                   "16000000", "--baud", "500,250", "--format", "c"})
+                                                 .Out);
+    ASSERT_EQ(c.size(), 4U);
+    EXPECT_EQ(
+        c[0].rfind(
+            "#define BTR0_500KBPS 0x40u /* 16000000 Hz, 500 kbit/s, 20 m: 16 quanta, sample point 87.5 %", 0),
+        0U)
+        << c[0];
+    EXPECT_EQ(c[1].rfind("#define BTR1_500KBPS 0x1Cu /* ", 0), 0U) << c[1];
+    EXPECT_EQ(c[2].rfind("#define BTR0_250KBPS 0x41u /* ", 0), 0U) << c[2];
+}
+
+TEST(Recommend, AnotherControllerWithNothingThatQualifiesSaysSoAndFails) {
+    const ProcessResult result = Tool(
+        {"recommend", "--controller", "sja1000", "--clock", "16000000", "--baud", "1000", "--dist", "200"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out,
+              "No configuration passes every check. No split of the SJA1000's register at 16000000 "
+              "Hz keeps every rule at 1000 kbit/s on 200 m.\n");
+}
+
 TEST(Recommend, EveryFormatAndTheBestFew) {
     const ProcessResult c =
         Tool({"recommend", "--mck", "48000000", "--baud", "500", "--format", "c", "--count", "2"});
@@ -1253,6 +1303,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--json", "--format", "c"},
                   "at91canbr: --json and --format c contradict each other"},
         UsageCase{"TableInC", {"table", "--format", "c"}, "at91canbr: table has no c format"},
+        UsageCase{"ClockWithTheAt91",
+                  {"recommend", "--clock", "16000000"},
+                  "at91canbr: --clock is another controller's clock; the AT91's main clock is --mck"},
+        UsageCase{
+            "MckWithAnotherController",
+            {"recommend", "--controller", "sja1000", "--mck", "16000000"},
+            "at91canbr: --mck is the AT91's main clock; --controller sja1000 takes its clock as --clock HZ"},
+        UsageCase{"AnotherControllerWithoutItsClock",
+                  {"recommend", "--controller", "bxcan"},
+                  "at91canbr: --controller bxcan needs --clock HZ, the clock its prescaler divides"},
+        UsageCase{"AnotherControllerDrawn",
+                  {"recommend", "--controller", "mcan", "--clock", "40000000", "--format", "svg"},
+                  "at91canbr: --controller mcan writes text, json or c, not svg"},
+        UsageCase{"MoreQuantaThanTheSja1000Holds",
+                  {"recommend", "--controller", "sja1000", "--clock", "16000000", "--quants", "26"},
+                  "at91canbr: --quants (=26) must be in 8..25 for the SJA1000"},
+        UsageCase{"MoreQuantaThanTheMCanHolds",
+                  {"recommend", "--controller", "mcan", "--clock", "40000000", "--quants", "386"},
+                  "at91canbr: --quants (=386) must be in 8..385 for the M_CAN"},
+        UsageCase{"MoreQuantaThanTheAt91Holds",
+                  {"recommend", "--quants", "80"},
+                  "at91canbr: --quants (=80) must be in 8..25"},
         UsageCase{"DecodeWithSeveralBitRates",
                   {"decode", "0", "--baud", "500,250"},
                   "at91canbr: decode takes one --baud"}),

@@ -72,6 +72,33 @@ TEST(BusFile, ANamedControllerWithoutItsRegisterIsFree) {
     }
 }
 
+// A given register with an error of its own names the value that keeps its rules at its clock,
+// in its controller's form; one without an error, and a chosen one, names none.
+TEST(BusFile, AWrongRegisterNamesTheOneThatWouldWork) {
+    const std::string text =
+        "bitrate_bps = 500000\nlength_m = 20\n"
+        "[[node]]\nname = \"gateway\"\nmck_hz = 48000000\ncan_br = 0x00061741\n"
+        "[[node]]\nname = \"stm32\"\ncontroller = \"bxcan\"\nclock_hz = 36000000\nbtr = 0x011E0002\n"
+        "[[node]]\nname = \"old\"\ncontroller = \"sja1000\"\nclock_hz = 16000000\n"
+        "btr0 = 0x40\nbtr1 = 0x1C\n"
+        "[[node]]\nname = \"free\"\nmck_hz = 48000000\n";
+    const BusJudgement judged = JudgeBus(ReadBusDescription(text, "bus.toml"));
+    std::vector<std::string> sentences(4);
+    for (const BusFinding& finding : judged.Findings)
+        if (finding.Id == "would-work") {
+            EXPECT_EQ(finding.Level, Severity::Note);
+            sentences[finding.Node] = finding.Sentence;
+        }
+    EXPECT_EQ(sentences[0],
+              "gateway: at its 48000000 Hz clock CAN_BR 0x00051741 keeps its own rules: 500 kbit/s "
+              "exactly at 87.5 %, recommend's choice for the node on this bus.");
+    // BRP 2 counts 3 cycles: 666.7 kbit/s, +33.33 %; BRP 3 gives 500 kbit/s.
+    EXPECT_EQ(sentences[1], "bxcan stm32: at its 36000000 Hz clock BTR 0x011E0003 keeps its own rules: 500 "
+                            "kbit/s exactly at 88.9 %, recommend's choice for the node on this bus.");
+    EXPECT_EQ(sentences[2], ""); // right already
+    EXPECT_EQ(sentences[3], ""); // chosen
+}
+
 TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     // 100 m: 2 x 5.5 x 100 + 80 + 80 = 1260 ns, 11 quanta of 125 ns: 13 - 11 = 2 left of TSEG1.
     std::string text = BusWith("quanta = 16\ntseg1 = 13\nphase2 = 2\nsjw = 1\n");
