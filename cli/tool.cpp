@@ -137,8 +137,9 @@ constexpr const char* FooterAfterKernelLimits =
 page and /usr/share/doc/at91cancalc/examples/): AT91 nodes, other controllers by
 their quanta or their SJA1000, bxCAN or M_CAN register, every node's round trip,
 every receiver against every transmitter (|e_T - e_R| + osc_T + osc_R <= 2 x
-tol_R, CAN 2.0 / ISO 11898-1), and a timing chosen for each AT91 node without a
-can_br.
+tol_R, CAN 2.0 / ISO 11898-1), and a register chosen for each node that gives
+its clock but not its register, of any controller; a given register with an
+error of its own names the one that would keep its rules (would-work).
 decode --from-ip FILE|- reads `ip -details -json link show`, every link or one,
 and judges the timing each at91_can interface runs with, skipping the other
 links, and CAN links of other drivers, with a note; each link's ip and networkd
@@ -183,7 +184,8 @@ std::string FooterRanking() {
            "each "
            "timing (BRP, quanta and sample point); --quants N keeps to N quanta per bit. Where nothing "
            "qualifies it says what would: the nearest whole rates, the longest bus, the largest oscillator "
-           "deviation.";
+           "deviation. --controller sja1000, bxcan or mcan with --clock HZ searches that controller's "
+           "register within its limits, ranked the same way, and writes its own register words.";
 }
 
 constexpr const char* FooterRest = R"(
