@@ -2,7 +2,7 @@
 // combination, with their heap allocations (there should be none).
 #include "bus/busjudgement.h"
 #include "timing/bittimingproperties.h"
-#include "timing/recommend.h"
+#include "search/recommend.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 

@@ -1,8 +1,8 @@
 #include "bus/buschoice.h"
 
-#include "timing/configurationsearch.h"
-#include "timing/recommend.h"
-#include "timing/registersearch.h"
+#include "search/configurationsearch.h"
+#include "search/recommend.h"
+#include "search/registersearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
-#include "timing/recommend.h"
-#include "timing/registersearch.h"
+#include "search/recommend.h"
+#include "search/registersearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
-#include "timing/rankkey.h"
+#include "search/rankkey.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 #include "writers/outputformat.h"

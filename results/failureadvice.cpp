@@ -4,7 +4,7 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
-#include "timing/recommend.h"
+#include "search/recommend.h"
 #include "timing/samplepointtarget.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "calc/canbittiming.h"
 #include "results/results.h"
 #include "timing/judgedtiming.h"
-#include "timing/recommend.h"
+#include "search/recommend.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "calc/canbittiming.h"
 #include "results/combination.h"
 #include "timing/judgedtiming.h"
-#include "timing/recommend.h"
-#include "timing/registersearch.h"
+#include "search/recommend.h"
+#include "search/registersearch.h"
 
 #include <array>
 #include <cstdint>

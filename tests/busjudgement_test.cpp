@@ -3,8 +3,8 @@
 #include "bus/busjudgement.h"
 #include "bus/pairrule.h"
 #include "casename.h"
-#include "timing/configurationsearch.h"
-#include "timing/recommend.h"
+#include "search/configurationsearch.h"
+#include "search/recommend.h"
 #include "timing/roundtrip.h"
 #include "timing/samplepointtarget.h"
 

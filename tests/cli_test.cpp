@@ -3,7 +3,7 @@
 #include "cli/numberlist.h"
 #include "cli/numberranges.h"
 #include "cli/subcommand.h"
-#include "timing/rankkey.h"
+#include "search/rankkey.h"
 #include "timing/timingchecks.h"
 
 #include "tests/casename.h"

@@ -1,11 +1,11 @@
-#include "timing/recommend.h"
+#include "search/recommend.h"
 
 #include "calc/at91limits.h"
 #include "calc/canbrregister.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
-#include "timing/configurationsearch.h"
+#include "search/configurationsearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "timing/registersearch.h"
+#include "search/registersearch.h"
 
 #include "calc/at91limits.h"
 #include "calc/canbrregister.h"
-#include "timing/configurationsearch.h"
+#include "search/configurationsearch.h"
 #include "timing/ratebudget.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ template <typename Visit> void ForEachCount(const TimingField& field, Visit visi
 }
 
 // Calls visit(quanta) for each quanta count of `cyclesPerQuantum` cycles whose bit lies within the
-// search bound of the nominal rate: beyond it no tolerance reaches (timing/configurationsearch.h).
+// search bound of the nominal rate: beyond it no tolerance reaches (search/configurationsearch.h).
 template <typename Visit>
 void ForEachQuantaNear(const RegisterRequest& request, std::uint32_t cyclesPerQuantum, Visit visit) {
     const CountLimit quanta = QuantaLimit(*request.Controller);

@@ -1,13 +1,13 @@
 // The choice of any controller's register from its descriptor: every prescaler, quanta count, split
 // of TSEG1 and SJW its fields hold near the rate, judged by the rules that judge every bit and
-// ranked by the keys recommend ranks by. The AT91's own search (timing/recommend.h) walks that one
+// ranked by the keys recommend ranks by. The AT91's own search (search/recommend.h) walks that one
 // register faster; this one serves every controller.
 #pragma once
 
 #include "calc/bitrecord.h"
 #include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
-#include "timing/rankkey.h"
+#include "search/rankkey.h"
 #include "timing/timingchecks.h"
 
 #include <array>

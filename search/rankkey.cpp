@@ -1,4 +1,4 @@
-#include "timing/rankkey.h"
+#include "search/rankkey.h"
 
 #include "calc/at91limits.h"
 #include "timing/timingchecks.h"

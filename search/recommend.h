@@ -4,7 +4,7 @@
 
 #include "timing/bittimingproperties.h"
 #include "timing/judgedtiming.h"
-#include "timing/rankkey.h"
+#include "search/rankkey.h"
 #include "timing/ratebudget.h"
 
 #include <cstddef>
