@@ -41,7 +41,7 @@ struct BusNode {
     // without --osc-ppm, and its clock is taken as exact between two nodes.
     std::optional<std::uint32_t> OscillatorPpm;
     std::uint32_t LoopDelayNs;              // transmitter plus receiver
-    std::string Interface;                  // the Linux interface an AT91 node's timing is set on
+    std::string Interface;                  // the Linux interface its timing is set on; empty: not named
     std::vector<RegisterValue> Registers{}; // of a named controller: its words as given
     std::optional<FreeRegister> Free{};     // or the controller whose register the tool chooses
 };

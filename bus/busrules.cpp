@@ -1,12 +1,11 @@
 #include "bus/busrules.h"
 
-#include "text/fixedtext.h"
-#include "text/identifiertext.h"
-#include "text/quantitytext.h"
-#include "text/report.h"
-#include "text/timingphrases.h"
 #include "search/recommend.h"
 #include "search/registersearch.h"
+#include "text/fixedtext.h"
+#include "text/quantitytext.h"
+#include "text/registerwordstext.h"
+#include "text/timingphrases.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -85,15 +84,6 @@ bool GivenAndWrong(const BusView& v, std::size_t i) {
            CheckTiming(*n.Bit).Count(Severity::Error) > 0;
 }
 
-// "BTR0 0x40 BTR1 0x1C": a register's words as one pastes them.
-std::string WordsText(const ControllerDescriptor& controller, const RegisterWords& words) {
-    std::string text;
-    for (std::size_t w = 0; w < controller.WordCount; ++w)
-        text += (w == 0 ? "" : " ") + IdentifierText(controller.Words[w].Name) + " " +
-                HexText(words[w], controller.Words[w].HexDigits);
-    return text;
-}
-
 // What recommend would choose for the node's register at its clock on this bus, or that none
 // qualifies there.
 std::string WouldWorkSentence(const BusView& v, std::size_t i) {
@@ -111,7 +101,7 @@ std::string WouldWorkSentence(const BusView& v, std::size_t i) {
                                  ? " exactly"
                                  : std::string(" with a ") + (*bit.BitRateError > 0 ? "+" : "") +
                                        PercentText(*bit.BitRateError, 2) + " bit-rate error";
-    return v.Name(i) + ":" + at + " " + WordsText(controller, best.front().Words) +
+    return v.Name(i) + ":" + at + " " + RegisterWordsText(controller, best.front().Words) +
            " keeps its own rules: " + KilobitsText(v.Bus.BitRate) + " kbit/s" + rate + " at " +
            PercentText(bit.SamplePoint, 1) + ", recommend's choice for the node on this bus.";
 }

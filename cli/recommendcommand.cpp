@@ -3,6 +3,7 @@
 #include "cli/resultsink.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "timing/kernellimits.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>
@@ -12,8 +13,10 @@ namespace {
 
 constexpr OutputFormat RecommendFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
                                              OutputFormat::Svg,  OutputFormat::Ip,   OutputFormat::Networkd};
-// Another controller's register is written as text, JSON and C defines.
-constexpr OutputFormat RegisterFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C};
+// Another controller's register is written as text, JSON and C defines, and where it has a Linux
+// driver as its lines.
+constexpr OutputFormat RegisterFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::C,
+                                            OutputFormat::Ip, OutputFormat::Networkd};
 
 // The AT91 takes its main clock from --mck, another controller its own from --clock; each refuses
 // the other's, and another controller has no start value for it.
@@ -29,9 +32,13 @@ void TakeTheControllersClock(Invocation& run, OutputFormat format) {
         throw UsageError("--mck is the AT91's main clock; " + named + " takes its clock as --clock HZ");
     if (run.Lists.Clocks.Empty())
         throw UsageError(named + " needs --clock HZ, the clock its prescaler divides");
+    const bool linux = format == OutputFormat::Ip || format == OutputFormat::Networkd;
+    if (linux && !DriverOf(controller.Kind))
+        throw UsageError(named + " writes no " + OutputFormatName(format) + ": the " + controller.Title +
+                         " has no driver in Linux 6.1");
     if (std::find(std::begin(RegisterFormats), std::end(RegisterFormats), format) ==
         std::end(RegisterFormats))
-        throw UsageError(named + " writes text, json or c, not " + OutputFormatName(format));
+        throw UsageError(named + " writes text, json, c, ip or networkd, not " + OutputFormatName(format));
     run.Lists.Mcks = run.Lists.Clocks;
 }
 

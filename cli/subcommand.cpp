@@ -77,13 +77,14 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
     if (run.Output && format != OutputFormat::Svg && format != OutputFormat::Networkd)
         throw UsageError("--output is for --format svg and --format networkd");
     if (!Writes(command, format))
-        throw UsageError(std::string(command.Name) + " has no " + OutputFormatName(format) + " format" +
-                         (format == OutputFormat::Svg ? "; " + Names([](const Subcommand& c) {
-                                                            return Writes(c, OutputFormat::Svg);
-                                                        }) + " draw one"
-                          : format == OutputFormat::Networkd && Writes(command, OutputFormat::Ip)
-                              ? "; use --format ip, one line per AT91 node on the interface its file names"
-                              : ""));
+        throw UsageError(
+            std::string(command.Name) + " has no " + OutputFormatName(format) + " format" +
+            (format == OutputFormat::Svg ? "; " + Names([](const Subcommand& c) {
+                                               return Writes(c, OutputFormat::Svg);
+                                           }) + " draw one"
+             : format == OutputFormat::Networkd && Writes(command, OutputFormat::Ip)
+                 ? "; use --format ip, one line per node with a Linux driver on the interface its file names"
+                 : ""));
     return format;
 }
 

@@ -8,11 +8,11 @@
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 #include "readers/inputerror.h"
+#include "search/rankkey.h"
 #include "text/fixedtext.h"
 #include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
-#include "search/rankkey.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 #include "writers/outputformat.h"
@@ -94,8 +94,8 @@ std::string_view FormatDescription(OutputFormat format) {
                "is "
                "applied. Where no whole-ns tq gives the BRP back (some clocks above 1 GHz) it names bitrate "
                "and "
-               "sample-point instead, and the kernel chooses its own split; network writes one line per AT91 "
-               "node, on the interface its file names";
+               "sample-point instead, and the kernel chooses its own split; network writes one line per node "
+               "whose controller has a driver (AT91, SJA1000, M_CAN), on the interface its file names";
     case OutputFormat::Networkd:
         break;
     }
@@ -117,19 +117,23 @@ std::string FooterFormats() {
             lead.resize(Indent, ' ');
         text += Paragraph(lead, FormatDescription(format), Indent, HelpColumns);
     }
-    const KernelBitTimingLimits& d = At91CanDriver;
     const auto range = [](unsigned min, unsigned max) {
         return std::to_string(min) + ".." + std::to_string(max);
     };
+    std::string drivers;
+    for (const KernelBitTimingLimits* d : {&At91CanDriver, &Sja1000Driver, &MCanDriver})
+        drivers += std::string(drivers.empty() ? "" : ", ") + d->Name + " (tseg1 " +
+                   range(d->Tseg1Min, d->Tseg1Max) + ", tseg2 " + range(d->Tseg2Min, d->Tseg2Max) +
+                   ", sjw 1.." + std::to_string(d->SjwMax) + ", brp " + range(d->BrpMin, d->BrpMax) +
+                   (d->ClockDivider > 1 ? " of the clock / " + std::to_string(d->ClockDivider) : "") + ")";
     return text +
-           Paragraph("  ",
-                     "ip and networkd write the findings to stderr and judge the kernel's at91_can driver "
-                     "(tseg1 " +
-                         range(d.Tseg1Min, d.Tseg1Max) + ", tseg2 " + range(d.Tseg2Min, d.Tseg2Max) +
-                         ", sjw 1.." + std::to_string(d.SjwMax) + ", brp " + range(d.BrpMin, d.BrpMax) +
-                         "; kernels from 6.3 on: sjw within both phase segments): what it refuses is an "
-                         "error, said in a comment above the line, which is still written.",
-                     2, HelpColumns);
+           Paragraph(
+               "  ",
+               "ip and networkd write the findings to stderr and judge the kernel's driver: " + drivers +
+                   "; kernels from 6.3 on: sjw within both phase segments. What it refuses is an "
+                   "error, said in a comment above the line, which is still written; a "
+                   "controller with one TSEG1 field is written with prop-seg 1.",
+               2, HelpColumns);
 }
 
 constexpr const char* FooterAfterKernelLimits =

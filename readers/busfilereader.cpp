@@ -25,7 +25,7 @@
 namespace {
 
 // The keys every node takes, and each kind's own.
-constexpr std::array<std::string_view, 3> CommonKeys = {"name", "osc_ppm", "loop_delay_ns"};
+constexpr std::array<std::string_view, 4> CommonKeys = {"name", "osc_ppm", "loop_delay_ns", "interface"};
 
 struct NodeKind {
     Controller Kind;
@@ -34,7 +34,7 @@ struct NodeKind {
 };
 
 const std::array<NodeKind, 5> NodeKinds = {{
-    {Controller::At91, "an AT91 node", {"mck_hz", "can_br", "interface"}},
+    {Controller::At91, "an AT91 node", {"mck_hz", "can_br"}},
     {Controller::Fixed,
      "a node given in quanta",
      {"quanta", "prop", "phase1", "tseg1", "phase2", "sjw", "rate_error_ppm"}},
@@ -99,11 +99,12 @@ class Reader {
         return *value;
     }
 
-    // The Linux interface an AT91 node's timing is set on, which goes into a command line.
+    // The Linux interface a node's timing is set on, which goes into a command line; empty where
+    // the file names none.
     std::string Interface(const toml::table& table, const std::string& in) const {
         const toml::node* node = table.get("interface");
         if (node == nullptr)
-            return std::string(DefaultInterface);
+            return {};
         if (!node->is_string() || !IsSafeInterfaceName(node->as_string()->get()))
             Refuse(node->source(), in + "interface must be " + std::string(InterfaceNameRule));
         return node->as_string()->get();
@@ -223,8 +224,8 @@ class Reader {
             node.OscillatorPpm = static_cast<std::uint32_t>(*ppm);
         node.LoopDelayNs = static_cast<std::uint32_t>(
             Integer(table, "loop_delay_ns", 0, 10000, in).value_or(DefaultNodeDelayNs));
+        node.Interface = Interface(table, in);
         if (kind.Kind == Controller::At91) {
-            node.Interface = Interface(table, in);
             node.Mck = static_cast<std::uint32_t>(Required(table, "mck_hz", 1, 4294967295LL, in));
             if (const std::optional<std::int64_t> word = Integer(table, "can_br", 0, 4294967295LL, in))
                 node.Word = static_cast<std::uint32_t>(*word);

@@ -1022,10 +1022,35 @@ TEST(Network, IpWritesOneLinePerAt91NodeOnItsInterface) {
     EXPECT_NE(result.Err.find("at91canbr: error: pair: sensor cannot follow legacy"), std::string::npos);
     const ProcessResult networkd = Tool({"network", DocsBus(), "--format", "networkd"});
     EXPECT_EQ(networkd.ExitStatus, 2);
-    EXPECT_EQ(networkd.Err, "at91canbr: network has no networkd format; use --format ip, one line per AT91 "
-                            "node on the interface its file names\n");
+    EXPECT_EQ(networkd.Err, "at91canbr: network has no networkd format; use --format ip, one line per node "
+                            "with a Linux driver on the interface its file names\n");
     const std::string help = Tool({"network", "--help"}).Out;
     EXPECT_NE(help.find("--format FORMAT:{text,json,c,svg,ip}=text"), std::string::npos) << help;
+}
+
+// Every node whose controller has a Linux driver gets its line, on the interface its file names;
+// a node without one, with an interface, a note in its place.
+TEST(Network, IpWritesALineForEveryControllerWithADriver) {
+    const ProcessResult result = Tool(
+        {"network", std::string(AT91_FIXTURES) + "/bus/interface-without-a-driver.toml", "--format", "ip"});
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 7U) << result.Out;
+    EXPECT_EQ(lines[0], "# a, chosen");
+    EXPECT_EQ(lines[4], "# d, chosen");
+    EXPECT_EQ(lines[5], "# SJA1000 BTR0 0x40 BTR1 0x1C at 16000000 Hz, 500 kbit/s, 40 m; apply it with the "
+                        "interface down (ip link set can3 down)");
+    EXPECT_EQ(lines[6], "ip link set can3 type can tq 125 prop-seg 1 phase-seg1 12 phase-seg2 2 sjw 2 "
+                        "triple-sampling off");
+    EXPECT_NE(
+        result.Err.find("note: no-driver: b: interface can1 takes no line: a node given in quanta names no "
+                        "controller, nor a driver\n"),
+        std::string::npos)
+        << result.Err;
+    EXPECT_NE(
+        result.Err.find("note: no-driver: bxcan c: interface can2 takes no line: the bxCAN has no driver "
+                        "in Linux 6.1\n"),
+        std::string::npos)
+        << result.Err;
 }
 
 struct BusFileCase {
@@ -1064,8 +1089,6 @@ INSTANTIATE_TEST_SUITE_P(
             "UnsafeInterface", "unsafe-interface.toml",
             "6:13: node 'a': interface must be a Linux interface name: 1 to 15 letters, digits, '.', '_' "
             "or '-'"},
-        BusFileCase{"InterfaceOfAnotherController", "interface-fixed.toml",
-                    "10:1: node 'b': interface belongs to an AT91 node"},
         BusFileCase{"BeyondAscii", "beyond-ascii.toml",
                     "5:17: a character beyond ASCII; a bus file is ASCII, names and comments too"}),
     CaseName());
@@ -1315,7 +1338,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "at91canbr: --controller bxcan needs --clock HZ, the clock its prescaler divides"},
         UsageCase{"AnotherControllerDrawn",
                   {"recommend", "--controller", "mcan", "--clock", "40000000", "--format", "svg"},
-                  "at91canbr: --controller mcan writes text, json or c, not svg"},
+                  "at91canbr: --controller mcan writes text, json, c, ip or networkd, not svg"},
+        UsageCase{"AnotherControllerWithoutADriver",
+                  {"recommend", "--controller", "bxcan", "--clock", "36000000", "--format", "ip"},
+                  "at91canbr: --controller bxcan writes no ip: the bxCAN has no driver in Linux 6.1"},
         UsageCase{"MoreQuantaThanTheSja1000Holds",
                   {"recommend", "--controller", "sja1000", "--clock", "16000000", "--quants", "26"},
                   "at91canbr: --quants (=26) must be in 8..25 for the SJA1000"},

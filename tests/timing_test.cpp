@@ -2,11 +2,12 @@
 #include "calc/busmodel.h"
 #include "calc/canbittiming.h"
 #include "calc/controllers.h"
-#include "timing/bittimingproperties.h"
-#include "timing/cialengths.h"
-#include "timing/ratebudget.h"
 #include "search/recommend.h"
 #include "search/registersearch.h"
+#include "timing/bittimingproperties.h"
+#include "timing/cialengths.h"
+#include "timing/kernellimits.h"
+#include "timing/ratebudget.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 #include "timing/timingsummary.h"
@@ -714,8 +715,94 @@ TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
         }
     }
     // Broken at 0 m: no bus at all; without a clock, no answer.
-    EXPECT_EQ(WorksUpToM(BitOfCanBr(0x00043377, 47923200), {.Mck = 47923200, .BitRate = 500000}), std::nullopt);
+    EXPECT_EQ(WorksUpToM(BitOfCanBr(0x00043377, 47923200), {.Mck = 47923200, .BitRate = 500000}),
+              std::nullopt);
     EXPECT_EQ(WorksUpToM(BitOfCanBr(0x00053255, std::nullopt), {.BitRate = 500000}), std::nullopt);
 }
 
 } // namespace
+
+namespace {
+
+// What each driver writes into its controller's register from the line's values, as Linux 6.1's
+// do_set_bittiming of at91_can.c, sja1000.c and m_can.c does; brp is the kernel's own, from tq.
+RegisterWords WhatTheDriverPrograms(Controller controller, std::uint32_t brp, unsigned prop, unsigned phase1,
+                                    unsigned phase2, unsigned sjw) {
+    switch (controller) {
+    case Controller::At91:
+        return {((brp - 1) << 16) | ((sjw - 1) << 12) | ((prop - 1) << 8) | ((phase1 - 1) << 4) |
+                    (phase2 - 1),
+                0};
+    case Controller::Sja1000:
+        return {((brp - 1) & 0x3f) | (((sjw - 1) & 0x3) << 6),
+                ((prop + phase1 - 1) & 0xf) | (((phase2 - 1) & 0x7) << 4)};
+    case Controller::MCan:
+        return {((brp - 1) << 16) | ((sjw - 1) << 25) | ((prop + phase1 - 1) << 8) | (phase2 - 1), 0};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// Every prescaler each driver takes, at a few clocks, with short, middling and long segments: the
+// line's tq, segments and sjw make the driver program the very register the line is for, and no
+// limit of the driver or of kernels from 6.3 on refuses a register within them.
+TEST(KernelLines, WhatTheDriverProgramsFromALineIsTheRegisterItIsFor) {
+    for (const KernelBitTimingLimits* driver : {&At91CanDriver, &Sja1000Driver, &MCanDriver}) {
+        const ControllerDescriptor& controller = *DescriptorOf(driver->Kind);
+        for (const std::uint32_t clock : {8000000U, 16000000U, 24000000U, 47923200U, 80000000U, 99328000U})
+            for (std::uint32_t brp = driver->BrpMin; brp <= driver->BrpMax; ++brp)
+                for (const unsigned share : {0U, 1U, 2U}) {
+                    // TSEG1 and TSEG2 from the least both take to the most, SJW within both.
+                    const unsigned tseg2 = std::max(ShortestTseg2(controller), driver->Tseg2Min) +
+                                           share *
+                                               (std::min(controller.Tseg2.Limit.Max, driver->Tseg2Max) -
+                                                std::max(ShortestTseg2(controller), driver->Tseg2Min)) /
+                                               2;
+                    const unsigned tseg1 =
+                        std::max({ShortestTseg1(controller), driver->Tseg1Min, tseg2 + 1}) +
+                        share *
+                            (std::min(LongestTseg1(controller), driver->Tseg1Max) -
+                             std::max({ShortestTseg1(controller), driver->Tseg1Min, tseg2 + 1})) /
+                            2;
+                    const unsigned prop =
+                        controller.Prop ? std::min(controller.Prop->Limit.Max, tseg1 / 2) : 0;
+                    const unsigned sjw = std::min({controller.Sjw.Limit.Max, driver->SjwMax, tseg2,
+                                                   controller.Prop ? tseg1 - prop : tseg1 - 1});
+                    const RegisterWords words =
+                        Encode(controller, {brp * driver->ClockDivider, tseg1, tseg2, sjw}, prop);
+                    SCOPED_TRACE(testing::Message() << driver->Name << " at " << clock << " Hz, brp " << brp
+                                                    << ", words " << std::hex << words[0] << " " << words[1]);
+                    const BitTimingProperties bit =
+                        DescribeBit(BitOfRegister(controller, words, clock), {.BitRate = 500000});
+                    const KernelTiming line = KernelTimingOf(*driver, bit);
+                    ASSERT_TRUE(line.QuantumNs);
+                    EXPECT_TRUE(KernelLimitFindings(*driver, line).empty());
+                    const auto kernelBrp =
+                        static_cast<std::uint32_t>(KernelPrescaler(line.ClockHz, *line.QuantumNs));
+                    EXPECT_EQ(WhatTheDriverPrograms(driver->Kind, kernelBrp, line.Prop, line.Phase1,
+                                                    line.Phase2, line.Sjw),
+                              words);
+                }
+    }
+}
+
+// A controller with one TSEG1 field is written as prop-seg 1 and the rest of TSEG1; what a driver
+// or a kernel from 6.3 on refuses is named with the driver's limit.
+TEST(KernelLines, AOneFieldTseg1IsSplitAsTheSjwRuleReadsIt) {
+    const RegisterWords btr{0x03, 0x1C}; // SJW 1, BRP 3; TSEG1 13, TSEG2 2
+    const KernelTiming line =
+        KernelTimingOf(Sja1000Driver, DescribeBit(BitOfRegister(Sja1000Descriptor, btr, 16000000), {}));
+    EXPECT_EQ(line.ClockHz, 8000000U);
+    EXPECT_EQ(line.Brp, 4U);
+    EXPECT_EQ(line.QuantumNs, 500U);
+    EXPECT_EQ(std::tie(line.Prop, line.Phase1, line.Phase2, line.Sjw), std::make_tuple(1U, 12U, 2U, 1U));
+    // NTSEG2 0, one quantum, which the m_can driver's tseg2_min of 2 refuses.
+    const RegisterWords nbtp{0x02040C00, 0};
+    const std::vector<std::string> refused = KernelLimitFindings(
+        MCanDriver,
+        KernelTimingOf(MCanDriver, DescribeBit(BitOfRegister(MCanDescriptor, nbtp, 40000000), {})));
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.front(), "tseg2 of 1 is outside the m_can driver's 2..128: the kernel refuses it.");
+}

@@ -2,24 +2,39 @@
 
 #include <algorithm>
 
-std::vector<std::string> KernelLimitFindings(const BitTimingProperties& t) {
-    const KernelBitTimingLimits& limits = At91CanDriver;
+const KernelBitTimingLimits* DriverOf(Controller controller) {
+    for (const KernelBitTimingLimits* driver : {&At91CanDriver, &Sja1000Driver, &MCanDriver})
+        if (driver->Kind == controller)
+            return driver;
+    return nullptr;
+}
+
+KernelTiming KernelTimingOf(const KernelBitTimingLimits& driver, const BitTimingProperties& t) {
+    const std::uint32_t clock = *t.Bit.ClockHz / driver.ClockDivider,
+                        brp = t.Bit.CyclesPerQuantum / driver.ClockDivider;
+    const unsigned prop = t.Bit.Prop ? *t.Bit.Prop : IsoMinPropQuanta;
+    return {clock,        brp,      WholeNanosecondQuantum(clock, brp), prop, t.Bit.Tseg1 - prop,
+            t.Bit.Phase2, t.Bit.Sjw};
+}
+
+std::vector<std::string> KernelLimitFindings(const KernelBitTimingLimits& driver, const KernelTiming& t) {
     std::vector<std::string> findings;
-    auto outside = [&](const char* what, unsigned value, unsigned min, unsigned max) {
+    auto outside = [&](const std::string& what, unsigned value, unsigned min, unsigned max) {
         if (value < min || value > max)
-            findings.push_back(std::string(what) + " of " + std::to_string(value) + " is outside the " +
-                               limits.Name + " driver's " + std::to_string(min) + ".." + std::to_string(max) +
+            findings.push_back(what + " of " + std::to_string(value) + " is outside the " + driver.Name +
+                               " driver's " + std::to_string(min) + ".." + std::to_string(max) +
                                ": the kernel refuses it.");
     };
-    outside("tseg1 (PROP + PHASE1)", t.PropQuanta + t.Phase1Quanta, limits.Tseg1Min, limits.Tseg1Max);
-    outside("tseg2 (PHASE2)", t.Phase2Quanta, limits.Tseg2Min, limits.Tseg2Max);
-    outside("sjw", t.SjwQuanta, 1, limits.SjwMax);
-    outside("brp", t.Bit.CyclesPerQuantum, limits.BrpMin, limits.BrpMax);
+    const bool at91 = driver.Kind == Controller::At91;
+    outside(at91 ? "tseg1 (PROP + PHASE1)" : "tseg1", t.Prop + t.Phase1, driver.Tseg1Min, driver.Tseg1Max);
+    outside(at91 ? "tseg2 (PHASE2)" : "tseg2", t.Phase2, driver.Tseg2Min, driver.Tseg2Max);
+    outside("sjw", t.Sjw, 1, driver.SjwMax);
+    outside("brp", t.Brp, driver.BrpMin, driver.BrpMax);
     // Linux 6.3 (can: dev: can_fixup_bittiming()): SJW longer than a phase segment is an error.
-    if (t.SjwQuanta > std::min(t.Phase1Quanta, t.Phase2Quanta))
-        findings.push_back("sjw of " + std::to_string(t.SjwQuanta) + " is longer than phase-seg1 " +
-                           std::to_string(t.Phase1Quanta) + " or phase-seg2 " +
-                           std::to_string(t.Phase2Quanta) + ": kernels from 6.3 on refuse it.");
+    if (t.Sjw > std::min(t.Phase1, t.Phase2))
+        findings.push_back("sjw of " + std::to_string(t.Sjw) + " is longer than phase-seg1 " +
+                           std::to_string(t.Phase1) + " or phase-seg2 " + std::to_string(t.Phase2) +
+                           ": kernels from 6.3 on refuse it.");
     return findings;
 }
 

@@ -1,8 +1,10 @@
-// The Linux workflow: what the kernel's at91_can driver accepts of a bit timing (its
-// can_bittiming_const), the rule of kernels from 6.3 on that SJW is no longer than either phase
-// segment, and the time quantum in whole ns that iproute2 and systemd-networkd take.
+// The Linux workflow: what each kernel driver of a controller this tool knows accepts of a bit
+// timing (its can_bittiming_const in Debian's Linux 6.1) and which clock it counts, the rule of
+// kernels from 6.3 on that SJW is no longer than either phase segment, and the time quantum in
+// whole ns that iproute2 and systemd-networkd take.
 #pragma once
 
+#include "calc/controllers.h"
 #include "timing/bittimingproperties.h"
 
 #include <cstdint>
@@ -12,14 +14,20 @@
 
 struct KernelBitTimingLimits {
     const char* Name;
-    unsigned Tseg1Min, Tseg1Max; // PROP + PHASE1, in quanta
-    unsigned Tseg2Min, Tseg2Max; // PHASE2
+    Controller Kind;
+    // The driver's clock.freq is the controller's clock divided by this, and its brp counts that
+    // clock's cycles per quantum.
+    unsigned ClockDivider;
+    unsigned Tseg1Min, Tseg1Max; // prop-seg + phase-seg1, in quanta
+    unsigned Tseg2Min, Tseg2Max; // phase-seg2
     unsigned SjwMax;
-    unsigned BrpMin, BrpMax; // main-clock cycles per quantum
+    unsigned BrpMin, BrpMax;
 };
 
-// drivers/net/can/at91_can.c.
+// drivers/net/can/at91_can.c: clock.freq is the main clock.
 constexpr KernelBitTimingLimits At91CanDriver{.Name = "at91_can",
+                                              .Kind = Controller::At91,
+                                              .ClockDivider = 1,
                                               .Tseg1Min = 4,
                                               .Tseg1Max = 16,
                                               .Tseg2Min = 2,
@@ -28,8 +36,51 @@ constexpr KernelBitTimingLimits At91CanDriver{.Name = "at91_can",
                                               .BrpMin = 2,
                                               .BrpMax = 128};
 
-// One sentence for each limit of the driver, or of recent kernels, that the configuration breaks.
-std::vector<std::string> KernelLimitFindings(const BitTimingProperties& timing);
+// drivers/net/can/sja1000/sja1000.c: clock.freq is the crystal divided by 2 (sja1000_platform.c
+// and the bus glue), so its brp is BTR0's BRP + 1.
+constexpr KernelBitTimingLimits Sja1000Driver{.Name = "sja1000",
+                                              .Kind = Controller::Sja1000,
+                                              .ClockDivider = 2,
+                                              .Tseg1Min = 1,
+                                              .Tseg1Max = 16,
+                                              .Tseg2Min = 1,
+                                              .Tseg2Max = 8,
+                                              .SjwMax = 4,
+                                              .BrpMin = 1,
+                                              .BrpMax = 64};
+
+// drivers/net/can/m_can/m_can.c, m_can_bittiming_const_31X (the NBTP layout of M_CAN 3.1 on):
+// clock.freq is the CAN clock.
+constexpr KernelBitTimingLimits MCanDriver{.Name = "m_can",
+                                           .Kind = Controller::MCan,
+                                           .ClockDivider = 1,
+                                           .Tseg1Min = 2,
+                                           .Tseg1Max = 256,
+                                           .Tseg2Min = 2,
+                                           .Tseg2Max = 128,
+                                           .SjwMax = 128,
+                                           .BrpMin = 1,
+                                           .BrpMax = 512};
+
+// The driver of the controller in Linux 6.1; none for the bxCAN, which has none there, nor for a
+// node given in quanta, which names no controller.
+const KernelBitTimingLimits* DriverOf(Controller controller);
+
+// What an ip or networkd line sets for a bit: the driver's clock and prescaler, the tq in whole
+// ns that gives that prescaler back where there is one, and the segments. A register with one
+// TSEG1 field is written with prop-seg 1 and the rest of TSEG1 as phase-seg1, the split the sjw
+// rule reads, so that kernels from 6.3 on take what the tool does not flag.
+struct KernelTiming {
+    std::uint32_t ClockHz;
+    std::uint32_t Brp;
+    std::optional<std::uint32_t> QuantumNs;
+    unsigned Prop, Phase1, Phase2, Sjw;
+};
+
+KernelTiming KernelTimingOf(const KernelBitTimingLimits& driver, const BitTimingProperties& timing);
+
+// One sentence for each limit of the driver, or of recent kernels, that the line breaks.
+std::vector<std::string> KernelLimitFindings(const KernelBitTimingLimits& driver, const KernelTiming& timing);
 
 // The kernel turns a tq in ns back into a prescaler as (clock x tq + 5 x 10^8 - 1) / 10^9, a
 // rounding. A whole-ns tq that gives `cyclesPerQuantum` back, when there is one: below 1 GHz

@@ -3,6 +3,7 @@
 #include "text/fixedtext.h"
 #include "text/interfacename.h"
 #include "text/quantitytext.h"
+#include "text/registerwordstext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
 #include "timing/kernellimits.h"
@@ -17,6 +18,13 @@ namespace {
 // The fallback that names no split: the nominal bit rate, else the real one.
 std::uint32_t BitRateFor(const BitTimingProperties& t) {
     return t.Bus.BitRate ? *t.Bus.BitRate : static_cast<std::uint32_t>(std::llround(*t.BitRate));
+}
+
+// "BRP 2", "BTR0 BRP 0": the prescaler field whose count the tq must give back.
+std::string PrescalerText(const BitRecord& bit) {
+    const ControllerDescriptor& controller = *DescriptorOf(bit.Kind);
+    return FieldName(controller, controller.Prescaler) + " " +
+           std::to_string(bit.CyclesPerQuantum / controller.Prescaler.Scale - controller.Prescaler.Offset);
 }
 
 } // namespace
@@ -35,8 +43,8 @@ void LinuxWriter::Write(const CalculatedResult& result) {
         Io.Out << "# " << FailureLine(result) << " (" << setting << ")\n";
         return;
     }
-    Configuration(result.Judged, setting, {Settings.Several ? CombinationName(result.Input) + ": " : "", ""},
-                  InterfaceOf(""));
+    Configuration(At91Register(result.Judged), setting,
+                  {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
 }
 
 void LinuxWriter::Write(const RecommendResult& result) {
@@ -49,7 +57,27 @@ void LinuxWriter::Write(const RecommendResult& result) {
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         if (i > 0)
             Io.Out << '\n';
-        Configuration(result.Ranked[i].Judged,
+        Configuration(At91Register(result.Ranked[i].Judged),
+                      setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
+                      {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
+    }
+}
+
+void LinuxWriter::Write(const RegisterRecommendResult& result) {
+    const ControllerDescriptor& controller = *result.Request.Controller;
+    const std::string setting = CombinationSetting(result.Input);
+    if (result.Ranked.empty()) {
+        Io.Out << "# " << NothingQualifiesText << " (" << setting << ")\n";
+        Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
+        return;
+    }
+    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+        if (i > 0)
+            Io.Out << '\n';
+        const RegisterChoice& choice = result.Ranked[i];
+        Configuration({*DriverOf(controller.Kind),
+                       std::string(controller.Title) + " " + RegisterWordsText(controller, choice.Words),
+                       choice.Properties, choice.Checks},
                       setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
                       {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
     }
@@ -62,27 +90,51 @@ void LinuxWriter::Write(const DecodeResult& result) {
         setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
-    Configuration(result.Judged, setting, {"", result.Source}, InterfaceOf(result.Source));
+    Configuration(At91Register(result.Judged), setting, {"", result.Source}, InterfaceOf(result.Source));
 }
 
 void LinuxWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
+    const Findings none;
     bool first = true;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = result.Judged.Nodes[i];
-        if (!node.Mck)
+        const ControllerDescriptor* controller = RegisterOf(node);
+        const KernelBitTimingLimits* driver = controller ? DriverOf(controller->Kind) : nullptr;
+        if (!driver) {
+            // A node that names no interface asks for no line.
+            if (!node.Interface.empty())
+                Io.Err << Remark(FindingLine(Severity::Note, "no-driver", {},
+                                             NodeLabel(node) + ": interface " + node.Interface +
+                                                 " takes no line: " +
+                                                 (controller ? std::string("the ") + controller->Title +
+                                                                   " has no driver in Linux 6.1"
+                                                             : std::string("a node given in quanta names no "
+                                                                           "controller, nor a driver"))))
+                       << '\n';
             continue;
+        }
         Io.Out << (first ? "" : "\n") << "# " << node.Name << (n.Chosen ? ", chosen" : ", given") << '\n';
         first = false;
-        if (!n.Judged) {
+        if (!n.Bit) {
             Io.Out << "# no configuration keeps its own rules\n";
             continue;
         }
-        Configuration(*n.Judged,
-                      std::to_string(*node.Mck) + " Hz, " + KilobitsText(bus.BitRate) + " kbit/s, " +
-                          std::to_string(bus.LengthM) + " m",
-                      {"", node.Name}, node.Interface);
+        const std::string setting = std::to_string(*ClockOf(node)) + " Hz, " + KilobitsText(bus.BitRate) +
+                                    " kbit/s, " + std::to_string(bus.LengthM) + " m";
+        const std::string interface = node.Interface.empty() ? std::string(DefaultInterface) : node.Interface;
+        if (n.Judged) {
+            Configuration(At91Register(*n.Judged), setting, {"", node.Name}, interface);
+            continue;
+        }
+        // Another controller's findings stand among the bus's, below.
+        RegisterWords words{};
+        for (std::size_t w = 0; w < n.Registers.size(); ++w)
+            words[w] = n.Registers[w].Value;
+        Configuration({*driver, std::string(controller->Title) + " " + RegisterWordsText(*controller, words),
+                       *n.Bit, none},
+                      setting, {"", node.Name}, interface);
     }
     for (const BusFinding& finding : result.Judged.Findings)
         Io.Err << Remark(FindingLine(finding.Level, finding.Id, {}, finding.Sentence)) << '\n';
@@ -94,60 +146,63 @@ std::string LinuxWriter::InterfaceOf(const std::string& source) const {
     return source.empty() ? std::string(DefaultInterface) : source;
 }
 
-void LinuxWriter::Configuration(const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
+LinuxWriter::Register LinuxWriter::At91Register(const JudgedTiming& judged) {
+    return {At91CanDriver, "CAN_BR " + CanBrText(judged.Word), judged.Properties, judged.Checks};
+}
+
+void LinuxWriter::Configuration(const Register& chosen, const std::string& setting, const FindingsOf& of,
                                 const std::string& interface) {
     if (Networkd && Settings.Folder) {
         std::ostringstream file;
-        Lines(file, judged, setting, of, interface);
+        Lines(file, chosen, setting, of, interface);
         WriteFolderFile(*Settings.Folder, "80-" + interface + ".network", file.str());
         return;
     }
-    Lines(Io.Out, judged, setting, of, interface);
+    Lines(Io.Out, chosen, setting, of, interface);
 }
 
-void LinuxWriter::Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
+void LinuxWriter::Lines(std::ostream& out, const Register& chosen, const std::string& setting,
                         const FindingsOf& of, const std::string& interface) {
-    const BitTimingProperties& t = judged.Properties;
-    const std::optional<std::uint32_t> quantumNs = WholeNanosecondQuantum(*t.Bus.Mck, t.Bit.CyclesPerQuantum);
-    const std::string sjw = std::to_string(t.SjwQuanta);
+    const BitTimingProperties& t = chosen.Bit;
+    const KernelTiming k = KernelTimingOf(chosen.Driver, t);
+    const std::string sjw = std::to_string(k.Sjw);
     const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
-    out << "# CAN_BR " << CanBrText(judged.Word) << " at " << setting
-        << "; apply it with the interface down ("
+    out << "# " << chosen.Words << " at " << setting << "; apply it with the interface down ("
         << "ip link set " << interface << " down)\n";
-    const std::vector<std::string> refused = KernelLimitFindings(t);
+    const std::vector<std::string> refused = KernelLimitFindings(chosen.Driver, k);
     if (!refused.empty()) {
         out << "# the kernel refuses this timing: " << refused.front() << '\n';
         Refused = true;
     }
-    if (!quantumNs)
+    if (!k.QuantumNs)
         Io.Err << Remark(of.Combination +
                          FindingLine(Severity::Warning, {}, of.Node,
-                                     "no whole-ns tq gives BRP " + std::to_string(t.Fields.Brp) +
-                                         " back at " + std::to_string(*t.Bus.Mck) +
+                                     "no whole-ns tq gives " + PrescalerText(t.Bit) + " back at " +
+                                         std::to_string(k.ClockHz) +
                                          " Hz: the bit rate and sample point are given instead, and the "
                                          "kernel chooses its own split"))
                << '\n';
     if (Networkd) {
         out << "[Match]\nName=" << interface << "\n\n[CAN]\n";
-        if (quantumNs)
-            out << "TimeQuantaNSec=" << *quantumNs << "\nPropagationSegment=" << t.PropQuanta
-                << "\nPhaseBufferSegment1=" << t.Phase1Quanta << "\nPhaseBufferSegment2=" << t.Phase2Quanta
+        if (k.QuantumNs)
+            out << "TimeQuantaNSec=" << *k.QuantumNs << "\nPropagationSegment=" << k.Prop
+                << "\nPhaseBufferSegment1=" << k.Phase1 << "\nPhaseBufferSegment2=" << k.Phase2
                 << "\nSyncJumpWidth=" << sjw << '\n';
         else
             out << "BitRate=" << BitRateFor(t) << "\nSamplePoint=" << samplePoint
                 << "%\nSyncJumpWidth=" << sjw << '\n';
         // Always said, so that a setting left from before does not stay.
-        out << "TripleSampling=" << (t.Fields.Smp ? "yes" : "no") << '\n';
+        out << "TripleSampling=" << (t.Bit.ThreeSamples ? "yes" : "no") << '\n';
     } else {
         out << "ip link set " << interface << " type can";
-        if (quantumNs)
-            out << " tq " << *quantumNs << " prop-seg " << t.PropQuanta << " phase-seg1 " << t.Phase1Quanta
-                << " phase-seg2 " << t.Phase2Quanta;
+        if (k.QuantumNs)
+            out << " tq " << *k.QuantumNs << " prop-seg " << k.Prop << " phase-seg1 " << k.Phase1
+                << " phase-seg2 " << k.Phase2;
         else
             out << " bitrate " << BitRateFor(t) << " sample-point " << FixedText(t.SamplePoint, 3);
-        out << " sjw " << sjw << " triple-sampling " << (t.Fields.Smp ? "on" : "off") << '\n';
+        out << " sjw " << sjw << " triple-sampling " << (t.Bit.ThreeSamples ? "on" : "off") << '\n';
     }
-    for (const Rule rule : judged.Checks)
+    for (const Rule rule : chosen.Checks)
         Io.Err << Remark(of.Combination + FindingLine(rule, t, of.Node)) << '\n';
     for (const std::string& finding : refused)
         Io.Err << Remark(of.Combination + FindingLine(Severity::Error, "kernel", of.Node, finding)) << '\n';

@@ -1,8 +1,9 @@
 // Results as the Linux kernel takes them: an `ip link` command line, or a systemd-networkd
-// .network file, for the at91_can driver. The findings, and what the driver refuses, go to
-// stderr, so that the output can be pasted or piped as it is.
+// .network file, for the driver of the controller: at91_can, sja1000 or m_can. The findings, and
+// what the driver refuses, go to stderr, so that the output can be pasted or piped as it is.
 #pragma once
 
+#include "timing/kernellimits.h"
 #include "writers/resultwriter.h"
 
 #include <ostream>
@@ -15,8 +16,9 @@ class LinuxWriter : public ResultWriter {
     void Heading(const std::string& name, bool first) override;
     void Write(const CalculatedResult& result) override;
     void Write(const RecommendResult& result) override;
+    void Write(const RegisterRecommendResult& result) override;
     void Write(const DecodeResult& result) override;
-    // ip only: one line per AT91 node, on the interface its file names.
+    // ip only: one line per node of a controller with a driver, on the interface its file names.
     void Write(const NetworkResult& result) override;
 
   private:
@@ -31,12 +33,22 @@ class LinuxWriter : public ResultWriter {
         std::string Node;
     };
 
+    // A register for a driver to set: as one pastes it ("BTR0 0x40 BTR1 0x1C"), its bit and the
+    // findings of its own that the lines carry to stderr.
+    struct Register {
+        const KernelBitTimingLimits& Driver;
+        std::string Words;
+        const BitTimingProperties& Bit;
+        const Findings& Checks;
+    };
+    static Register At91Register(const JudgedTiming& judged);
+
     // One configuration at a clock on `interface`; `setting` says which in the comment above it.
     // With --output, a .network file is 80-<interface>.network there.
-    void Configuration(const JudgedTiming& judged, const std::string& setting, const FindingsOf& of,
+    void Configuration(const Register& chosen, const std::string& setting, const FindingsOf& of,
                        const std::string& interface);
-    void Lines(std::ostream& out, const JudgedTiming& judged, const std::string& setting,
-               const FindingsOf& of, const std::string& interface);
+    void Lines(std::ostream& out, const Register& chosen, const std::string& setting, const FindingsOf& of,
+               const std::string& interface);
 
     bool Networkd;
     WriterSettings Settings;

@@ -1,0 +1,12 @@
+#include "text/registerwordstext.h"
+
+#include "text/identifiertext.h"
+#include "text/report.h"
+
+std::string RegisterWordsText(const ControllerDescriptor& controller, const RegisterWords& words) {
+    std::string text;
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        text += (w == 0 ? "" : " ") + IdentifierText(controller.Words[w].Name) + " " +
+                HexText(words[w], controller.Words[w].HexDigits);
+    return text;
+}
