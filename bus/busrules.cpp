@@ -1,10 +1,9 @@
 #include "bus/busrules.h"
 
 #include "search/recommend.h"
-#include "search/registersearch.h"
+#include "search/registeradvice.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
-#include "text/registerwordstext.h"
 #include "text/timingphrases.h"
 #include "timing/samplepointtarget.h"
 
@@ -88,22 +87,10 @@ bool GivenAndWrong(const BusView& v, std::size_t i) {
 // qualifies there.
 std::string WouldWorkSentence(const BusView& v, std::size_t i) {
     const BusNode& node = v.Bus.Nodes[i];
-    const ControllerDescriptor& controller = *RegisterOf(node);
-    const std::uint32_t clock = *ClockOf(node);
-    const std::string at = " at its " + std::to_string(clock) + " Hz clock"; // " at its 16000000 Hz clock"
-    const std::vector<RegisterChoice> best = RecommendRegister(
-        {&controller, clock, ConditionsOf(v.Bus, i), SamplePointTargetPermille(v.Bus.BitRate)}, 1);
-    if (best.empty())
-        return v.Name(i) + ": no value of its register keeps every rule" + at + " at " +
-               KilobitsText(v.Bus.BitRate) + " kbit/s on " + std::to_string(v.Bus.LengthM) + " m.";
-    const BitTimingProperties& bit = best.front().Properties;
-    const std::string rate = bit.Error->Difference == 0
-                                 ? " exactly"
-                                 : std::string(" with a ") + (*bit.BitRateError > 0 ? "+" : "") +
-                                       PercentText(*bit.BitRateError, 2) + " bit-rate error";
-    return v.Name(i) + ":" + at + " " + RegisterWordsText(controller, best.front().Words) +
-           " keeps its own rules: " + KilobitsText(v.Bus.BitRate) + " kbit/s" + rate + " at " +
-           PercentText(bit.SamplePoint, 1) + ", recommend's choice for the node on this bus.";
+    return v.Name(i) + ": " +
+           RegisterThatWouldWork({RegisterOf(node), *ClockOf(node), ConditionsOf(v.Bus, i),
+                                  SamplePointTargetPermille(v.Bus.BitRate)}) +
+           ", recommend's choice for the node on this bus.";
 }
 
 const std::array<BusRuleDefinition, 6> Rules = {{

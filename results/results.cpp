@@ -1,6 +1,7 @@
 #include "results/results.h"
 
 #include "results/failureadvice.h"
+#include "search/registeradvice.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "timing/samplepointtarget.h"
@@ -116,5 +117,16 @@ NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
 }
 
 DecodeResult Decode(const JudgedTiming& judged, bool strict) {
-    return {judged, judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
+    DecodeResult result{judged,
+                        judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
+    // A word with an error, at a clock and a rate: the one to paste in its place.
+    const BusConditions& bus = judged.Properties.Bus;
+    if (judged.Checks.Count(Severity::Error) > 0 && bus.Mck && bus.BitRate) {
+        std::string advice =
+            RegisterThatWouldWork({&At91Descriptor, *bus.Mck, bus, SamplePointTargetPermille(*bus.BitRate)});
+        advice.front() = 'A'; // "At its ..."
+        result.Remarks.push_back(
+            FindingLine(Severity::Note, "would-work", {}, advice + ", recommend's choice for these inputs."));
+    }
+    return result;
 }

@@ -2,10 +2,10 @@
 
 #include "calc/at91limits.h"
 #include "calc/canbrregister.h"
+#include "search/configurationsearch.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
-#include "search/configurationsearch.h"
 #include "timing/samplepointtarget.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // break no error or warning rule, ranked.
 #pragma once
 
+#include "search/rankkey.h"
 #include "timing/bittimingproperties.h"
 #include "timing/judgedtiming.h"
-#include "search/rankkey.h"
 #include "timing/ratebudget.h"
 
 #include <cstddef>

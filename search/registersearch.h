@@ -6,8 +6,8 @@
 
 #include "calc/bitrecord.h"
 #include "calc/controllers.h"
-#include "timing/bittimingproperties.h"
 #include "search/rankkey.h"
+#include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
 #include <array>

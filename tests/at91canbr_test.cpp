@@ -474,11 +474,16 @@ TEST(OscillatorBudget, WhatIsLeftUnlessTheOscillatorIsStated) {
     ceramic.insert(ceramic.end(), {"--osc-ppm", "5000"});
     const ProcessResult beyond = Tool(ceramic);
     EXPECT_EQ(beyond.ExitStatus, 1);
+    const std::vector<std::string> lines = Lines(beyond.Out);
     EXPECT_EQ(
-        Lines(beyond.Out).back(),
+        lines.at(lines.size() - 2),
         "error: oscillator: The bit-rate error of 0.00 % and the oscillator's 5000 ppm (0.50 %) add up to "
         "0.50 %, more than the oscillator tolerance of ± 0.49 % per node (CAN 2.0 / ISO 11898-1); an "
         "oscillator of 4854 ppm or less would fit.");
+    // And the word whose larger tolerance takes that oscillator, to paste in its place.
+    EXPECT_EQ(lines.back(),
+              "note: would-work: At its 48000000 Hz clock CAN_BR 0x00071611 keeps its own rules: "
+              "500 kbit/s exactly at 83.3 %, recommend's choice for these inputs.");
     ceramic.back() = "4854";
     EXPECT_EQ(Tool(ceramic).ExitStatus, 0);
 }
