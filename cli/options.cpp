@@ -106,6 +106,13 @@ const OwnedOption ControllerOption{
             ->check(CLI::IsMember({"at91", "sja1000", "bxcan", "mcan"}));
     }};
 
+const OwnedOption CanBrOption{"--can-br", Ranges::Word.TypeName, [](CLI::App& app, Invocation& run) {
+                                  return AddNumberOption(
+                                      app, "--can-br", Ranges::Word,
+                                      [&run](std::uint32_t word) { run.Word = word; },
+                                      "the word to run (default: recommend's)");
+                              }};
+
 const OwnedOption ClockOption{"--clock", Ranges::Clock.TypeName, [](CLI::App& app, Invocation& run) {
                                   return AddListOption(app, "--clock", run.Lists.Clocks,
                                                        "the clock its prescaler divides, Hz (not at91)");

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr const Subcommand* ListedCommands[] = {&AutoCommand,      &ManualCommand, &TableCommand,
-                                                &RecommendCommand, &DecodeCommand, &NetworkCommand};
+                                                &RecommendCommand, &DecodeCommand, &NetworkCommand,
+                                                &SimulateCommand};
 
 bool Takes(const Subcommand& command, const OwnedOption& option) {
     return std::find(command.Options.begin(), command.Options.end(), &option) != command.Options.end();

@@ -23,7 +23,7 @@ struct Subcommand {
 };
 
 extern const Subcommand AutoCommand, ManualCommand, TableCommand, RecommendCommand, DecodeCommand,
-    NetworkCommand;
+    NetworkCommand, SimulateCommand;
 
 // In the order --help lists them.
 std::span<const Subcommand* const> AllSubcommands();

@@ -109,6 +109,19 @@ RegisterRecommendResult RecommendRegisterFor(const Combination& combination, con
     return result;
 }
 
+SimulateResult Simulate(const Combination& combination, const BusConditions& bus,
+                        std::optional<std::uint32_t> word) {
+    const bool chosen = !word;
+    if (chosen) {
+        const RecommendRequest request{bus, SamplePointTargetPermille(combination.BitRate)};
+        Candidate best[1];
+        word = Recommend(request, best) == 1 ? best[0].Judged.Word : ClosestCandidate(request).Judged.Word;
+    }
+    const JudgedTiming judged = Judge(*word, bus);
+    const SimulationResult simulation = SimulateTwoNodes(judged.Properties.Bit, bus);
+    return {combination, judged, chosen, simulation, !simulation.Wrong.empty()};
+}
+
 NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
     const BusJudgement judged = JudgeBus(bus);
     const bool failed = !judged.Works || AnyNodeFinding(judged, Severity::Error) ||

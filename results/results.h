@@ -7,9 +7,10 @@
 #include "calc/at91limits.h"
 #include "calc/canbittiming.h"
 #include "results/combination.h"
-#include "timing/judgedtiming.h"
 #include "search/recommend.h"
 #include "search/registersearch.h"
+#include "simulation/twonodes.h"
+#include "timing/judgedtiming.h"
 
 #include <array>
 #include <cstdint>
@@ -66,6 +67,15 @@ struct RegisterRecommendResult {
     bool Failed;
 };
 
+// simulate: two nodes of one word run through the worst frames by their bit timing logic.
+struct SimulateResult {
+    Combination Input;
+    JudgedTiming Judged; // the word on the bus, with its own findings
+    bool Chosen;         // recommend's word, not given
+    SimulationResult Simulation;
+    bool Failed; // a sample took a wrong value
+};
+
 // decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
     JudgedTiming Judged;
@@ -108,6 +118,10 @@ TableResult Tabulate(const Combination& combination, const BusConditions& checke
 // The best configurations for `request`, as many as `best` holds, which keeps them.
 RegisterRecommendResult RecommendRegisterFor(const Combination& combination, const RegisterRequest& request,
                                              std::size_t count);
+
+// Runs two nodes of `word`, or of recommend's word for the inputs where none is given.
+SimulateResult Simulate(const Combination& combination, const BusConditions& bus,
+                        std::optional<std::uint32_t> word);
 
 RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
                              std::span<Candidate> best);

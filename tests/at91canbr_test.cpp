@@ -1058,6 +1058,44 @@ TEST(Network, IpWritesALineForEveryControllerWithADriver) {
         << result.Err;
 }
 
+TEST(Simulate, RunsTwoNodesAndNamesTheSmallestMargin) {
+    const ProcessResult right = Tool({"simulate", "--mck", "48000000", "--baud", "500", "--dist", "20",
+                                      "--osc-ppm", "100", "--can-br", "0x00051741"});
+    EXPECT_EQ(right.ExitStatus, 0) << right.Err;
+    const std::vector<std::string> lines = Lines(right.Out);
+    for (const std::string& line : lines)
+        EXPECT_LE(Utf8Width(line), 80U) << line;
+    EXPECT_EQ(lines.at(0).rfind("Simulated: CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m,", 0), 0U);
+    EXPECT_NE(
+        right.Out.find("Smallest margin: 227.7 ns (1.82 quanta) at bit 9 of the data frame, sampled by\nB, "
+                       "the receiver, with A at +100 ppm and B at -100 ppm.\n"),
+        std::string::npos)
+        << right.Out;
+    EXPECT_EQ(lines.back(), "Every sample takes the value sent.");
+
+    const ProcessResult json = Tool({"simulate", "--mck", "48000000", "--baud", "500", "--json"});
+    EXPECT_EQ(
+        json.Out.rfind(R"({"mck":48000000,"baud":500,"dist":20,"can_br":"0x00051741","chosen":true,)", 0), 0U)
+        << json.Out;
+    EXPECT_NE(json.Out.find(R"("margin_ns":231.6)"), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find(R"("frame":"data","bit":4,)"), std::string::npos) << json.Out;
+}
+
+// 160 m: the round trip, 1920 ns, ends past the transmitter's sample point at 1750 ns.
+TEST(Simulate, AWrongSampleIsAnErrorThatNamesTheFrameAndTheBit) {
+    const ProcessResult result =
+        Tool({"simulate", "--mck", "48000000", "--baud", "500", "--dist", "160", "--can-br", "0x00051741"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_NE(
+        result.Out.find("error: wrong sample: recessive where dominant was sent, at the acknowledgement\n"
+                        "  slot (bit 126) of the data frame, sampled by A, the transmitter"),
+        std::string::npos)
+        << result.Out;
+    const ProcessResult several = Tool({"simulate", "--baud", "500,250"});
+    EXPECT_EQ(several.ExitStatus, 2);
+    EXPECT_EQ(several.Err, "at91canbr: simulate runs one configuration: one --mck, --baud and --dist\n");
+}
+
 struct BusFileCase {
     const char* Name;
     const char* File;

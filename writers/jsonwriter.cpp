@@ -279,3 +279,42 @@ void JsonWriter::Write(const NetworkResult& result) {
     json.Array("nodes", nodes).Array("findings", findings);
     Io.Out << json.Text() << '\n';
 }
+
+namespace {
+
+JsonObject SampleJson(const SimulatedSample& s) {
+    return JsonObject()
+        .String("frame", FrameId(s.Run.Frame))
+        .Integer("bit", static_cast<std::int64_t>(s.Bit))
+        .String("bit_name", BitName(s.Run.Frame, s.Bit))
+        .String("transmitter", s.Run.Transmitter == 0 ? "A" : "B")
+        .String("sampled_by", s.Node == 0 ? "A" : "B")
+        .Object("oscillator_ppm",
+                JsonObject().Integer("A", s.Run.OscillatorPpm[0]).Integer("B", s.Run.OscillatorPpm[1]))
+        .Boolean("dominant", s.Dominant)
+        .Boolean("sent_dominant", s.Expected)
+        .Double("margin_ns", s.MarginNs)
+        .Double("margin_quanta", s.MarginQuanta);
+}
+
+} // namespace
+
+void JsonWriter::Write(const SimulateResult& result) {
+    const SimulationResult& sim = result.Simulation;
+    JsonObject json = InputJson(result.Input);
+    json.String("can_br", CanBrText(result.Judged.Word))
+        .Boolean("chosen", result.Chosen)
+        .OptionalInteger("osc_ppm", result.Judged.Properties.Bus.OscillatorPpm)
+        .Boolean("ok", !result.Failed)
+        .Integer("runs", static_cast<std::int64_t>(sim.Runs))
+        .Integer("samples", static_cast<std::int64_t>(sim.Samples))
+        .Boolean("triple_sampling_modelled", false)
+        .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
+    if (sim.Smallest)
+        json.Object("smallest", SampleJson(*sim.Smallest));
+    JsonArray wrong;
+    for (const SimulatedSample& sample : sim.Wrong)
+        wrong.Object(SampleJson(sample));
+    json.Array("wrong", wrong);
+    Io.Out << json.Text() << '\n';
+}

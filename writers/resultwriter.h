@@ -27,6 +27,7 @@ class ResultWriter {
     virtual void Write(const RegisterRecommendResult& result);
     virtual void Write(const DecodeResult& result);
     virtual void Write(const NetworkResult& result);
+    virtual void Write(const SimulateResult& result);
 
     // Whether any result written breaks a rule that only this format checks (the kernel's limits
     // for ip and networkd): the run then fails as for an error of the result's own.

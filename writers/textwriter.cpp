@@ -12,6 +12,7 @@
 #include "writers/texttable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -381,4 +382,56 @@ void TextWriter::Write(const DecodeResult& result) {
         Io.Out << NoFindingsText << '\n';
     for (const std::string& remark : result.Remarks)
         Io.Out << remark << '\n';
+}
+
+namespace {
+
+const char* NodeName(std::size_t node) { return node == 0 ? "A" : "B"; }
+
+std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
+
+// "bit 57 of the data frame, sampled by B, the receiver, with A at +100 ppm and B at -100 ppm".
+std::string WhereText(const SimulatedSample& s) {
+    std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", sampled by " +
+                       NodeName(s.Node) +
+                       (s.Node == s.Run.Transmitter ? ", the transmitter" : ", the receiver");
+    if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
+        text +=
+            ", with A at " + PpmText(s.Run.OscillatorPpm[0]) + " and B at " + PpmText(s.Run.OscillatorPpm[1]);
+    return text;
+}
+
+} // namespace
+
+void TextWriter::Write(const SimulateResult& result) {
+    const BusConditions& bus = result.Judged.Properties.Bus;
+    const SimulationResult& sim = result.Simulation;
+    const std::string oscillators =
+        bus.OscillatorPpm ? "their oscillators at +/- " + std::to_string(*bus.OscillatorPpm) + " ppm"
+                          : "their clocks exact (--osc-ppm states yours)";
+    Io.Out << WrappedText("Simulated: CAN_BR " + CanBrText(result.Judged.Word) +
+                              (result.Chosen ? " (recommend's)" : "") + " at " +
+                              CombinationSetting(result.Input) + ", " + std::to_string(bus.NodeDelayNs) +
+                              " ns loop delay per node: two such nodes, "
+                              "each the transmitter in turn, " +
+                              oscillators + "; " + std::to_string(sim.Runs) +
+                              " runs of the data frame, the error flag and the arbitration, " +
+                              std::to_string(sim.Samples) + " samples.",
+                          0);
+    if (result.Judged.Properties.Bit.ThreeSamples)
+        Io.Out << WrappedText(
+            "note: the word sets SMP; triple sampling is not modelled, each node samples once.");
+    if (sim.Smallest)
+        Io.Out << WrappedText("Smallest margin: " + FixedText(sim.Smallest->MarginNs, 1) + " ns (" +
+                                  FixedText(sim.Smallest->MarginQuanta, 2) + " quanta) at " +
+                                  WhereText(*sim.Smallest) + ".",
+                              0);
+    for (const SimulatedSample& wrong : sim.Wrong)
+        Io.Out << WrappedText(std::string("error: wrong sample: ") +
+                              (wrong.Dominant ? "dominant" : "recessive") + " where " +
+                              (wrong.Expected ? "dominant" : "recessive") + " was sent, at " +
+                              WhereText(wrong) + ", " + FixedText(std::fabs(wrong.MarginNs), 1) + " ns " +
+                              (wrong.MarginNs < 0 ? "outside" : "inside") + " the bit.");
+    if (sim.Wrong.empty())
+        Io.Out << "Every sample takes the value sent.\n";
 }

@@ -13,6 +13,7 @@ class TextWriter : public ResultWriter {
     void Write(const RecommendResult& result) override;
     void Write(const RegisterRecommendResult& result) override;
     void Write(const NetworkResult& result) override;
+    void Write(const SimulateResult& result) override;
     void Write(const DecodeResult& result) override;
 
   private:

@@ -1,0 +1,295 @@
+#include "simulation/twonodes.h"
+
+#include "simulation/exacttime.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <queue>
+
+namespace {
+
+constexpr Ticks NsPerSecond = 1000000000;
+constexpr std::int64_t PpmScale = 1000000;
+// Delays come in tenths of a ns (the cable's per metre) and halves of a ns (half a loop delay).
+constexpr Ticks DelayUnitsPerSecond = 20 * NsPerSecond;
+
+// A node's bit timing logic and what it has done so far.
+struct Node {
+    Ticks Period = 0, Quantum = 0;
+    unsigned Tseg1 = 0, Tseg2 = 0, Sjw = 0;
+    const std::vector<bool>* Drive = nullptr;
+
+    bool Idle = true;     // waiting for a start of frame to hard-synchronise on
+    std::size_t Bits = 0; // begun so far; the current one is Bits - 1
+    Ticks BitStart = 0;
+    unsigned Lengthen = 0, Shorten = 0; // of phase segment 1 and phase segment 2, in quanta
+    unsigned Version = 0;               // of the timeline: a resynchronisation voids what was scheduled
+    bool Synchronised = false;          // since the last sample point
+    bool LastSampleDominant = false;
+    bool Output = false;         // driving dominant
+    std::array<bool, 2> Seen{};  // each node's output as it reaches this one
+    std::vector<Ticks> DrivenAt; // when each bit began on its output
+
+    unsigned QuantaBeforeSample() const { return 1 + Tseg1 + Lengthen; }
+    unsigned QuantaNow() const { return QuantaBeforeSample() + Tseg2 - Shorten; }
+    bool BusDominant() const { return Seen[0] || Seen[1]; }
+    bool Drives(std::size_t bit) const { return bit < Drive->size() && (*Drive)[bit]; }
+};
+
+enum class Step { BitStart, Arrival, Sample }; // in this order at one time
+
+struct Event {
+    Ticks Time;
+    Step Kind;
+    std::size_t Node;
+    unsigned Version; // BitStart, Sample
+    std::size_t From; // Arrival
+    bool Level;       // Arrival
+
+    bool operator>(const Event& other) const {
+        return Time != other.Time ? Time > other.Time : Kind > other.Kind;
+    }
+};
+
+struct TakenSample {
+    std::size_t Node, Bit;
+    Ticks Time;
+    bool Dominant;
+};
+
+class TwoNodes {
+  public:
+    TwoNodes(const BitRecord& bit, const BusConditions& bus, const SimulationRun& run, const FrameBits& frame,
+             Ticks unitsPerSecond)
+        : Frame(frame), Run(run) {
+        const Ticks cable =
+            Ticks{bus.CableDelayTenthsNsPerM} * bus.Dist.value_or(0) * 2; // twentieths of a ns
+        const Ticks half = Ticks{bus.NodeDelayNs} * 10;                   // half a loop, the same
+        const Ticks unit = unitsPerSecond / DelayUnitsPerSecond;
+        for (std::size_t from = 0; from < 2; ++from)
+            for (std::size_t to = 0; to < 2; ++to)
+                Delay[from][to] = (2 * half + (from == to ? 0 : cable)) * unit;
+        for (std::size_t i = 0; i < 2; ++i) {
+            Node& n = Nodes[i];
+            n.Period = unitsPerSecond * PpmScale / (Ticks{*bit.ClockHz} * (PpmScale + run.OscillatorPpm[i]));
+            n.Quantum = n.Period * bit.CyclesPerQuantum;
+            n.Tseg1 = bit.Tseg1;
+            n.Tseg2 = bit.Phase2;
+            n.Sjw = bit.Sjw;
+            n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
+        }
+        // The transmitter begins its start of frame at 0 on an idle bus; the other waits for it.
+        Nodes[run.Transmitter].Idle = false;
+        Queue.push({0, Step::BitStart, run.Transmitter, 0, 0, false});
+    }
+
+    void Go() {
+        while (!Queue.empty()) {
+            const Event e = Queue.top();
+            Queue.pop();
+            Now = e.Time;
+            Node& n = Nodes[e.Node];
+            switch (e.Kind) {
+            case Step::BitStart:
+                if (e.Version == n.Version)
+                    BeginBit(e.Node, e.Time);
+                break;
+            case Step::Sample:
+                if (e.Version == n.Version)
+                    TakeSample(e.Node);
+                break;
+            case Step::Arrival:
+                Arrive(e.Node, e.From, e.Level);
+                break;
+            }
+        }
+    }
+
+    std::array<Node, 2> Nodes;
+    std::vector<TakenSample> Samples;
+    std::array<std::array<Ticks, 2>, 2> Delay{};
+
+  private:
+    // A bit begins on the node's timeline at `start`; its output follows now, which a
+    // resynchronisation may have put after `start`.
+    void BeginBit(std::size_t i, Ticks start) {
+        Node& n = Nodes[i];
+        const std::size_t bit = n.Bits++;
+        if (bit >= Frame.Transmitter.size())
+            return; // the frame is over: the bus is idle again
+        n.BitStart = start;
+        n.Lengthen = n.Shorten = 0;
+        n.DrivenAt.push_back(Now);
+        const bool level = n.Drives(bit);
+        if (level != n.Output) {
+            n.Output = level;
+            for (std::size_t to = 0; to < 2; ++to)
+                Queue.push({Now + Delay[i][to], Step::Arrival, to, 0, i, level});
+        }
+        Schedule(i);
+    }
+
+    void Schedule(std::size_t i) {
+        const Node& n = Nodes[i];
+        Queue.push({n.BitStart + n.QuantaBeforeSample() * n.Quantum, Step::Sample, i, n.Version, 0, false});
+        Queue.push({n.BitStart + n.QuantaNow() * n.Quantum, Step::BitStart, i, n.Version, 0, false});
+    }
+
+    void TakeSample(std::size_t i) {
+        Node& n = Nodes[i];
+        Samples.push_back({i, n.Bits - 1, Now, n.BusDominant()});
+        n.LastSampleDominant = n.BusDominant();
+        n.Synchronised = false;
+    }
+
+    void Arrive(std::size_t i, std::size_t from, bool level) {
+        Node& n = Nodes[i];
+        const bool before = n.BusDominant();
+        n.Seen[from] = level;
+        if (!before && n.BusDominant())
+            Edge(i);
+    }
+
+    // A recessive-to-dominant edge reaches node i.
+    void Edge(std::size_t i) {
+        Node& n = Nodes[i];
+        if (n.Idle) {
+            // Hard synchronisation on the start of frame: the bit time restarts with SYNC_SEG at the
+            // first cycle of the node's own clock at or after the edge.
+            n.Idle = false;
+            n.Synchronised = true;
+            ++n.Version;
+            Queue.push({CeilTo(Now, n.Period), Step::BitStart, i, n.Version, 0, false});
+            return;
+        }
+        // Only where the previous sample point saw recessive, and once between two sample points.
+        if (n.LastSampleDominant || n.Synchronised || n.Bits == 0)
+            return;
+        const auto quantum = static_cast<unsigned>((Now - n.BitStart) / n.Quantum);
+        const unsigned beforeSample = n.QuantaBeforeSample();
+        if (quantum == 0) {
+            n.Synchronised = true; // in SYNC_SEG: no phase error
+            return;
+        }
+        if (quantum < beforeSample) {
+            // A late edge: phase segment 1 lengthens by the phase error, at most SJW; not while the
+            // node sends a dominant bit itself.
+            if (n.Output)
+                return;
+            n.Lengthen += std::min(quantum, n.Sjw);
+        } else {
+            // An early edge, of the next bit: phase segment 2 shortens by it, at most SJW.
+            const unsigned early = n.QuantaNow() > quantum ? n.QuantaNow() - quantum : 0;
+            n.Shorten += std::min(early, n.Sjw);
+        }
+        n.Synchronised = true;
+        ++n.Version;
+        if (quantum < beforeSample) {
+            Schedule(i); // the sample point and the bit's end move later
+            return;
+        }
+        // The sample is taken; the bit ends sooner, perhaps at the start of the edge's quantum.
+        const Ticks end = n.BitStart + n.QuantaNow() * n.Quantum;
+        if (end <= Now)
+            BeginBit(i, end);
+        else
+            Queue.push({end, Step::BitStart, i, n.Version, 0, false});
+    }
+
+    const FrameBits& Frame;
+    const SimulationRun& Run;
+    std::priority_queue<Event, std::vector<Event>, std::greater<>> Queue;
+    Ticks Now = 0;
+};
+
+// A unit every period and delay of the run divides: each period is 10^6 / (clock x (10^6 + ppm)) s.
+Ticks UnitsPerSecond(std::uint32_t clockHz, std::int32_t ppm) {
+    const Ticks scaled = Ticks{clockHz} * (PpmScale + ppm);
+    return Lcm(DelayUnitsPerSecond, scaled / Gcd(scaled, PpmScale));
+}
+
+} // namespace
+
+// Who makes bit `j` dominant: the transmitter, else the other node where it drives; none for a
+// recessive bit.
+std::optional<std::size_t> DominantDriver(const FrameBits& frame, std::size_t transmitter, std::size_t j) {
+    if (j < frame.Transmitter.size() && frame.Transmitter[j])
+        return transmitter;
+    if (j < frame.Other.size() && frame.Other[j])
+        return 1 - transmitter;
+    return std::nullopt;
+}
+
+// When the edge between bits j - 1 and j reaches `node`, where the two differ: the moment the
+// driver of the dominant one began bit j, plus its delay to the node. Empty where there is no
+// edge, or the driver never began bit j.
+std::optional<Ticks> EdgeAt(const TwoNodes& nodes, const FrameBits& frame, std::size_t transmitter,
+                            std::size_t j, std::size_t node) {
+    const std::optional<std::size_t> before =
+                                         j > 0 ? DominantDriver(frame, transmitter, j - 1) : std::nullopt,
+                                     after = DominantDriver(frame, transmitter, j);
+    if (before.has_value() == after.has_value())
+        return std::nullopt; // both dominant or both recessive: no edge on the wire
+    const std::size_t driver = before ? *before : *after;
+    const std::vector<Ticks>& driven = nodes.Nodes[driver].DrivenAt;
+    if (j >= driven.size())
+        return std::nullopt;
+    return driven[j] + nodes.Delay[driver][node];
+}
+
+SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus) {
+    SimulationResult result;
+    const auto ppm = static_cast<std::int32_t>(bus.OscillatorPpm.value_or(0));
+    std::vector<std::array<std::int32_t, 2>> extremes = {{ppm, -ppm}, {-ppm, ppm}, {ppm, ppm}, {-ppm, -ppm}};
+    if (ppm == 0)
+        extremes.resize(1);
+    const Ticks units = Lcm(UnitsPerSecond(*bit.ClockHz, ppm), UnitsPerSecond(*bit.ClockHz, -ppm));
+    for (const FrameKind kind : AllFrames) {
+        const FrameBits frame = BitsOf(kind);
+        for (std::size_t transmitter = 0; transmitter < 2; ++transmitter)
+            for (const std::array<std::int32_t, 2>& oscillators : extremes) {
+                const SimulationRun run{kind, transmitter, oscillators};
+                TwoNodes nodes(bit, bus, run, frame, units);
+                nodes.Go();
+                ++result.Runs;
+                bool wrong = false;
+                for (const TakenSample& taken : nodes.Samples) {
+                    if (taken.Bit >= frame.Transmitter.size())
+                        continue;
+                    const bool expected = DominantDriver(frame, transmitter, taken.Bit).has_value();
+                    // The margin to the nearer edge on the wire that bounds the bit sampled; a bit
+                    // amid a run of its own value has none, and is only checked for its value.
+                    const std::optional<Ticks> from =
+                                                   EdgeAt(nodes, frame, transmitter, taken.Bit, taken.Node),
+                                               to = EdgeAt(nodes, frame, transmitter, taken.Bit + 1,
+                                                           taken.Node);
+                    ++result.Samples;
+                    const bool wrongValue = taken.Dominant != expected;
+                    if (!from && !to && !wrongValue)
+                        continue;
+                    Ticks margin = 0;
+                    if (from && to)
+                        margin = std::min(taken.Time - *from, *to - taken.Time);
+                    else if (from || to)
+                        margin = from ? taken.Time - *from : *to - taken.Time;
+                    const double ns = static_cast<double>(margin) * 1e9 / static_cast<double>(units);
+                    const SimulatedSample sample{run,
+                                                 taken.Node,
+                                                 taken.Bit,
+                                                 taken.Dominant,
+                                                 expected,
+                                                 ns,
+                                                 static_cast<double>(margin) /
+                                                     static_cast<double>(nodes.Nodes[taken.Node].Quantum)};
+                    if (!result.Smallest || sample.MarginNs < result.Smallest->MarginNs)
+                        result.Smallest = sample;
+                    if (sample.Wrong() && !wrong) {
+                        result.Wrong.push_back(sample);
+                        wrong = true;
+                    }
+                }
+            }
+    }
+    return result;
+}
