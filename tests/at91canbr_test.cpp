@@ -1067,8 +1067,8 @@ TEST(Simulate, RunsTwoNodesAndNamesTheSmallestMargin) {
         EXPECT_LE(Utf8Width(line), 80U) << line;
     EXPECT_EQ(lines.at(0).rfind("Simulated: CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m,", 0), 0U);
     EXPECT_NE(
-        right.Out.find("Smallest margin: 227.7 ns (1.82 quanta) at bit 9 of the data frame, sampled by\nB, "
-                       "the receiver, with A at +100 ppm and B at -100 ppm.\n"),
+        right.Out.find("Smallest margin: 227.7 ns (1.82 quanta) at bit 9 of the data frame, A\n"
+                       "transmitting, sampled by B, with A at +100 ppm and B at -100 ppm.\n"),
         std::string::npos)
         << right.Out;
     EXPECT_EQ(lines.back(), "Every sample takes the value sent.");
@@ -1088,7 +1088,7 @@ TEST(Simulate, AWrongSampleIsAnErrorThatNamesTheFrameAndTheBit) {
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_NE(
         result.Out.find("error: wrong sample: recessive where dominant was sent, at the acknowledgement\n"
-                        "  slot (bit 126) of the data frame, sampled by A, the transmitter"),
+                        "  slot (bit 126) of the data frame, A transmitting, sampled by A"),
         std::string::npos)
         << result.Out;
     const ProcessResult several = Tool({"simulate", "--baud", "500,250"});

@@ -390,11 +390,10 @@ const char* NodeName(std::size_t node) { return node == 0 ? "A" : "B"; }
 
 std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
 
-// "bit 57 of the data frame, sampled by B, the receiver, with A at +100 ppm and B at -100 ppm".
+// "bit 57 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100 ppm".
 std::string WhereText(const SimulatedSample& s) {
-    std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", sampled by " +
-                       NodeName(s.Node) +
-                       (s.Node == s.Run.Transmitter ? ", the transmitter" : ", the receiver");
+    std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", " +
+                       NodeName(s.Run.Transmitter) + " transmitting, sampled by " + NodeName(s.Node);
     if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
         text +=
             ", with A at " + PpmText(s.Run.OscillatorPpm[0]) + " and B at " + PpmText(s.Run.OscillatorPpm[1]);
