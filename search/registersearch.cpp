@@ -21,8 +21,8 @@ template <typename Visit> void ForEachCount(const TimingField& field, Visit visi
 // search bound of the nominal rate: beyond it no tolerance reaches (search/configurationsearch.h).
 template <typename Visit>
 void ForEachQuantaNear(const RegisterRequest& request, std::uint32_t cyclesPerQuantum, Visit visit) {
-    const CountLimit quanta = QuantaLimit(*request.Controller);
-    const unsigned fewest = quanta.Min, most = quanta.Max;
+    const CountLimit limit = QuantaLimit(*request.Controller);
+    const unsigned fewest = limit.Min, most = limit.Max;
     const double ideal =
         static_cast<double>(request.ClockHz) / (static_cast<double>(*request.Bus.BitRate) * cyclesPerQuantum);
     const double bound = 1.0 / SearchBoundDenominator;

@@ -62,7 +62,7 @@ class TwoNodes {
   public:
     TwoNodes(const BitRecord& bit, const BusConditions& bus, const SimulationRun& run, const FrameBits& frame,
              Ticks unitsPerSecond)
-        : Frame(frame), Run(run) {
+        : Frame(frame) {
         const Ticks cable =
             Ticks{bus.CableDelayTenthsNsPerM} * bus.Dist.value_or(0) * 2; // twentieths of a ns
         const Ticks half = Ticks{bus.NodeDelayNs} * 10;                   // half a loop, the same
@@ -198,7 +198,6 @@ class TwoNodes {
     }
 
     const FrameBits& Frame;
-    const SimulationRun& Run;
     std::priority_queue<Event, std::vector<Event>, std::greater<>> Queue;
     Ticks Now = 0;
 };
