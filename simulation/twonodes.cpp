@@ -58,25 +58,41 @@ struct TakenSample {
     bool Dominant;
 };
 
+// A node's clock period, exactly: Num / Den seconds. A node given in quanta counts one cycle a
+// quantum, at the nominal rate with its own bit-rate error.
+struct ExactPeriod {
+    Ticks Num, Den;
+};
+
+ExactPeriod PeriodOf(const SimulatedNode& node, std::int32_t ppm, std::uint32_t bitRate) {
+    if (node.Bit.ClockHz)
+        return {PpmScale, Ticks{*node.Bit.ClockHz} * (PpmScale + ppm)};
+    return {Ticks{PpmScale} * PpmScale,
+            Ticks{bitRate} * QuantaOf(node.Bit) * (PpmScale + node.Bit.RateErrorPpm) * (PpmScale + ppm)};
+}
+
 class TwoNodes {
   public:
-    TwoNodes(const BitRecord& bit, const BusConditions& bus, const SimulationRun& run, const FrameBits& frame,
-             Ticks unitsPerSecond)
+    TwoNodes(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus, const SimulationRun& run,
+             const FrameBits& frame, Ticks unitsPerSecond)
         : Frame(frame) {
-        const Ticks cable =
-            Ticks{bus.CableDelayTenthsNsPerM} * bus.Dist.value_or(0) * 2; // twentieths of a ns
-        const Ticks half = Ticks{bus.NodeDelayNs} * 10;                   // half a loop, the same
+        const Ticks cable = Ticks{bus.CableDelayTenthsNsPerM} * bus.LengthM * 2; // twentieths of a ns
         const Ticks unit = unitsPerSecond / DelayUnitsPerSecond;
+        // Half of each loop delay, in twentieths of a ns, on either side of the cable.
         for (std::size_t from = 0; from < 2; ++from)
             for (std::size_t to = 0; to < 2; ++to)
-                Delay[from][to] = (2 * half + (from == to ? 0 : cable)) * unit;
+                Delay[from][to] = (Ticks{nodes[from].LoopDelayNs} * 10 + Ticks{nodes[to].LoopDelayNs} * 10 +
+                                   (from == to ? 0 : cable)) *
+                                  unit;
         for (std::size_t i = 0; i < 2; ++i) {
             Node& n = Nodes[i];
-            n.Period = unitsPerSecond * PpmScale / (Ticks{*bit.ClockHz} * (PpmScale + run.OscillatorPpm[i]));
-            n.Quantum = n.Period * bit.CyclesPerQuantum;
-            n.Tseg1 = bit.Tseg1;
-            n.Tseg2 = bit.Phase2;
-            n.Sjw = bit.Sjw;
+            const ExactPeriod period = PeriodOf(nodes[i], run.OscillatorPpm[i], bus.BitRate);
+            const Ticks common = Gcd(period.Num, period.Den);
+            n.Period = unitsPerSecond / (period.Den / common) * (period.Num / common);
+            n.Quantum = n.Period * nodes[i].Bit.CyclesPerQuantum;
+            n.Tseg1 = nodes[i].Bit.Tseg1;
+            n.Tseg2 = nodes[i].Bit.Phase2;
+            n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
         }
         // The transmitter begins its start of frame at 0 on an idle bus; the other waits for it.
@@ -202,14 +218,6 @@ class TwoNodes {
     Ticks Now = 0;
 };
 
-// A unit every period and delay of the run divides: each period is 10^6 / (clock x (10^6 + ppm)) s.
-Ticks UnitsPerSecond(std::uint32_t clockHz, std::int32_t ppm) {
-    const Ticks scaled = Ticks{clockHz} * (PpmScale + ppm);
-    return Lcm(DelayUnitsPerSecond, scaled / Gcd(scaled, PpmScale));
-}
-
-} // namespace
-
 // Who makes bit `j` dominant: the transmitter, else the other node where it drives; none for a
 // recessive bit.
 std::optional<std::size_t> DominantDriver(const FrameBits& frame, std::size_t transmitter, std::size_t j) {
@@ -237,19 +245,37 @@ std::optional<Ticks> EdgeAt(const TwoNodes& nodes, const FrameBits& frame, std::
     return driven[j] + nodes.Delay[driver][node];
 }
 
-SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus) {
+// A unit every period and delay of the run divides.
+Ticks UnitsPerSecond(const std::array<SimulatedNode, 2>& nodes, const SimulationRun& run,
+                     std::uint32_t bitRate) {
+    Ticks units = DelayUnitsPerSecond;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ExactPeriod period = PeriodOf(nodes[i], run.OscillatorPpm[i], bitRate);
+        units = Lcm(units, period.Den / Gcd(period.Num, period.Den));
+    }
+    return units;
+}
+
+// A node's deviations to run: + and - where stated, else none.
+std::vector<std::int32_t> ExtremesOf(const SimulatedNode& node) {
+    const auto ppm = static_cast<std::int32_t>(node.OscillatorPpm.value_or(0));
+    return ppm == 0 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{ppm, -ppm};
+}
+
+} // namespace
+
+SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
+                              std::size_t transmitter) {
     SimulationResult result;
-    const auto ppm = static_cast<std::int32_t>(bus.OscillatorPpm.value_or(0));
-    std::vector<std::array<std::int32_t, 2>> extremes = {{ppm, -ppm}, {-ppm, ppm}, {ppm, ppm}, {-ppm, -ppm}};
-    if (ppm == 0)
-        extremes.resize(1);
-    const Ticks units = Lcm(UnitsPerSecond(*bit.ClockHz, ppm), UnitsPerSecond(*bit.ClockHz, -ppm));
     for (const FrameKind kind : AllFrames) {
-        const FrameBits frame = BitsOf(kind);
-        for (std::size_t transmitter = 0; transmitter < 2; ++transmitter)
-            for (const std::array<std::int32_t, 2>& oscillators : extremes) {
-                const SimulationRun run{kind, transmitter, oscillators};
-                TwoNodes nodes(bit, bus, run, frame, units);
+        FrameBits frame = BitsOf(kind);
+        if (!pair[1 - transmitter].Drives)
+            frame.Other.clear(); // it sends no acknowledgement, nor takes part in arbitration
+        for (const std::int32_t first : ExtremesOf(pair[0]))
+            for (const std::int32_t second : ExtremesOf(pair[1])) {
+                const SimulationRun run{kind, transmitter, {first, second}};
+                const Ticks units = UnitsPerSecond(pair, run, bus.BitRate);
+                TwoNodes nodes(pair, bus, run, frame, units);
                 nodes.Go();
                 ++result.Runs;
                 bool wrong = false;
@@ -289,6 +315,21 @@ SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus
                     }
                 }
             }
+    }
+    return result;
+}
+
+SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus) {
+    const SimulatedNode node{bit, bus.NodeDelayNs, bus.OscillatorPpm};
+    const SimulatedBus line{*bus.BitRate, bus.Dist.value_or(0), bus.CableDelayTenthsNsPerM};
+    SimulationResult result;
+    for (std::size_t transmitter = 0; transmitter < 2; ++transmitter) {
+        const SimulationResult one = SimulatePair({node, node}, line, transmitter);
+        result.Runs += one.Runs;
+        result.Samples += one.Samples;
+        if (one.Smallest && (!result.Smallest || one.Smallest->MarginNs < result.Smallest->MarginNs))
+            result.Smallest = one.Smallest;
+        result.Wrong.insert(result.Wrong.end(), one.Wrong.begin(), one.Wrong.end());
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "simulation/frames.h"
 #include "timing/bittimingproperties.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,8 +40,28 @@ struct SimulationResult {
     std::size_t Runs = 0, Samples = 0;
 };
 
-// Two nodes of `bit` (with its clock) on `bus`: each in turn transmitter of every frame, each
-// oscillator at +/- the bus's deviation where it is stated, else exact. A node's loop delay is half
-// on its transmit path and half on its receive path; the cable's delay lies between the two.
-// Throws std::range_error where the clocks and delays share no time unit it can count in.
+// A node as the logic runs it: its bit, with the clock its register counts or given in quanta at
+// the nominal rate with its own bit-rate error; its loop delay; its oscillator where stated; and
+// whether it drives the bus (a bxCAN in silent mode never acknowledges).
+struct SimulatedNode {
+    BitRecord Bit;
+    std::uint32_t LoopDelayNs;
+    std::optional<std::uint32_t> OscillatorPpm;
+    bool Drives = true;
+};
+
+struct SimulatedBus {
+    std::uint32_t BitRate; // bit/s
+    std::uint16_t LengthM;
+    std::uint32_t CableDelayTenthsNsPerM;
+};
+
+// Node `transmitter` of the two sends every frame to the other, each oscillator at + and - its
+// deviation where stated, else exact. A node's loop delay is half on its transmit path and half
+// on its receive path; the cable's delay lies between the two. Throws std::range_error where the
+// clocks and delays share no time unit it can count in.
+SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,
+                              std::size_t transmitter);
+
+// Two nodes of `bit` (with its clock) on `bus`, each in turn the transmitter.
 SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus);
