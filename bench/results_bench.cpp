@@ -1,5 +1,6 @@
 // What the tool computes for a thousand bit rates, 1 to 1000 kbit/s at 48 MHz and 20 m: recommend,
 // rates where nothing qualifies and what would work there included, against auto.
+#include "bench/benchmarkbus.h"
 #include "results/results.h"
 #include "timing/samplepointtarget.h"
 
@@ -35,6 +36,14 @@ void BM_RecommendThousandRates(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_RecommendThousandRates)->Unit(benchmark::kMillisecond);
+
+// The bus timing_bench judges, simulated: its 992 pairs, four extremes and three frames each.
+void BM_SimulateBus(benchmark::State& state) {
+    const BusDescription bus = BenchmarkBus();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SimulateBus(bus, 10));
+}
+BENCHMARK(BM_SimulateBus)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

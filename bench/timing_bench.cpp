@@ -1,12 +1,13 @@
 // Speed of the engineering layer: the checks of one configuration and the expert search for one
 // combination, with their heap allocations (there should be none).
 #include "bus/busjudgement.h"
-#include "timing/bittimingproperties.h"
 #include "search/recommend.h"
+#include "timing/bittimingproperties.h"
 #include "timing/samplepointtarget.h"
 #include "timing/timingchecks.h"
 
 #include "bench/allocationcounter.h"
+#include "bench/benchmarkbus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,15 +45,7 @@ BENCHMARK(BM_Recommend)->Arg(1000)->Arg(500)->Arg(125)->Arg(33);
 
 // A bus of 32 nodes, 16 of them AT91 nodes whose timing is chosen, judged whole.
 void BM_JudgeBus(benchmark::State& state) {
-    const std::uint32_t clocks[] = {48000000, 47923200, 16000000, 8000000,
-                                    24000000, 99328000, 60000000, 32000000};
-    BusDescription bus{500000, 20, DefaultCableDelayTenthsNsPerM, {}};
-    for (std::size_t i = 0; i < 16; ++i)
-        bus.Nodes.push_back(
-            {"at91-" + std::to_string(i), clocks[i % 8], std::nullopt, std::nullopt, 100, 80, "can0"});
-    for (std::size_t i = 0; i < 16; ++i)
-        bus.Nodes.push_back({"fixed-" + std::to_string(i), std::nullopt, std::nullopt,
-                             BitInQuanta(7, 13, 2, 2, 0), 100, 80, ""});
+    const BusDescription bus = BenchmarkBus();
     for (auto _ : state)
         benchmark::DoNotOptimize(JudgeBus(bus));
 }

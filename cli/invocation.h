@@ -23,6 +23,7 @@ class Option;
 struct OwnedOption;
 
 constexpr std::size_t DefaultRecommendCount = 1;
+constexpr std::size_t DefaultSimulatedPairCount = 10;
 
 struct Invocation {
     explicit Invocation(Streams streams) : Io(streams) {}
@@ -43,7 +44,7 @@ struct Invocation {
     std::optional<std::uint32_t> Quants;                      // manual and recommend: QuantsFor checks it
     const ControllerDescriptor* Controller = &At91Descriptor; // recommend
     std::optional<std::uint16_t> SamplePointPermille;         // recommend; empty: the target of the bit rate
-    std::size_t Count = DefaultRecommendCount;                // recommend
+    std::optional<std::size_t> Count;                         // recommend, simulate FILE: each its default
     bool Diagram = false;                                     // table
     bool Wide = false;                                        // table
     std::optional<std::filesystem::path> Output;              // with svg and networkd: one file each there

@@ -130,10 +130,10 @@ const OwnedOption SamplePointOption{
 
 const OwnedOption CountOption{"--count", Ranges::Count.TypeName, [](CLI::App& app, Invocation& run) {
                                   return AddNumberOption(
-                                             app, "--count", Ranges::Count,
-                                             [&run](std::uint32_t count) { run.Count = count; },
-                                             "how many of the best to show")
-                                      ->default_str(std::to_string(DefaultRecommendCount));
+                                      app, "--count", Ranges::Count,
+                                      [&run](std::uint32_t count) { run.Count = count; },
+                                      "how many to show: the best " + std::to_string(DefaultRecommendCount) +
+                                          ", pairs " + std::to_string(DefaultSimulatedPairCount));
                               }};
 
 const OwnedOption OutputOption{"--output", "DIR", [](CLI::App& app, Invocation& run) {

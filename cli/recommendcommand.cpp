@@ -48,9 +48,10 @@ int RunRecommend(Invocation& run) {
     const std::optional<unsigned> quants = QuantsFor(run, *run.Controller);
     StartValuesWhereMissing(run.Lists);
     const bool several = run.Lists.Several();
-    const auto writer = WriterForRun(format, run, several, several || run.Count > 1);
+    const std::size_t count = run.Count.value_or(DefaultRecommendCount);
+    const auto writer = WriterForRun(format, run, several, several || count > 1);
     ResultSink sink(*writer, run.Io.Out);
-    std::vector<Candidate> best(run.Count);
+    std::vector<Candidate> best(count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
         const std::uint16_t target =
             run.SamplePointPermille.value_or(SamplePointTargetPermille(combination.BitRate));
@@ -62,8 +63,7 @@ int RunRecommend(Invocation& run) {
                                           target,
                                           targetGiven,
                                           quants};
-            sink.Take(CombinationName(combination), first,
-                      RecommendRegisterFor(combination, request, run.Count));
+            sink.Take(CombinationName(combination), first, RecommendRegisterFor(combination, request, count));
             return;
         }
         const RecommendRequest request{

@@ -1,15 +1,40 @@
-// simulate: two nodes of one configuration run through the worst frames by their bit timing
-// logic, which checks the closed form every other command judges by.
+// simulate: two nodes of one configuration, or every pair of a bus file, run through the worst
+// frames by their bit timing logic, which checks the closed form every other command judges by.
 #include "cli/resultsink.h"
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
+#include "readers/busfilereader.h"
 
 #include <stdexcept>
 
 namespace {
 
+// A bus file: its nodes, clocks, delays and oscillators come from it, the free nodes' timings as
+// network chooses them.
+int RunBus(Invocation& run, OutputFormat format) {
+    if (!run.Lists.Mcks.Empty() || !run.Lists.Bauds.Empty() || !run.Lists.Dists.Empty() || run.Word ||
+        run.OscillatorPpm || run.NodeDelayNs != DefaultNodeDelayNs ||
+        run.CableDelayTenthsNsPerM != DefaultCableDelayTenthsNsPerM)
+        throw UsageError(
+            "simulate FILE takes the nodes, their timings, clocks, delays and oscillators, the bit "
+            "rate and the length from its file");
+    const BusDescription bus = ReadBusFile(*run.BusFile);
+    const auto writer = WriterForRun(format, run, false, false);
+    ResultSink sink(*writer, run.Io.Out);
+    try {
+        sink.Take(*run.BusFile, true, SimulateBus(bus, run.Count.value_or(DefaultSimulatedPairCount)));
+    } catch (const std::range_error& error) {
+        throw UsageError("simulate cannot count these clocks exactly: " + std::string(error.what()));
+    }
+    return sink.Finish();
+}
+
 int RunSimulate(Invocation& run) {
     const OutputFormat format = StartRun(run, SimulateCommand);
+    if (run.BusFile)
+        return RunBus(run, format);
+    if (run.Count)
+        throw UsageError("--count is for simulate FILE: how many of a bus's pairs the text shows");
     StartValuesWhereMissing(run.Lists);
     if (run.Lists.Several())
         throw UsageError("simulate runs one configuration: one --mck, --baud and --dist");
@@ -27,12 +52,14 @@ int RunSimulate(Invocation& run) {
 }
 
 constexpr OutputFormat SimulateFormats[] = {OutputFormat::Text, OutputFormat::Json};
-constexpr const OwnedOption* SimulateOptions[] = {&CanBrOption};
+constexpr const OwnedOption* SimulateOptions[] = {&CanBrOption, &CountOption};
 
 } // namespace
 
 const Subcommand SimulateCommand{"simulate", "two nodes' bit timing logic over the worst frames",
                                  SimulateOptions, SimulateFormats, [](CLI::App& self, Invocation& run) {
                                      AddCommandOptions(self, run, SimulateCommand);
+                                     self.add_option("FILE", run.BusFile,
+                                                     "a bus file: every pair of its nodes");
                                      self.callback([&run] { run.Status = RunSimulate(run); });
                                  }};

@@ -1,10 +1,10 @@
 #include "results/failureadvice.h"
 
 #include "calc/at91limits.h"
+#include "search/recommend.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
-#include "search/recommend.h"
 #include "timing/samplepointtarget.h"
 
 namespace {

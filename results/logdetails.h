@@ -4,8 +4,8 @@
 
 #include "calc/canbittiming.h"
 #include "results/results.h"
-#include "timing/judgedtiming.h"
 #include "search/recommend.h"
+#include "timing/judgedtiming.h"
 
 #include <cstdint>
 #include <optional>

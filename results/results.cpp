@@ -6,6 +6,9 @@
 #include "text/report.h"
 #include "timing/samplepointtarget.h"
 
+#include <algorithm>
+#include <limits>
+
 std::string FailureLine(const CalculatedResult& result) {
     return result.Quants ? ManualErrorLine(result.Failure) : std::string(result.Failure);
 }
@@ -120,6 +123,27 @@ SimulateResult Simulate(const Combination& combination, const BusConditions& bus
     const JudgedTiming judged = Judge(*word, bus);
     const SimulationResult simulation = SimulateTwoNodes(judged.Properties.Bit, bus);
     return {combination, judged, chosen, simulation, !simulation.Wrong.empty()};
+}
+
+SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown) {
+    SimulateBusResult result{&bus, JudgeBus(bus), {}, shown, false};
+    const SimulatedBus line{bus.BitRate, bus.LengthM, bus.CableDelayTenthsNsPerM};
+    const auto nodeOf = [&](std::size_t i) {
+        return SimulatedNode{result.Judged.Nodes[i].Bit->Bit, bus.Nodes[i].LoopDelayNs,
+                             bus.Nodes[i].OscillatorPpm, Drives(bus.Nodes[i])};
+    };
+    for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
+        for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
+            if (t != r && result.Judged.Nodes[t].Bit && result.Judged.Nodes[r].Bit && Drives(bus.Nodes[t]))
+                result.Pairs.push_back({t, r, SimulatePair({nodeOf(t), nodeOf(r)}, line, 0)});
+    const auto margin = [](const PairSimulation& p) {
+        return p.Result.Smallest ? p.Result.Smallest->MarginNs : std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(result.Pairs.begin(), result.Pairs.end(),
+                     [&](const PairSimulation& a, const PairSimulation& b) { return margin(a) < margin(b); });
+    result.Failed = std::any_of(result.Pairs.begin(), result.Pairs.end(),
+                                [](const PairSimulation& p) { return !p.Result.Wrong.empty(); });
+    return result;
 }
 
 NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {

@@ -76,6 +76,23 @@ struct SimulateResult {
     bool Failed; // a sample took a wrong value
 };
 
+// simulate FILE: every transmitter and receiver of a bus, each pair run as two nodes are.
+struct PairSimulation {
+    std::size_t Transmitter, Receiver; // nodes of the bus
+    SimulationResult Result;           // node 0 of its runs is the transmitter, node 1 the receiver
+};
+
+struct SimulateBusResult {
+    const BusDescription* Bus;
+    BusJudgement Judged;               // the free nodes chosen as network chooses them
+    std::vector<PairSimulation> Pairs; // the least margin first
+    std::size_t Shown;                 // of them, the text shows this many
+    bool Failed;                       // a sample took a wrong value
+};
+
+// Runs every pair of the bus's nodes that have a timing, the transmitter one that drives the bus.
+SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown);
+
 // decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
     JudgedTiming Judged;

@@ -1066,10 +1066,9 @@ TEST(Simulate, RunsTwoNodesAndNamesTheSmallestMargin) {
     for (const std::string& line : lines)
         EXPECT_LE(Utf8Width(line), 80U) << line;
     EXPECT_EQ(lines.at(0).rfind("Simulated: CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m,", 0), 0U);
-    EXPECT_NE(
-        right.Out.find("Smallest margin: 227.7 ns (1.82 quanta) at bit 9 of the data frame, A\n"
-                       "transmitting, sampled by B, with A at +100 ppm and B at -100 ppm.\n"),
-        std::string::npos)
+    EXPECT_NE(right.Out.find("Smallest margin: 227.7 ns (1.82 quanta) at bit 9 of the data frame, A\n"
+                             "transmitting, sampled by B, with A at +100 ppm and B at -100 ppm.\n"),
+              std::string::npos)
         << right.Out;
     EXPECT_EQ(lines.back(), "Every sample takes the value sent.");
 
@@ -1094,6 +1093,49 @@ TEST(Simulate, AWrongSampleIsAnErrorThatNamesTheFrameAndTheBit) {
     const ProcessResult several = Tool({"simulate", "--baud", "500,250"});
     EXPECT_EQ(several.ExitStatus, 2);
     EXPECT_EQ(several.Err, "at91canbr: simulate runs one configuration: one --mck, --baud and --dist\n");
+}
+
+// Every pair of the manual page's bus: network finds that the sensor cannot follow legacy, by
+// the closed form; the logic itself samples every bit right, with half a quantum to spare.
+TEST(Simulate, EveryPairOfABusFileTheWorstFirst) {
+    const ProcessResult result = Tool({"simulate", DocsBus()});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Out << result.Err;
+    const std::vector<std::string> lines = Lines(result.Out);
+    for (const std::string& line : lines)
+        EXPECT_LE(Utf8Width(line), 80U) << line;
+    EXPECT_EQ(lines.at(3), "Smallest margins, the worst first (6 of 6 pairs):");
+    EXPECT_EQ(lines.at(4), "sensor from legacy: 63.3 ns (0.50 quanta) at bit 9 of the data frame, legacy");
+    EXPECT_EQ(lines.back(), "Every sample takes the value sent.");
+    EXPECT_EQ(Tool({"network", DocsBus()}).ExitStatus, 1);
+
+    const std::string json = Tool({"simulate", DocsBus(), "--json"}).Out;
+    EXPECT_EQ(json.rfind(R"({"ok":true,"bitrate_bps":500000,"length_m":40,"triple_sampling_modelled":false,)"
+                         R"("pairs":[{"transmitter":"legacy","receiver":"sensor","runs":12,)",
+                         0),
+              0U)
+        << json;
+    EXPECT_EQ(Lines(Tool({"simulate", DocsBus(), "--count", "2"}).Out).at(3),
+              "Smallest margins, the worst first (2 of 6 pairs):");
+}
+
+TEST(Simulate, APairThatSamplesAWrongBitIsNamedAndFails) {
+    const std::string file = testing::TempDir() + "/loose.toml";
+    std::ofstream(file)
+        << "bitrate_bps = 500000\nlength_m = 20\n"
+           "[[node]]\nname = \"gateway\"\nmck_hz = 48000000\ncan_br = 0x00051741\n"
+           "[[node]]\nname = \"loose\"\nquanta = 16\nprop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n"
+           "osc_ppm = 20000\n";
+    const ProcessResult result = Tool({"simulate", file});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_NE(result.Out.find("error: wrong sample: "), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("gateway transmitting, sampled by loose, with gateway at"), std::string::npos)
+        << result.Out;
+    const ProcessResult mixed = Tool({"simulate", file, "--mck", "48000000"});
+    EXPECT_EQ(mixed.ExitStatus, 2);
+    EXPECT_EQ(mixed.Err, "at91canbr: simulate FILE takes the nodes, their timings, clocks, delays and "
+                         "oscillators, the bit rate and the length from its file\n");
+    EXPECT_EQ(Tool({"simulate", "--count", "3"}).Err,
+              "at91canbr: --count is for simulate FILE: how many of a bus's pairs the text shows\n");
 }
 
 struct BusFileCase {

@@ -282,15 +282,17 @@ void JsonWriter::Write(const NetworkResult& result) {
 
 namespace {
 
-JsonObject SampleJson(const SimulatedSample& s) {
+// The two nodes of a run as JSON names them: "A" and "B", or the bus file's names.
+JsonObject SampleJson(const SimulatedSample& s, const std::array<std::string, 2>& names = {"A", "B"}) {
     return JsonObject()
         .String("frame", FrameId(s.Run.Frame))
         .Integer("bit", static_cast<std::int64_t>(s.Bit))
         .String("bit_name", BitName(s.Run.Frame, s.Bit))
-        .String("transmitter", s.Run.Transmitter == 0 ? "A" : "B")
-        .String("sampled_by", s.Node == 0 ? "A" : "B")
-        .Object("oscillator_ppm",
-                JsonObject().Integer("A", s.Run.OscillatorPpm[0]).Integer("B", s.Run.OscillatorPpm[1]))
+        .String("transmitter", names[s.Run.Transmitter])
+        .String("sampled_by", names[s.Node])
+        .Object(
+            "oscillator_ppm",
+            JsonObject().Integer(names[0], s.Run.OscillatorPpm[0]).Integer(names[1], s.Run.OscillatorPpm[1]))
         .Boolean("dominant", s.Dominant)
         .Boolean("sent_dominant", s.Expected)
         .Double("margin_ns", s.MarginNs)
@@ -316,5 +318,35 @@ void JsonWriter::Write(const SimulateResult& result) {
     for (const SimulatedSample& sample : sim.Wrong)
         wrong.Object(SampleJson(sample));
     json.Array("wrong", wrong);
+    Io.Out << json.Text() << '\n';
+}
+
+void JsonWriter::Write(const SimulateBusResult& result) {
+    const BusDescription& bus = *result.Bus;
+    JsonArray pairs;
+    for (const PairSimulation& pair : result.Pairs) {
+        const std::array<std::string, 2> names = {bus.Nodes[pair.Transmitter].Name,
+                                                  bus.Nodes[pair.Receiver].Name};
+        const SimulationResult& sim = pair.Result;
+        JsonObject json;
+        json.String("transmitter", names[0])
+            .String("receiver", names[1])
+            .Integer("runs", static_cast<std::int64_t>(sim.Runs))
+            .Integer("samples", static_cast<std::int64_t>(sim.Samples))
+            .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
+        if (sim.Smallest)
+            json.Object("smallest", SampleJson(*sim.Smallest, names));
+        JsonArray wrong;
+        for (const SimulatedSample& sample : sim.Wrong)
+            wrong.Object(SampleJson(sample, names));
+        json.Array("wrong", wrong);
+        pairs.Object(json);
+    }
+    JsonObject json;
+    json.Boolean("ok", !result.Failed)
+        .Integer("bitrate_bps", bus.BitRate)
+        .Integer("length_m", bus.LengthM)
+        .Boolean("triple_sampling_modelled", false)
+        .Array("pairs", pairs);
     Io.Out << json.Text() << '\n';
 }

@@ -22,6 +22,7 @@ void ResultWriter::Write(const RegisterRecommendResult&) { NotOffered(); }
 void ResultWriter::Write(const DecodeResult&) { NotOffered(); }
 void ResultWriter::Write(const NetworkResult&) { NotOffered(); }
 void ResultWriter::Write(const SimulateResult&) { NotOffered(); }
+void ResultWriter::Write(const SimulateBusResult&) { NotOffered(); }
 
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,
                                          Streams streams) {

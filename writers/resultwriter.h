@@ -28,6 +28,7 @@ class ResultWriter {
     virtual void Write(const DecodeResult& result);
     virtual void Write(const NetworkResult& result);
     virtual void Write(const SimulateResult& result);
+    virtual void Write(const SimulateBusResult& result);
 
     // Whether any result written breaks a rule that only this format checks (the kernel's limits
     // for ip and networkd): the run then fails as for an error of the result's own.

@@ -386,18 +386,32 @@ void TextWriter::Write(const DecodeResult& result) {
 
 namespace {
 
-const char* NodeName(std::size_t node) { return node == 0 ? "A" : "B"; }
+// The two nodes of a run as the text names them: "A" and "B", or the bus file's names.
+using PairNames = std::array<std::string, 2>;
+const PairNames TwoNodeNames = {"A", "B"};
 
 std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
 
 // "bit 57 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100 ppm".
-std::string WhereText(const SimulatedSample& s) {
+std::string WhereText(const SimulatedSample& s, const PairNames& names) {
     std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", " +
-                       NodeName(s.Run.Transmitter) + " transmitting, sampled by " + NodeName(s.Node);
+                       names[s.Run.Transmitter] + " transmitting, sampled by " + names[s.Node];
     if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
-        text +=
-            ", with A at " + PpmText(s.Run.OscillatorPpm[0]) + " and B at " + PpmText(s.Run.OscillatorPpm[1]);
+        text += ", with " + names[0] + " at " + PpmText(s.Run.OscillatorPpm[0]) + " and " + names[1] +
+                " at " + PpmText(s.Run.OscillatorPpm[1]);
     return text;
+}
+
+std::string MarginText(const SimulatedSample& s) {
+    return FixedText(s.MarginNs, 1) + " ns (" + FixedText(s.MarginQuanta, 2) + " quanta)";
+}
+
+// One line a run whose sample took the wrong value.
+std::string WrongText(const SimulatedSample& wrong, const PairNames& names) {
+    return std::string("error: wrong sample: ") + (wrong.Dominant ? "dominant" : "recessive") + " where " +
+           (wrong.Expected ? "dominant" : "recessive") + " was sent, at " + WhereText(wrong, names) + ", " +
+           FixedText(std::fabs(wrong.MarginNs), 1) + " ns " + (wrong.MarginNs < 0 ? "outside" : "inside") +
+           " the bit.";
 }
 
 } // namespace
@@ -421,16 +435,47 @@ void TextWriter::Write(const SimulateResult& result) {
         Io.Out << WrappedText(
             "note: the word sets SMP; triple sampling is not modelled, each node samples once.");
     if (sim.Smallest)
-        Io.Out << WrappedText("Smallest margin: " + FixedText(sim.Smallest->MarginNs, 1) + " ns (" +
-                                  FixedText(sim.Smallest->MarginQuanta, 2) + " quanta) at " +
-                                  WhereText(*sim.Smallest) + ".",
+        Io.Out << WrappedText("Smallest margin: " + MarginText(*sim.Smallest) + " at " +
+                                  WhereText(*sim.Smallest, TwoNodeNames) + ".",
                               0);
     for (const SimulatedSample& wrong : sim.Wrong)
-        Io.Out << WrappedText(std::string("error: wrong sample: ") +
-                              (wrong.Dominant ? "dominant" : "recessive") + " where " +
-                              (wrong.Expected ? "dominant" : "recessive") + " was sent, at " +
-                              WhereText(wrong) + ", " + FixedText(std::fabs(wrong.MarginNs), 1) + " ns " +
-                              (wrong.MarginNs < 0 ? "outside" : "inside") + " the bit.");
+        Io.Out << WrappedText(WrongText(wrong, TwoNodeNames));
     if (sim.Wrong.empty())
         Io.Out << "Every sample takes the value sent.\n";
+}
+
+void TextWriter::Write(const SimulateBusResult& result) {
+    const BusDescription& bus = *result.Bus;
+    std::size_t runs = 0, samples = 0;
+    for (const PairSimulation& pair : result.Pairs)
+        runs += pair.Result.Runs, samples += pair.Result.Samples;
+    Io.Out << WrappedText(
+        "Simulated: the bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +
+            KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
+            " m, with the timings network judges: every transmitter with every receiver, each "
+            "oscillator at + and - its stated deviation (exact where none is stated); " +
+            std::to_string(result.Pairs.size()) + " pairs, " + std::to_string(runs) + " runs, " +
+            std::to_string(samples) + " samples.",
+        0);
+    const std::size_t shown = std::min(result.Shown, result.Pairs.size());
+    if (shown > 0)
+        Io.Out << "Smallest margins, the worst first (" << shown << " of " << result.Pairs.size()
+               << " pairs):\n";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const PairSimulation& pair = result.Pairs[i];
+        const PairNames names = {bus.Nodes[pair.Transmitter].Name, bus.Nodes[pair.Receiver].Name};
+        if (const std::optional<SimulatedSample>& smallest = pair.Result.Smallest)
+            Io.Out << WrappedText(names[1] + " from " + names[0] + ": " + MarginText(*smallest) + " at " +
+                                  WhereText(*smallest, names) + ".");
+    }
+    for (const PairSimulation& pair : result.Pairs)
+        for (const SimulatedSample& wrong : pair.Result.Wrong)
+            Io.Out << WrappedText(
+                WrongText(wrong, {bus.Nodes[pair.Transmitter].Name, bus.Nodes[pair.Receiver].Name}));
+    if (!result.Failed)
+        Io.Out << "Every sample takes the value sent.\n";
+    for (const BusNode& node : bus.Nodes)
+        if (node.Fixed && node.Fixed->ThreeSamples)
+            Io.Out << WrappedText("note: " + node.Name +
+                                  " sets triple sampling, which is not modelled: each node samples once.");
 }

@@ -14,6 +14,7 @@ class TextWriter : public ResultWriter {
     void Write(const RegisterRecommendResult& result) override;
     void Write(const NetworkResult& result) override;
     void Write(const SimulateResult& result) override;
+    void Write(const SimulateBusResult& result) override;
     void Write(const DecodeResult& result) override;
 
   private:
