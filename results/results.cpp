@@ -143,6 +143,8 @@ SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown) {
                      [&](const PairSimulation& a, const PairSimulation& b) { return margin(a) < margin(b); });
     result.Failed = std::any_of(result.Pairs.begin(), result.Pairs.end(),
                                 [](const PairSimulation& p) { return !p.Result.Wrong.empty(); });
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        result.Failed = result.Failed || (OnTheBus(bus.Nodes[i]) && !result.Judged.Nodes[i].Bit);
     return result;
 }
 

@@ -87,7 +87,7 @@ struct SimulateBusResult {
     BusJudgement Judged;               // the free nodes chosen as network chooses them
     std::vector<PairSimulation> Pairs; // the least margin first
     std::size_t Shown;                 // of them, the text shows this many
-    bool Failed;                       // a sample took a wrong value
+    bool Failed;                       // a sample took a wrong value, or a node has no timing
 };
 
 // Runs every pair of the bus's nodes that have a timing, the transmitter one that drives the bus.

@@ -100,6 +100,17 @@ class TwoNodes {
         Queue.push({0, Step::BitStart, run.Transmitter, 0, 0, false});
     }
 
+    // The whole frame, at the slower node's longest bits and the delays, within what Ticks holds.
+    void CheckTheFrameFits() const {
+        constexpr Ticks Most = Ticks{1} << 124;
+        const Ticks bits = static_cast<Ticks>(Frame.Transmitter.size()) + 2;
+        for (const Node& n : Nodes) {
+            const Ticks bit = n.Quantum * (1 + n.Tseg1 + n.Sjw + n.Tseg2);
+            if (bit > Most / bits / 2 || Delay[0][1] > Most / 2)
+                throw std::range_error("a frame of these bits lasts longer than the simulation counts");
+        }
+    }
+
     void Go() {
         while (!Queue.empty()) {
             const Event e = Queue.top();
@@ -276,6 +287,7 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const Si
                 const SimulationRun run{kind, transmitter, {first, second}};
                 const Ticks units = UnitsPerSecond(pair, run, bus.BitRate);
                 TwoNodes nodes(pair, bus, run, frame, units);
+                nodes.CheckTheFrameFits();
                 nodes.Go();
                 ++result.Runs;
                 bool wrong = false;

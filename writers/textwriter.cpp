@@ -472,8 +472,15 @@ void TextWriter::Write(const SimulateBusResult& result) {
         for (const SimulatedSample& wrong : pair.Result.Wrong)
             Io.Out << WrappedText(
                 WrongText(wrong, {bus.Nodes[pair.Transmitter].Name, bus.Nodes[pair.Receiver].Name}));
-    if (!result.Failed)
+    if (result.Pairs.empty())
+        Io.Out << "No two nodes with a timing to run.\n";
+    else if (std::all_of(result.Pairs.begin(), result.Pairs.end(),
+                         [](const PairSimulation& pair) { return pair.Result.Wrong.empty(); }))
         Io.Out << "Every sample takes the value sent.\n";
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (OnTheBus(bus.Nodes[i]) && !result.Judged.Nodes[i].Bit)
+            Io.Out << WrappedText("note: " + bus.Nodes[i].Name +
+                                  " has no timing, so no pair of it is run; network says why.");
     for (const BusNode& node : bus.Nodes)
         if (node.Fixed && node.Fixed->ThreeSamples)
             Io.Out << WrappedText("note: " + node.Name +
