@@ -47,40 +47,36 @@ void LinuxWriter::Write(const CalculatedResult& result) {
                   {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
 }
 
-void LinuxWriter::Write(const RecommendResult& result) {
-    const std::string setting = CombinationSetting(result.Input);
-    if (result.Ranked.empty()) {
+template <typename RegisterAt>
+void LinuxWriter::Ranked(const Combination& input, std::size_t count, const std::string& blocked,
+                         RegisterAt registerAt) {
+    const std::string setting = CombinationSetting(input);
+    if (count == 0) {
         Io.Out << "# " << NothingQualifiesText << " (" << setting << ")\n";
-        Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
+        Io.Err << Remark(CombinationName(input) + ": " + blocked) << '\n';
         return;
     }
-    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             Io.Out << '\n';
-        Configuration(At91Register(result.Ranked[i].Judged),
-                      setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
-                      {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
+        Configuration(registerAt(i), setting + (count > 1 ? ", rank " + std::to_string(i + 1) : ""),
+                      {Settings.Several ? CombinationName(input) + ": " : "", ""}, InterfaceOf(""));
     }
+}
+
+void LinuxWriter::Write(const RecommendResult& result) {
+    Ranked(result.Input, result.Ranked.size(), result.Blocked,
+           [&](std::size_t i) { return At91Register(result.Ranked[i].Judged); });
 }
 
 void LinuxWriter::Write(const RegisterRecommendResult& result) {
     const ControllerDescriptor& controller = *result.Request.Controller;
-    const std::string setting = CombinationSetting(result.Input);
-    if (result.Ranked.empty()) {
-        Io.Out << "# " << NothingQualifiesText << " (" << setting << ")\n";
-        Io.Err << Remark(CombinationName(result.Input) + ": " + result.Blocked) << '\n';
-        return;
-    }
-    for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
-        if (i > 0)
-            Io.Out << '\n';
+    Ranked(result.Input, result.Ranked.size(), result.Blocked, [&](std::size_t i) {
         const RegisterChoice& choice = result.Ranked[i];
-        Configuration({*DriverOf(controller.Kind),
-                       std::string(controller.Title) + " " + RegisterWordsText(controller, choice.Words),
-                       choice.Properties, choice.Checks},
-                      setting + (result.Ranked.size() > 1 ? ", rank " + std::to_string(i + 1) : ""),
-                      {Settings.Several ? CombinationName(result.Input) + ": " : "", ""}, InterfaceOf(""));
-    }
+        return Register{*DriverOf(controller.Kind),
+                        std::string(controller.Title) + " " + RegisterWordsText(controller, choice.Words),
+                        choice.Properties, choice.Checks};
+    });
 }
 
 void LinuxWriter::Write(const DecodeResult& result) {

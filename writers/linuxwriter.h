@@ -43,6 +43,12 @@ class LinuxWriter : public ResultWriter {
     };
     static Register At91Register(const JudgedTiming& judged);
 
+    // A combination's ranked registers, `registerAt(i)` the i-th, or the comment that none
+    // qualifies and, on stderr, why.
+    template <typename RegisterAt>
+    void Ranked(const Combination& input, std::size_t count, const std::string& blocked,
+                RegisterAt registerAt);
+
     // One configuration at a clock on `interface`; `setting` says which in the comment above it.
     // With --output, a .network file is 80-<interface>.network there.
     void Configuration(const Register& chosen, const std::string& setting, const FindingsOf& of,
