@@ -47,6 +47,7 @@ struct Invocation {
     std::optional<std::size_t> Count;                         // recommend, simulate FILE: each its default
     bool Diagram = false;                                     // table
     bool Wide = false;                                        // table
+    bool Curves = false;                                      // recommend --format svg
     std::optional<std::filesystem::path> Output;              // with svg and networkd: one file each there
     std::optional<std::uint32_t> Word;                        // decode
     std::optional<std::string> FromIp;    // decode: a file of `ip -details -json link`, or "-"

@@ -173,6 +173,11 @@ const OwnedOption FromIpOption{
             ->expected(0, 1);
     }};
 
+const OwnedOption CurvesOption{"--curves", "", [](CLI::App& app, Invocation& run) {
+                                   return app.add_flag("--curves", run.Curves,
+                                                       "svg: each candidate's oscillator room by length");
+                               }};
+
 const OwnedOption WideOption{"--wide", "", [](CLI::App& app, Invocation& run) {
                                  return app.add_flag("--wide", run.Wide, "every column, beyond 80");
                              }};

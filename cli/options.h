@@ -31,6 +31,7 @@ extern const OwnedOption QuantsOption;      // manual and recommend
 extern const OwnedOption ControllerOption;  // recommend
 extern const OwnedOption ClockOption;       // recommend, with another controller than the AT91
 extern const OwnedOption CanBrOption;       // simulate
+extern const OwnedOption CurvesOption;      // recommend, with --format svg
 extern const OwnedOption SamplePointOption; // recommend
 extern const OwnedOption CountOption;       // recommend
 extern const OwnedOption OutputOption;      // manual, recommend and decode

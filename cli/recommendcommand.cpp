@@ -48,8 +48,15 @@ int RunRecommend(Invocation& run) {
     const std::optional<unsigned> quants = QuantsFor(run, *run.Controller);
     StartValuesWhereMissing(run.Lists);
     const bool several = run.Lists.Several();
-    const std::size_t count = run.Count.value_or(DefaultRecommendCount);
-    const auto writer = WriterForRun(format, run, several, several || count > 1);
+    if (run.Curves && format != OutputFormat::Svg)
+        throw UsageError("--curves draws a picture: it takes --format svg");
+    if (run.Curves && run.Controller->Kind != Controller::At91)
+        throw UsageError("--curves draws the AT91's candidates only");
+    // The trade is drawn for at least the three best, where so many qualify.
+    constexpr std::size_t CurvesAtLeast = 3;
+    const std::size_t count =
+        std::max(run.Count.value_or(DefaultRecommendCount), run.Curves ? CurvesAtLeast : 0);
+    const auto writer = WriterForRun(format, run, several, several || (count > 1 && !run.Curves));
     ResultSink sink(*writer, run.Io.Out);
     std::vector<Candidate> best(count);
     run.Lists.ForEach([&](const Combination& combination, bool first) {
@@ -74,9 +81,9 @@ int RunRecommend(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr const OwnedOption* RecommendOptions[] = {&ControllerOption,  &ClockOption, &QuantsOption,
-                                                   &SamplePointOption, &CountOption, &OutputOption,
-                                                   &InterfaceOption};
+constexpr const OwnedOption* RecommendOptions[] = {&ControllerOption, &ClockOption,       &CurvesOption,
+                                                   &QuantsOption,     &SamplePointOption, &CountOption,
+                                                   &OutputOption,     &InterfaceOption};
 
 } // namespace
 

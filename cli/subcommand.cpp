@@ -107,6 +107,7 @@ std::unique_ptr<ResultWriter> WriterForRun(OutputFormat format, const Invocation
                        .Folder = run.Output,
                        .TableDiagrams = run.Diagram,
                        .TableWide = run.Wide,
-                       .Interface = run.Interface},
+                       .Interface = run.Interface,
+                       .Curves = run.Curves},
                       run.Io);
 }

@@ -2,6 +2,7 @@
 
 #include "diagram/diagramcolours.h"
 #include "diagram/svgelement.h"
+#include "diagram/svgparts.h"
 #include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
@@ -17,27 +18,8 @@ constexpr double TripHeight = 14;
 constexpr double LineHeight = 16;
 constexpr std::size_t CaptionColumns = 110; // a caption line of 11 px text fits the width
 
-constexpr const char* Ink = "#222222";
-constexpr const char* SampleInk = "#c0142c";
 constexpr const char* CoveredRoundTripInk = "#7a9cc6";
 
-// "#6b6b6b"
-std::string ColourText(std::uint32_t rgb) {
-    constexpr char Digits[] = "0123456789abcdef";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
-        text += Digits[(rgb >> shift) & 0xF];
-    return text;
-}
-
-struct TextStyle {
-    const char* Size;
-    const char* Fill;
-    bool Bold = false;
-};
-constexpr TextStyle Title{"14", Ink, true};
-constexpr TextStyle Summary{"12", Ink};
-constexpr TextStyle Small{"11", Ink};
 constexpr TextStyle OnSegment{"11", "#ffffff"};
 constexpr TextStyle SampleLabel{"12", SampleInk};
 
@@ -52,20 +34,6 @@ struct Layout {
 };
 constexpr Layout WideLayout{Width, Small, OnSegment, 0, CaptionColumns, false};
 constexpr Layout NarrowLayout{320, {"12", Ink}, {"12", "#ffffff"}, 34, 44, true};
-
-// How wide a text of `characters` is drawn at `size` units, a little more than sans-serif's mean.
-double TextWidth(std::size_t characters, const TextStyle& style) {
-    return static_cast<double>(characters) * std::stod(style.Size) * 0.62;
-}
-
-std::string Text(double x, double y, const char* anchor, const TextStyle& style, const std::string& content) {
-    SvgElement text("text");
-    text.Attribute("x", x).Attribute("y", y).Attribute("text-anchor", anchor);
-    text.Attribute("font-family", "sans-serif").Attribute("font-size", style.Size);
-    if (style.Bold)
-        text.Attribute("font-weight", "bold");
-    return text.Attribute("fill", style.Fill).WithText(content) + '\n';
-}
 
 // A segment of a bar, its name and length in its tooltip.
 std::string SegmentRect(double x, double y, double width, double height, const DiagramSegment& segment,
@@ -83,43 +51,6 @@ std::string SegmentRect(double x, double y, double width, double height, const D
            '\n';
 }
 
-// A vertical line at `x` from `y1` to `y2`; `line` carries its id or class, if any.
-std::string VerticalLine(SvgElement line, double x, double y1, double y2, const char* stroke,
-                         const char* strokeWidth) {
-    return line.Attribute("x1", x)
-               .Attribute("y1", y1)
-               .Attribute("x2", x)
-               .Attribute("y2", y2)
-               .Attribute("stroke", stroke)
-               .Attribute("stroke-width", strokeWidth)
-               .Empty() +
-           '\n';
-}
-
-// `sentence` in lines of at most `columns` characters where its words allow, each line after the
-// first indented; `columns` 0 keeps it whole.
-std::vector<std::string> Wrapped(const std::string& sentence, std::size_t columns) {
-    if (columns == 0)
-        return {sentence};
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < sentence.size()) {
-        const std::size_t space = std::min(sentence.find(' ', at), sentence.size());
-        const std::string word = sentence.substr(at, space - at);
-        if (!line.empty() && line.size() + 1 + word.size() > columns) {
-            lines.push_back(line);
-            line = "    " + word;
-        } else {
-            line += (line.empty() ? "" : " ") + word;
-        }
-        at = space + 1;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> CaptionLines(const std::vector<std::string>& captions, std::size_t columns) {
     std::vector<std::string> lines;
     for (const std::string& caption : captions)
@@ -128,30 +59,6 @@ std::vector<std::string> CaptionLines(const std::vector<std::string>& captions, 
     if (lines.empty())
         lines.emplace_back(NoFindingsText);
     return lines;
-}
-
-// The document up to its content: the SVG root of the picture's size, its title, and an opaque
-// ground, so that the picture reads the same in light and dark viewers.
-std::string DocumentStart(const std::string& title, double width, double height) {
-    const std::string size = FixedText(width, 2) + " " + FixedText(height, 2);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
-                      SvgElement("svg")
-                          .Attribute("xmlns", "http://www.w3.org/2000/svg")
-                          .Attribute("version", "1.1")
-                          .Attribute("width", width)
-                          .Attribute("height", height)
-                          .Attribute("viewBox", "0 0 " + size)
-                          .Open() +
-                      '\n' + SvgElement("title").WithText(title) + '\n';
-    svg += SvgElement("rect")
-               .Attribute("x", "0")
-               .Attribute("y", "0")
-               .Attribute("width", width)
-               .Attribute("height", height)
-               .Attribute("fill", "#ffffff")
-               .Empty() +
-           '\n';
-    return svg;
 }
 
 // One bit's picture from the top: its title, the summary, the bar with its sample point, the round

@@ -300,6 +300,32 @@ TEST(Recommend, TheExpertsChoiceAndHowItDiffersFromTheAutomaticOne) {
     EXPECT_EQ(result.Err, "");
 }
 
+// The trade of the three best against the bus's length: one line each in rank order, each from
+// its oscillator room at 0 m (0x00051741: 4854 ppm on an axis to 8000 ppm, 280 units high, from
+// y = 330), and the mark at the 20 m asked (on an axis to 150 m, 630 units wide, from x = 70).
+TEST(Recommend, TheCurvesDrawTheTradeOfTheBestAgainstTheLength) {
+    const ProcessResult result = Tool(
+        {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg", "--curves"});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    const std::string& svg = result.Out;
+    std::vector<std::string> labels;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1)) {
+        const std::size_t title = svg.find("<title>", at) + 7;
+        labels.push_back(svg.substr(title, svg.find("</title>", title) - title));
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"0x00051741, 87.5 %", "0x00071611, 83.3 %", "0x00052732, 81.3 %"}));
+    EXPECT_NE(svg.find(R"(<polyline class="curve" points="70.00,160.11 )"), std::string::npos) << svg;
+    EXPECT_NE(
+        svg.find(R"(class="mark" stroke-dasharray="4 3" x1="154.00" y1="50.00" x2="154.00" y2="330.00")"),
+        std::string::npos)
+        << svg;
+    const ProcessResult text = Tool({"recommend", "--curves"});
+    EXPECT_EQ(text.ExitStatus, 2);
+    EXPECT_EQ(text.Err, "at91canbr: --curves draws a picture: it takes --format svg\n");
+}
+
 // Another controller's register, in its own form: the issue's hand-computed SJA1000 at 16 MHz.
 TEST(Recommend, AnotherControllersRegisterInItsOwnForm) {
     const ProcessResult text =

@@ -51,6 +51,7 @@ struct WriterSettings {
     std::optional<std::string> Interface{};        // ip and networkd: --interface, over a link's own name
     FindingsCaption PictureFindings = FindingsCaption::Shown; // svg
     PictureWidth Width = PictureWidth::Wide;                  // svg: a page's on a phone is narrow
+    bool Curves = false; // svg of recommend: the trade of its candidates against the bus's length
 };
 
 std::unique_ptr<ResultWriter> MakeWriter(OutputFormat format, const WriterSettings& settings,

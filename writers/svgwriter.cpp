@@ -1,6 +1,7 @@
 #include "writers/svgwriter.h"
 
 #include "diagram/bitdiagram.h"
+#include "diagram/curvesdiagram.h"
 #include "diagram/svgdiagram.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
@@ -10,6 +11,7 @@
 #include "writers/remark.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 std::string PictureTitle(const JudgedTiming& judged, const Combination& combination, std::string_view kind) {
@@ -27,7 +29,8 @@ std::string PictureSvg(const std::string& title, const JudgedTiming& judged, Fin
 }
 
 SvgWriter::SvgWriter(const WriterSettings& settings, Streams streams)
-    : Folder(settings.Folder), Caption(settings.PictureFindings), Width(settings.Width), Io(streams) {}
+    : Folder(settings.Folder), Caption(settings.PictureFindings), Width(settings.Width),
+      Curves(settings.Curves), Io(streams) {}
 
 void SvgWriter::Write(const CalculatedResult& result) {
     if (result.Failure != nullptr) {
@@ -38,7 +41,54 @@ void SvgWriter::Write(const CalculatedResult& result) {
             PictureTitle(result.Judged, result.Input), result.Judged);
 }
 
+namespace {
+
+// The largest oscillator deviation a word allows at each bus length, from 0 to `longest`: about
+// 240 lengths, the last the longest it works on.
+std::vector<CurvePoint> OscillatorRoomByLength(const JudgedTiming& judged, double longest) {
+    std::vector<CurvePoint> points;
+    BusConditions bus = judged.Properties.Bus;
+    const std::optional<std::uint16_t> works = LongestBusM(judged.Properties);
+    if (!works)
+        return points;
+    const auto step = static_cast<std::uint32_t>(std::max(1.0, std::ceil(longest / 240)));
+    for (std::uint32_t length = 0;; length = std::min<std::uint32_t>(length + step, *works)) {
+        bus.Dist = static_cast<std::uint16_t>(length);
+        const BitTimingProperties at = DescribeTiming(judged.Word, bus);
+        if (at.OscillatorBudgetOnBusPpm && *at.OscillatorBudgetOnBusPpm >= 0)
+            points.push_back(
+                {static_cast<double>(length), static_cast<double>(*at.OscillatorBudgetOnBusPpm)});
+        if (length == *works)
+            break;
+    }
+    return points;
+}
+
+} // namespace
+
 void SvgWriter::Write(const RecommendResult& result) {
+    if (Curves && !result.Ranked.empty()) {
+        double longest = result.Input.Dist;
+        for (const Candidate& candidate : result.Ranked)
+            longest = std::max<double>(longest, LongestBusM(candidate.Judged.Properties).value_or(0));
+        std::vector<Curve> curves;
+        for (const Candidate& candidate : result.Ranked)
+            curves.push_back({CanBrText(candidate.Judged.Word) + ", " +
+                                  PercentText(candidate.Judged.Properties.SamplePoint, 1),
+                              OscillatorRoomByLength(candidate.Judged, longest)});
+        const std::string svg = SvgCurves(
+            curves,
+            {"bus length, m", "largest oscillator deviation, ppm", static_cast<double>(result.Input.Dist),
+             std::to_string(result.Input.Dist) + " m asked"},
+            "The trade of recommend's best at " + CombinationSetting(result.Input));
+        if (!Folder) {
+            Io.Out << svg;
+            CheckWritten(Io.Out);
+        } else {
+            WriteFolderFile(*Folder, PictureName(result.Input) + "_curves.svg", svg);
+        }
+        return;
+    }
     // When nothing qualifies, the closest is drawn with what it breaks, as the text shows it.
     if (result.Closest) {
         Io.Err << Remark(CombinationName(result.Input) + ": " + std::string(NothingQualifiesText) + ". " +

@@ -38,5 +38,6 @@ class SvgWriter : public ResultWriter {
     std::optional<std::filesystem::path> Folder;
     FindingsCaption Caption;
     PictureWidth Width;
+    bool Curves;
     Streams Io;
 };

@@ -1,0 +1,109 @@
+#include "diagram/curvesdiagram.h"
+
+#include "diagram/diagramcolours.h"
+#include "diagram/svgparts.h"
+#include "text/fixedtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Width = 720, Height = 420;
+constexpr double PlotLeft = 70, PlotRight = 700, PlotTop = 50, PlotBottom = 330;
+constexpr double LegendTop = 372, LegendLine = 16;
+constexpr int Ticks = 5;
+
+// A round step that divides 0..most into about Ticks parts: 1, 2 or 5 times a power of ten.
+double TickStep(double most) {
+    const double rough = most / Ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
+
+std::string TickText(double value) { return FixedText(value, value == std::floor(value) ? 0 : 1); }
+
+} // namespace
+
+std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title) {
+    double mostX = axes.MarkX, mostY = 0;
+    for (const Curve& curve : curves)
+        for (const CurvePoint& p : curve.Points)
+            mostX = std::max(mostX, p.X), mostY = std::max(mostY, p.Y);
+    const double stepX = TickStep(std::max(mostX, 1.0)), stepY = TickStep(std::max(mostY, 1.0));
+    const double spanX = std::ceil(std::max(mostX, 1.0) / stepX) * stepX,
+                 spanY = std::ceil(std::max(mostY, 1.0) / stepY) * stepY;
+    const auto x = [&](double value) { return PlotLeft + (PlotRight - PlotLeft) * value / spanX; };
+    const auto y = [&](double value) { return PlotBottom - (PlotBottom - PlotTop) * value / spanY; };
+    const double height = LegendTop + LegendLine * static_cast<double>(curves.size()) + 8;
+
+    std::string svg = DocumentStart(title, Width, std::max(Height, height));
+    svg += Text(20, 24, "start", Title, title);
+    // The axes, their ticks and labels.
+    for (double v = 0; v <= spanX + stepX / 2; v += stepX) {
+        svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x(v), PlotBottom, PlotBottom + 5,
+                            Ink, "1");
+        svg += Text(x(v), PlotBottom + 18, "middle", Small, TickText(v));
+    }
+    for (double v = 0; v <= spanY + stepY / 2; v += stepY) {
+        svg += SvgElement("line")
+                   .Attribute("class", "grid")
+                   .Attribute("x1", PlotLeft)
+                   .Attribute("y1", y(v))
+                   .Attribute("x2", PlotRight)
+                   .Attribute("y2", y(v))
+                   .Attribute("stroke", "#dddddd")
+                   .Attribute("stroke-width", "1")
+                   .Empty() +
+               '\n';
+        svg += Text(PlotLeft - 6, y(v) + 4, "end", Small, TickText(v));
+    }
+    svg +=
+        VerticalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotTop, PlotBottom, Ink, "1");
+    svg += SvgElement("line")
+               .Attribute("class", "axis")
+               .Attribute("x1", PlotLeft)
+               .Attribute("y1", PlotBottom)
+               .Attribute("x2", PlotRight)
+               .Attribute("y2", PlotBottom)
+               .Attribute("stroke", Ink)
+               .Attribute("stroke-width", "1")
+               .Empty() +
+           '\n';
+    svg += Text((PlotLeft + PlotRight) / 2, PlotBottom + 36, "middle", Summary, axes.X);
+    svg += Text(PlotLeft, PlotTop - 10, "start", Summary, axes.Y);
+    // The mark where the length asked for stands.
+    svg += VerticalLine(SvgElement("line").Attribute("class", "mark").Attribute("stroke-dasharray", "4 3"),
+                        x(axes.MarkX), PlotTop, PlotBottom, SampleInk, "1.5");
+    svg += Text(x(axes.MarkX) + 4, PlotTop + 12, "start", {"11", SampleInk}, axes.Mark);
+    // One line a curve, its colour that of its place in the legend.
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const std::string colour = ColourText(SegmentFill[(i + 1) % std::size(SegmentFill)]);
+        std::string points;
+        for (const CurvePoint& p : curves[i].Points)
+            points += (points.empty() ? "" : " ") + FixedText(x(p.X), 2) + "," + FixedText(y(p.Y), 2);
+        svg += SvgElement("polyline")
+                   .Attribute("class", "curve")
+                   .Attribute("points", points)
+                   .Attribute("fill", "none")
+                   .Attribute("stroke", colour)
+                   .Attribute("stroke-width", "2")
+                   .WithMarkup(SvgElement("title").WithText(curves[i].Label)) +
+               '\n';
+        const double row = LegendTop + LegendLine * static_cast<double>(i);
+        svg += SvgElement("line")
+                   .Attribute("x1", PlotLeft)
+                   .Attribute("y1", row - 4)
+                   .Attribute("x2", PlotLeft + 24)
+                   .Attribute("y2", row - 4)
+                   .Attribute("stroke", colour)
+                   .Attribute("stroke-width", "2")
+                   .Empty() +
+               '\n';
+        svg += Text(PlotLeft + 30, row, "start", Small, curves[i].Label);
+    }
+    return svg + "</svg>\n";
+}
