@@ -95,7 +95,8 @@ class TwoNodes {
             n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
         }
-        // The transmitter begins its start of frame at 0 on an idle bus; the other waits for it.
+        // The transmitter begins its start of frame at 0 on an idle bus, its own bit time begun with
+        // it, so it does not hard-synchronise on its own edge; the other waits for that edge.
         Nodes[run.Transmitter].Idle = false;
         Queue.push({0, Step::BitStart, run.Transmitter, 0, 0, false});
     }
