@@ -4,27 +4,66 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t Columns = 80;
 constexpr std::size_t ColumnsPerQuantum = 2; // the mark and a space, or the bar closing a segment
 
-std::string Cells(const BitDiagram& d) {
-    std::string line;
-    for (const DiagramSegment& segment : d.Segments) {
-        line += '|';
-        for (unsigned i = 0; i < segment.Quanta; ++i)
-            line += (i > 0 ? " " : "") + std::string(1, segment.Mark);
-    }
-    line += "|  " + std::to_string(d.Quanta) + " tq";
+// "  80 tq of 25.00 ns": what follows the bar.
+std::string QuantaLabel(const BitDiagram& d) {
+    std::string label = "  " + std::to_string(d.Quanta) + " tq";
     if (d.QuantumNs)
-        line += " of " + FixedText(*d.QuantumNs, 2) + " ns";
-    return line;
+        label += " of " + FixedText(*d.QuantumNs, 2) + " ns";
+    return label;
 }
 
+// The columns each segment's marks take: two a quantum where the bar fits the line, else the bit
+// scaled to what is left of it, each segment one column at least, a controller's long bit (up to
+// 385 quanta) too.
+std::vector<std::size_t> SegmentColumns(const BitDiagram& d) {
+    const std::size_t label = QuantaLabel(d).size() + std::string(", scaled").size();
+    const bool fits = ColumnsPerQuantum * d.Quanta + 1 + label <= Columns;
+    // Rounded down, and a column kept aside for each segment that would get none: never wider.
+    const std::size_t room = Columns - label - 1 - 2 * d.Segments.size();
+    std::vector<std::size_t> columns;
+    for (const DiagramSegment& segment : d.Segments)
+        columns.push_back(fits ? ColumnsPerQuantum * segment.Quanta - 1
+                               : std::max<std::size_t>(1, segment.Quanta * room / d.Quanta));
+    return columns;
+}
+
+bool Scaled(const BitDiagram& d) {
+    return ColumnsPerQuantum * d.Quanta + 1 + QuantaLabel(d).size() + std::string(", scaled").size() >
+           Columns;
+}
+
+std::string Cells(const BitDiagram& d) {
+    const std::vector<std::size_t> columns = SegmentColumns(d);
+    std::string line;
+    for (std::size_t s = 0; s < d.Segments.size(); ++s) {
+        const DiagramSegment& segment = d.Segments[s];
+        line += '|';
+        if (Scaled(d))
+            line += std::string(columns[s], segment.Mark);
+        else
+            for (unsigned i = 0; i < segment.Quanta; ++i)
+                line += (i > 0 ? " " : "") + std::string(1, segment.Mark);
+    }
+    return line + "|" + QuantaLabel(d) + (Scaled(d) ? ", scaled" : "");
+}
+
+// Under the bar that ends the segments before the sample point.
 std::string SampleMark(const BitDiagram& d) {
-    return std::string(ColumnsPerQuantum * d.QuantaBeforeSample, ' ') + "^ " + d.SampleLabel;
+    const std::vector<std::size_t> columns = SegmentColumns(d);
+    std::size_t at = 0;
+    unsigned quanta = 0;
+    for (std::size_t s = 0; s < d.Segments.size() && quanta < d.QuantaBeforeSample; ++s) {
+        at += 1 + columns[s];
+        quanta += d.Segments[s].Quanta;
+    }
+    return std::string(at, ' ') + "^ " + d.SampleLabel;
 }
 
 // The round trip as a bar from the start of the propagation segment, one column per half quantum,

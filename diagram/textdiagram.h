@@ -1,4 +1,5 @@
-// The bit diagram as plain ASCII lines: within 80 columns for the longest bit, 25 quanta.
+// The bit diagram as plain ASCII lines within 80 columns: two columns a quantum up to 25 quanta, the
+// AT91's longest bit; a longer bit of another controller scaled to the line.
 #pragma once
 
 #include "diagram/bitdiagram.h"

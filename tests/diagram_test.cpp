@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "                    ^ sample point 62.5 %\n"}),
     CaseName());
 
+// Another controller's bit of many quanta is scaled to the line, each segment a column at least,
+// the sample point under the bar that ends TSEG1: 80 and 385 quanta (the M_CAN's most).
+TEST(TextDiagram, ALongBitIsScaledToTheLine) {
+    EXPECT_EQ(TextDiagram(DiagramOfTseg1(69, 10)), "|S|" + std::string(50, 'T') +
+                                                       "|2222222|  80 tq, scaled\n" + std::string(53, ' ') +
+                                                       "^ sample point 87.5 %\n");
+    const std::string longest = TextDiagram(DiagramOfTseg1(256, 128));
+    std::istringstream lines(longest);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80U) << line;
+    EXPECT_EQ(longest.find("|S|T"), 0U) << longest;
+}
+
 // The picture for a phone: drawn on 320 units, no text under 12 of them, and a segment too narrow
 // for its name shows its mark. 25 quanta of 11.2 units each: SYNC is one, PHASE2 eight.
 TEST(NarrowPicture, KeepsEveryTextReadableAndInsideTheWidth) {
