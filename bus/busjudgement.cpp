@@ -187,6 +187,26 @@ BusJudgement JudgeBus(const BusDescription& bus) {
     return judged;
 }
 
+std::optional<Ratio> WorstMarginAt(const BusDescription& bus, const BusJudgement& judged, std::size_t node,
+                                   std::uint16_t lengthM) {
+    const std::optional<BitTimingProperties>& bit = judged.Nodes[node].Bit;
+    if (!bit)
+        return std::nullopt;
+    BusConditions at = bit->Bus;
+    at.Dist = lengthM;
+    const BitTimingProperties there = DescribeBit(bit->Bit, at);
+    if (Breaks(Rule::RoundTrip, there))
+        return std::nullopt;
+    std::optional<Ratio> worst;
+    for (const PairJudgement& pair : judged.Pairs)
+        if (pair.Receiver == node) {
+            const Ratio margin = JudgePair(bus, judged, pair.Transmitter, node, *there.ToleranceOnBus).Margin;
+            if (!worst || Less(margin, *worst))
+                worst = margin;
+        }
+    return worst;
+}
+
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judged) {
     if (std::none_of(judged.Nodes.begin(), judged.Nodes.end(),
                      [](const NodeJudgement& n) { return n.Chosen; }))

@@ -36,6 +36,12 @@ struct BusJudgement {
 // given and that have no error of their own (their mean), else CiA DS 102's for the rate.
 BusJudgement JudgeBus(const BusDescription& bus);
 
+// The least margin of the pairs `node` receives in, at `lengthM` with every timing held: its
+// tolerance on the bus there against each transmitter's deviation. Empty where it receives in no
+// pair, or the round trip leaves it no phase segment 1 there.
+std::optional<Ratio> WorstMarginAt(const BusDescription& bus, const BusJudgement& judged, std::size_t node,
+                                   std::uint16_t lengthM);
+
 // How the free nodes' timings were chosen, as far as the tool went: "Chosen: ..."; empty where
 // no node was chosen.
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judgement);

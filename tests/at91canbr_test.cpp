@@ -1008,6 +1008,26 @@ TEST(Network, AMixedBusIsJudgedFromEachNodesOwnRegister) {
         << json;
 }
 
+// Each free node's worst pair margin against the length, with the registers chosen for the file's
+// 25 m: the at91 node's at 0 m is the 0.59 % its row leaves, 5943 ppm, on an axis to 6000 ppm.
+TEST(Network, TheCurvesDrawEachFreeNodesWorstPairAgainstTheLength) {
+    const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";
+    const ProcessResult result = Tool({"network", file, "--format", "svg", "--curves"});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    std::vector<std::string> labels;
+    for (std::size_t at = result.Out.find("<polyline"); at != std::string::npos;
+         at = result.Out.find("<polyline", at + 1)) {
+        const std::size_t title = result.Out.find("<title>", at) + 7;
+        labels.push_back(result.Out.substr(title, result.Out.find("</title>", title) - title));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"at91", "bridge", "motor", "display"}));
+    EXPECT_NE(result.Out.find(R"(<polyline class="curve" points="70.00,52.64 )"), std::string::npos)
+        << result.Out;
+    EXPECT_NE(result.Out.find(R"(class="mark" stroke-dasharray="4 3" x1="175.00")"), std::string::npos);
+    EXPECT_EQ(Tool({"network", file, "--curves"}).Err,
+              "at91canbr: --curves draws a picture: it takes --format svg\n");
+}
+
 // The free nodes of the named controllers get their registers in each one's own form.
 TEST(Network, AFreeNodeOfANamedControllerIsWrittenInItsOwnForm) {
     const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";

@@ -6,6 +6,7 @@
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
+#include "timing/roundtrip.h"
 #include "writers/folderfile.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
@@ -112,9 +113,68 @@ void SvgWriter::Write(const DecodeResult& result) {
             result.Judged);
 }
 
+namespace {
+
+// The longest length, up to the longest the tool knows, at which the node's worst pair still has
+// a margin: a longer bus only takes more of each phase segment 1.
+std::uint32_t LastLengthWithAMargin(const BusDescription& bus, const BusJudgement& judged, std::size_t node) {
+    const auto keeps = [&](std::uint32_t length) {
+        const std::optional<Ratio> margin =
+            WorstMarginAt(bus, judged, node, static_cast<std::uint16_t>(length));
+        return margin && margin->Num >= 0;
+    };
+    if (!keeps(0))
+        return 0;
+    std::uint32_t works = 0, fails = static_cast<std::uint32_t>(LongestBusLengthM) + 1;
+    while (fails - works > 1) {
+        const std::uint32_t middle = works + (fails - works) / 2;
+        (keeps(middle) ? works : fails) = middle;
+    }
+    return works;
+}
+
+// Each free node's worst pair margin against the bus length: a picture of how far its chosen
+// register carries the bus.
+std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged) {
+    std::vector<std::size_t> free;
+    std::uint32_t longest = bus.LengthM;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (judged.Nodes[i].Chosen && judged.Nodes[i].WorstPair) {
+            free.push_back(i);
+            longest = std::max(longest, LastLengthWithAMargin(bus, judged, i));
+        }
+    const auto step = std::max<std::uint32_t>(1, (longest + 239) / 240);
+    std::vector<Curve> curves;
+    for (const std::size_t i : free) {
+        Curve curve{bus.Nodes[i].Name, {}};
+        const std::uint32_t last = LastLengthWithAMargin(bus, judged, i);
+        for (std::uint32_t length = 0;; length = std::min(length + step, last)) {
+            const std::optional<Ratio> margin =
+                WorstMarginAt(bus, judged, i, static_cast<std::uint16_t>(length));
+            if (margin && margin->Num >= 0)
+                curve.Points.push_back({static_cast<double>(length), margin->Value() * 1e6});
+            if (length == last)
+                break;
+        }
+        curves.push_back(curve);
+    }
+    return SvgCurves(curves,
+                     {"bus length, m", "worst pair's margin, ppm", static_cast<double>(bus.LengthM),
+                      std::to_string(bus.LengthM) + " m in the file"},
+                     "The free nodes' worst pairs against the bus length, " + KilobitsText(bus.BitRate) +
+                         " kbit/s");
+}
+
+} // namespace
+
 void SvgWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
     const BusJudgement& judged = result.Judged;
+    if (Curves) {
+        Io.Out << NetworkCurves(bus, judged);
+        CheckWritten(Io.Out);
+        return;
+    }
     std::vector<NodeBit> bits;
     std::vector<std::string> captions;
     double roundTripNs = 0;
