@@ -30,12 +30,6 @@ struct FreeGroup {
     RegisterWords HeldWords{};
 };
 
-// The request that chooses a named controller's register for the node, as recommend would.
-RegisterRequest RegisterRequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
-    const FreeRegister& free = *bus.Nodes[node].Free;
-    return {free.Descriptor, free.ClockHz, ConditionsOf(bus, node), targetPermille};
-}
-
 // Every configuration of an AT91 node near the rate that keeps its own rules on this bus.
 std::vector<Option> At91OptionsOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
     const RecommendRequest request{ConditionsOf(bus, node), targetPermille};
@@ -316,10 +310,13 @@ bool Alike(const BusNode& a, const BusNode& b) {
 
 } // namespace
 
+RegisterRequest RegisterRequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille) {
+    return {RegisterOf(bus.Nodes[node]), *ClockOf(bus.Nodes[node]), ConditionsOf(bus, node), targetPermille};
+}
+
 BitTimingProperties DescribeChosen(const BusDescription& bus, std::size_t node, const RegisterWords& words) {
-    const BusNode& n = bus.Nodes[node];
-    return n.Free ? DescribeRegister(*n.Free->Descriptor, words, n.Free->ClockHz, ConditionsOf(bus, node))
-                  : DescribeTiming(words[0], ConditionsOf(bus, node));
+    return DescribeRegister(*RegisterOf(bus.Nodes[node]), words, *ClockOf(bus.Nodes[node]),
+                            ConditionsOf(bus, node));
 }
 
 BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held,

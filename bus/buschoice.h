@@ -3,6 +3,7 @@
 
 #include "bus/busdescription.h"
 #include "bus/pairrule.h"
+#include "search/registersearch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct BusChoice {
     std::size_t MovedInTwos = 0;                     // times two free nodes moved at once
     std::vector<KeptRecommended> Kept;
 };
+
+// The request that chooses the register of a node with a clock, as recommend would: its
+// controller, that clock, the node's conditions on the bus and the target.
+RegisterRequest RegisterRequestOf(const BusDescription& bus, std::size_t node, std::uint16_t targetPermille);
 
 // What a free node's register words mean on the bus, at its clock.
 BitTimingProperties DescribeChosen(const BusDescription& bus, std::size_t node, const RegisterWords& words);

@@ -86,10 +86,8 @@ bool GivenAndWrong(const BusView& v, std::size_t i) {
 // What recommend would choose for the node's register at its clock on this bus, or that none
 // qualifies there.
 std::string WouldWorkSentence(const BusView& v, std::size_t i) {
-    const BusNode& node = v.Bus.Nodes[i];
     return v.Name(i) + ": " +
-           RegisterThatWouldWork({RegisterOf(node), *ClockOf(node), ConditionsOf(v.Bus, i),
-                                  SamplePointTargetPermille(v.Bus.BitRate)}) +
+           RegisterThatWouldWork(RegisterRequestOf(v.Bus, i, SamplePointTargetPermille(v.Bus.BitRate))) +
            ", recommend's choice for the node on this bus.";
 }
 
