@@ -90,6 +90,6 @@ const char* RankingText() {
            "drops the band and PHASE1's quanta)";
 }
 
-bool KeySameTiming(const RankKey& a, const RankKey& b) {
-    return a.CyclesPerBit == b.CyclesPerBit && a.Quanta == b.Quanta && a.Prop + a.Phase1 == b.Prop + b.Phase1;
-}
+TimingOfKey TimingOf(const RankKey& key) { return {key.CyclesPerBit, key.Quanta, key.Prop + key.Phase1}; }
+
+bool KeySameTiming(const RankKey& a, const RankKey& b) { return TimingOf(a) == TimingOf(b); }

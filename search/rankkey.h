@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 // How a node's configuration stands among the other nodes of a bus.
 struct BusStanding {
@@ -60,5 +61,8 @@ std::uint32_t SampleDistanceOf(unsigned tseg1, unsigned quanta, std::uint16_t ta
 const char* RankingText();
 
 // One timing is one BRP, quanta count and sample point; its configurations differ only in how
-// PROP and PHASE1 share the quanta before the sample point, and in SJW.
+// PROP and PHASE1 share the quanta before the sample point, and in SJW. TimingOf names it:
+// cycles per bit, quanta, quanta before the sample point but SYNC_SEG.
+using TimingOfKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+TimingOfKey TimingOf(const RankKey& key);
 bool KeySameTiming(const RankKey& a, const RankKey& b);

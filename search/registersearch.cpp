@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -100,12 +101,14 @@ std::vector<RegisterChoice> RecommendRegister(const RegisterRequest& request, st
     });
     std::sort(usable.begin(), usable.end(),
               [](const RegisterChoice& a, const RegisterChoice& b) { return KeyBefore(a.Key, b.Key); });
+    // The first of each timing, looked up, not scanned: asked for every timing, as a free node's
+    // options are, there may be thousands.
     std::vector<RegisterChoice> best;
+    std::set<TimingOfKey> timings;
     for (const RegisterChoice& choice : usable) {
         if (best.size() == count)
             break;
-        if (std::none_of(best.begin(), best.end(),
-                         [&](const RegisterChoice& kept) { return KeySameTiming(kept.Key, choice.Key); }))
+        if (timings.insert(TimingOf(choice.Key)).second)
             best.push_back(choice);
     }
     return best;
