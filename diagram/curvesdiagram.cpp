@@ -9,9 +9,17 @@
 
 namespace {
 
-constexpr double Width = 720, Height = 420;
-constexpr double PlotLeft = 70, PlotRight = 700, PlotTop = 50, PlotBottom = 330;
-constexpr double LegendTop = 372, LegendLine = 16;
+// Where the picture puts its parts. The narrow one is drawn at about the size a phone shows it: its
+// smallest text is 12 units on a width of 340, and its title wraps.
+struct Layout {
+    double Width, TitleLeft, PlotLeft, PlotRight;
+    double LegendBelowPlot; // from the plot to the legend: beside the axis label, or under it
+    TextStyle Small;
+    std::size_t TitleColumns; // 0: one line
+};
+constexpr Layout WideLayout{720, 20, 70, 700, 42, Small, 0};
+constexpr Layout NarrowLayout{340, 10, 52, 326, 60, {"12", Ink}, 38};
+constexpr double TitleLine = 18, PlotHeight = 280, LegendLine = 16;
 constexpr int Ticks = 5;
 
 // A round step that divides 0..most into about Ticks parts: 1, 2 or 5 times a power of ten.
@@ -28,7 +36,13 @@ std::string TickText(double value) { return FixedText(value, value == std::floor
 
 } // namespace
 
-std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title) {
+std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title,
+                      PictureWidth width) {
+    const Layout& layout = width == PictureWidth::Narrow ? NarrowLayout : WideLayout;
+    const double PlotLeft = layout.PlotLeft, PlotRight = layout.PlotRight;
+    const std::vector<std::string> titleLines = Wrapped(title, layout.TitleColumns);
+    const double PlotTop = 50 + TitleLine * static_cast<double>(titleLines.size() - 1),
+                 PlotBottom = PlotTop + PlotHeight, LegendTop = PlotBottom + layout.LegendBelowPlot;
     double mostX = axes.MarkX, mostY = 0;
     for (const Curve& curve : curves)
         for (const CurvePoint& p : curve.Points)
@@ -38,15 +52,18 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                  spanY = std::ceil(std::max(mostY, 1.0) / stepY) * stepY;
     const auto x = [&](double value) { return PlotLeft + (PlotRight - PlotLeft) * value / spanX; };
     const auto y = [&](double value) { return PlotBottom - (PlotBottom - PlotTop) * value / spanY; };
-    const double height = LegendTop + LegendLine * static_cast<double>(curves.size()) + 8;
+    const double height =
+        std::max(PlotBottom + 90, LegendTop + LegendLine * static_cast<double>(curves.size()) + 8);
 
-    std::string svg = DocumentStart(title, Width, std::max(Height, height));
-    svg += Text(20, 24, "start", Title, title);
+    std::string svg = DocumentStart(title, layout.Width, height);
+    for (std::size_t i = 0; i < titleLines.size(); ++i)
+        svg += Text(layout.TitleLeft, 24 + TitleLine * static_cast<double>(i), "start", Title,
+                    titleLines[i]);
     // The axes, their ticks and labels.
     for (double v = 0; v <= spanX + stepX / 2; v += stepX) {
         svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x(v), PlotBottom, PlotBottom + 5,
                             Ink, "1");
-        svg += Text(x(v), PlotBottom + 18, "middle", Small, TickText(v));
+        svg += Text(x(v), PlotBottom + 18, "middle", layout.Small, TickText(v));
     }
     for (double v = 0; v <= spanY + stepY / 2; v += stepY) {
         svg += SvgElement("line")
@@ -59,7 +76,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                    .Attribute("stroke-width", "1")
                    .Empty() +
                '\n';
-        svg += Text(PlotLeft - 6, y(v) + 4, "end", Small, TickText(v));
+        svg += Text(PlotLeft - 6, y(v) + 4, "end", layout.Small, TickText(v));
     }
     svg +=
         VerticalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotTop, PlotBottom, Ink, "1");
@@ -78,7 +95,11 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
     // The mark where the length asked for stands.
     svg += VerticalLine(SvgElement("line").Attribute("class", "mark").Attribute("stroke-dasharray", "4 3"),
                         x(axes.MarkX), PlotTop, PlotBottom, SampleInk, "1.5");
-    svg += Text(x(axes.MarkX) + 4, PlotTop + 12, "start", {"11", SampleInk}, axes.Mark);
+    // Its label beside it, on the side where it fits.
+    const TextStyle markLabel{layout.Small.Size, SampleInk};
+    const bool onTheLeft = x(axes.MarkX) + 4 + TextWidth(axes.Mark.size(), markLabel) > PlotRight;
+    svg += Text(x(axes.MarkX) + (onTheLeft ? -4 : 4), PlotTop + 12, onTheLeft ? "end" : "start", markLabel,
+                axes.Mark);
     // One line a curve, its colour that of its place in the legend.
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::string colour = ColourText(SegmentFill[(i + 1) % std::size(SegmentFill)]);
@@ -103,7 +124,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                    .Attribute("stroke-width", "2")
                    .Empty() +
                '\n';
-        svg += Text(PlotLeft + 30, row, "start", Small, curves[i].Label);
+        svg += Text(PlotLeft + 30, row, "start", layout.Small, curves[i].Label);
     }
     return svg + "</svg>\n";
 }

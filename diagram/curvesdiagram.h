@@ -3,6 +3,8 @@
 // length asked for stands.
 #pragma once
 
+#include "diagram/svgparts.h"
+
 #include <string>
 #include <vector>
 
@@ -23,4 +25,5 @@ struct CurveAxes {
 
 // The SVG document: title, axes from 0 to the largest X and Y of any curve with round ticks,
 // one polyline each in the bit pictures' colours, a legend in the curves' order, and the mark.
-std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title);
+std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title,
+                      PictureWidth width = PictureWidth::Wide);

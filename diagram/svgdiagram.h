@@ -3,15 +3,11 @@
 #pragma once
 
 #include "diagram/bitdiagram.h"
+#include "diagram/svgparts.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// How wide a picture of one bit is drawn: for a page or a document, or for a phone's width, where
-// its text stays at least 12 units on a width of 320, its title and captions wrap and a segment
-// too narrow for its name shows its mark.
-enum class PictureWidth { Wide, Narrow };
 
 // `title` heads the picture; each caption line (a finding, say) is written under it, and without
 // captions the picture ends under the round trip. The background is opaque, so that the picture

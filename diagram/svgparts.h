@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// How wide a picture is drawn: for a page or a document, or for a phone's width, where its text
+// stays at least 12 units on a width of about 320 and its title wraps (a bit's segment too narrow
+// for its name shows its mark).
+enum class PictureWidth { Wide, Narrow };
+
 constexpr const char* Ink = "#222222";
 constexpr const char* SampleInk = "#c0142c";
 

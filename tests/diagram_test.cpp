@@ -1,6 +1,7 @@
 // The bit drawn as text: golden rows for short, middle and long bits, a covered and a short
 // propagation segment, and a word that samples three times.
 #include "diagram/bitdiagram.h"
+#include "diagram/curvesdiagram.h"
 #include "diagram/svgdiagram.h"
 #include "diagram/textdiagram.h"
 
@@ -107,6 +108,31 @@ TEST(NarrowPicture, KeepsEveryTextReadableAndInsideTheWidth) {
     EXPECT_NE(svg.find(">Recommended CAN_BR 0x01073777 at</text>"), std::string::npos); // the title wraps
     // The wide picture keeps every name.
     EXPECT_NE(SvgDiagram(bit, "title", std::nullopt).find(">SYNC</text>"), std::string::npos);
+}
+
+// The trade for a phone: 340 units wide, no text under 12 of them, the title wrapped, the legend
+// under the axis label, and a mark near the right end labelled on its left, inside the width.
+TEST(NarrowCurves, KeepEveryTextReadableAndInsideTheWidth) {
+    const std::vector<Curve> curves{{"0x00051741, 87.5 %", {{0, 4854}, {110, 4854}, {121, 2400}}},
+                                    {"0x00071611, 83.3 %", {{0, 6480}, {105, 3200}}}};
+    const std::string svg = SvgCurves(curves, {"bus length, m", "ppm", 140, "140 m asked"},
+                                      "The trade of recommend's best at 48000000 Hz, 500 kbit/s, 140 m",
+                                      PictureWidth::Narrow);
+    EXPECT_NE(svg.find(R"(viewBox="0 0 340.00 )"), std::string::npos);
+    for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;
+         at = svg.find("font-size=\"", at + 1))
+        EXPECT_GE(std::stod(svg.substr(at + 11)), 12.0) << svg.substr(at, 40);
+    EXPECT_NE(svg.find(">The trade of recommend's best at</text>"), std::string::npos) << svg;
+    const auto yOf = [&](const std::string& text) {
+        const std::size_t end = svg.find(">" + text + "</text>");
+        const std::size_t y = svg.rfind(" y=\"", end);
+        return std::stod(svg.substr(y + 4));
+    };
+    EXPECT_GT(yOf("0x00051741, 87.5 %") - 12, yOf("bus length, m"));
+    // The mark stands at 140 of 150 m: its label ends left of it.
+    const std::size_t mark = svg.find(">140 m asked</text>");
+    const std::size_t tag = svg.rfind("<text", mark);
+    EXPECT_NE(svg.substr(tag, mark - tag).find(R"(text-anchor="end")"), std::string::npos) << svg.substr(tag);
 }
 
 } // namespace

@@ -60,6 +60,13 @@ require(coreFile)().then(core => {
         assert.strictEqual(recommended.text, stdoutOf('recommend', '--count', '3', ...inputs), what);
         assert.strictEqual(recommended.details.c, stdoutOf('recommend', ...inputs, '--format', 'c'), what);
         assertDrawnWithoutCaption(recommended.details.svg, stdoutOf('recommend', ...inputs, '--format', 'svg'), what);
+        // The trade under the alternatives is the tool's, of the same three.
+        if (recommended.text.includes('Rank 1:')) {
+            assert.strictEqual(recommended.curves, stdoutOf('recommend', '--count', '3', ...inputs, '--format', 'svg', '--curves'), what);
+            assert.match(recommended.curves_narrow, /<svg [^>]*width="340.00"/, what);
+        } else {
+            assert.strictEqual(recommended.curves, undefined, what);
+        }
     }
 
     // The window's texts where the tool has none: the error box, the defaulted field, a slider count.

@@ -185,6 +185,21 @@ class PageTest:
         self.assertEqual(self.page.lines('alternatives'), alternatives)
         best = alternatives[1].removeprefix('CAN_BR: ')  # under "Rank 1:"
         self.assertEqual(self.page.text('heading'), f'16 quanta, recommended: {best}')
+        # Under them, the tool's trade of the same three against the bus length.
+        curves = self.page.element('curves').find_elements(By.TAG_NAME, 'svg')
+        self.assertEqual(len(curves), 2)  # for a wide place and for a phone's
+        lines = [line.get_attribute('textContent') for line in curves[0].find_elements(By.CSS_SELECTOR, 'polyline title')]
+        expected = tool('recommend', '--count', '3', *given, '--format', 'svg', '--curves')[0]
+        self.assertEqual(lines, [line.split('<title>')[1].split('</title>')[0]
+                                 for line in expected if line.startswith('<polyline')])
+        # The slider keeps them; other fields take them away, as they are no longer theirs.
+        self.page.element('quants').send_keys(Keys.ARROW_RIGHT)
+        self.assertTrue(self.page.text('alternatives'))
+        self.assertTrue(self.page.element('curves').is_displayed())
+        self.page.type_into('dist', '40')
+        self.page.press_return('dist')
+        self.page.wait_for(lambda: not self.page.text('alternatives'))
+        self.assertFalse(self.page.element('curves').find_elements(By.TAG_NAME, 'svg'))
 
     def test_the_picture_is_the_tools_svg_with_four_segments(self):
         svg = self.page.element('picture').find_element(By.TAG_NAME, 'svg')
@@ -248,12 +263,13 @@ class PageTest:
                     self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
     def check_readable_on_a_phone(self):
-        # Every text of the picture shown is drawn at least 11 CSS px high.
-        smallest = self.driver.execute_script(
-            'const shown = [...document.querySelectorAll("#picture svg")].find(svg => svg.getBoundingClientRect().width > 0);'
-            'return Math.min(...[...shown.querySelectorAll("text")].map(text =>'
-            ' parseFloat(text.getAttribute("font-size")) * text.getScreenCTM().a));')
-        self.assertGreaterEqual(smallest, 11)
+        # Every text of the bit and of the trade shown is drawn at least 11 CSS px high.
+        for figure in ('picture', 'curves'):
+            smallest = self.driver.execute_script(
+                'const shown = [...document.querySelectorAll(`#${arguments[0]} svg`)].find(svg => svg.getBoundingClientRect().width > 0);'
+                'return Math.min(...[...shown.querySelectorAll("text")].map(text =>'
+                ' parseFloat(text.getAttribute("font-size")) * text.getScreenCTM().a));', figure)
+            self.assertGreaterEqual(smallest, 11, figure)
         # The alternatives' sentences wrap with a hanging indent; only a drawn bit scrolls sideways,
         # in a box of its own, and the text still reads as the tool prints it.
         overflowing = self.driver.execute_script(

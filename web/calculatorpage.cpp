@@ -31,6 +31,9 @@ const WriterSettings InlinePicture{.PictureFindings = FindingsCaption::LeftOut};
 // The same picture drawn for a phone's width, where the page shows it instead.
 const WriterSettings NarrowInlinePicture{.PictureFindings = FindingsCaption::LeftOut,
                                          .Width = PictureWidth::Narrow};
+// The trade of the alternatives against the bus length, under them, for either width.
+const WriterSettings Curves{.Curves = true};
+const WriterSettings NarrowCurves{.Width = PictureWidth::Narrow, .Curves = true};
 
 // One request of the page: the fields as typed, named by the page's own labels.
 struct PageFields {
@@ -192,6 +195,9 @@ std::string Recommended(const PageFields& fields) {
         if (alternatives.Closest)
             drawn.push_back(&alternatives.Closest->Judged);
         json.String("text", text).Array("drawing", DrawingLines(text, drawn));
+        if (!alternatives.Ranked.empty())
+            json.String("curves", Written<SvgWriter>(alternatives, Curves))
+                .String("curves_narrow", Written<SvgWriter>(alternatives, NarrowCurves));
     }
     return json.Object("details", details).Text();
 }

@@ -20,6 +20,7 @@
     let core = null;
     let quants = 0; // 0: the automatic choice is shown; else the slider's count
     let shown = null; // the details shown: their word and C
+    let alternativesFor = null; // the fields the alternatives shown were recommended for
 
     // The labels name the fields in the core's sentences, as the window's labels do.
     function labels() {
@@ -46,8 +47,7 @@
 
     // The picture twice, drawn for a wide place and for a phone's; the style sheet shows the one
     // that fits the figure's width.
-    function showPicture(wideText, narrowText) {
-        const figure = $('picture');
+    function showPicture(figure, wideText, narrowText) {
         figure.replaceChildren();
         figure.hidden = !wideText;
         if (!wideText)
@@ -55,7 +55,7 @@
         for (const [text, width] of [[wideText, 'wide'], [narrowText, 'narrow']]) {
             const svg = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
             svg.setAttribute('role', 'img');
-            svg.setAttribute('aria-label', svg.querySelector('title')?.textContent || 'The bit');
+            svg.setAttribute('aria-label', svg.querySelector('title')?.textContent || figure.getAttribute('aria-label'));
             svg.classList.add(width);
             figure.append(document.importNode(svg, true));
         }
@@ -71,17 +71,23 @@
         });
         $('summary').textContent = answer.summary.join('\n');
         $('summary').hidden = answer.summary.length === 0;
-        showPicture(answer.svg, answer.svg_narrow);
+        showPicture($('picture'), answer.svg, answer.svg_narrow);
         $('copy-word').disabled = !answer.word;
         $('copy-define').disabled = !answer.word;
         copied.textContent = '';
+    }
+
+    function clearAlternatives() {
+        $('alternatives').textContent = '';
+        showPicture($('curves'), null, null);
+        alternativesFor = null;
     }
 
     function clearResult() {
         $('log').textContent = '';
         $('notices').replaceChildren();
         $('table').textContent = '';
-        $('alternatives').textContent = '';
+        clearAlternatives();
         details.hidden = true;
         shown = null;
     }
@@ -125,6 +131,9 @@
         $('log').textContent = answer.log;
         showList($('notices'), answer.notices, (entry, notice) => { entry.textContent = notice; });
         $('table').textContent = answer.table;
+        // The alternatives stand while they are those of the fields; the slider does not change them.
+        if (typed().join('\n') !== alternativesFor)
+            clearAlternatives();
         showDetails(answer.details);
     }
 
@@ -168,6 +177,8 @@
         }
         showDetails(answer.details);
         showText($('alternatives'), answer.text, answer.drawing);
+        showPicture($('curves'), answer.curves, answer.curves_narrow);
+        alternativesFor = typed().join('\n');
         $('alternatives-part').open = Boolean(answer.text);
     }
 

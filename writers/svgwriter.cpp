@@ -81,7 +81,7 @@ void SvgWriter::Write(const RecommendResult& result) {
             curves,
             {"bus length, m", "largest oscillator deviation, ppm", static_cast<double>(result.Input.Dist),
              std::to_string(result.Input.Dist) + " m asked"},
-            "The trade of recommend's best at " + CombinationSetting(result.Input));
+            "The trade of recommend's best at " + CombinationSetting(result.Input), Width);
         if (!Folder) {
             Io.Out << svg;
             CheckWritten(Io.Out);
@@ -135,7 +135,7 @@ std::uint32_t LastLengthWithAMargin(const BusDescription& bus, const BusJudgemen
 
 // Each free node's worst pair margin against the bus length: a picture of how far its chosen
 // register carries the bus.
-std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged) {
+std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged, PictureWidth width) {
     std::vector<std::size_t> free;
     std::uint32_t longest = bus.LengthM;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
@@ -162,7 +162,8 @@ std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged)
                      {"bus length, m", "worst pair's margin, ppm", static_cast<double>(bus.LengthM),
                       std::to_string(bus.LengthM) + " m in the file"},
                      "The free nodes' worst pairs against the bus length, " + KilobitsText(bus.BitRate) +
-                         " kbit/s");
+                         " kbit/s",
+                     width);
 }
 
 } // namespace
@@ -171,7 +172,7 @@ void SvgWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
     const BusJudgement& judged = result.Judged;
     if (Curves) {
-        Io.Out << NetworkCurves(bus, judged);
+        Io.Out << NetworkCurves(bus, judged, Width);
         CheckWritten(Io.Out);
         return;
     }
