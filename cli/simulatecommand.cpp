@@ -51,8 +51,8 @@ int RunSimulate(Invocation& run) {
     return sink.Finish();
 }
 
-constexpr OutputFormat SimulateFormats[] = {OutputFormat::Text, OutputFormat::Json};
-constexpr const OwnedOption* SimulateOptions[] = {&CanBrOption, &CountOption};
+constexpr OutputFormat SimulateFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg};
+constexpr const OwnedOption* SimulateOptions[] = {&CanBrOption, &CountOption, &OutputOption};
 
 } // namespace
 

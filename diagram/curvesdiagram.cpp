@@ -20,19 +20,7 @@ struct Layout {
 constexpr Layout WideLayout{720, 20, 70, 700, 42, Small, 0};
 constexpr Layout NarrowLayout{340, 10, 52, 326, 60, {"12", Ink}, 38};
 constexpr double TitleLine = 18, PlotHeight = 280, LegendLine = 16;
-constexpr int Ticks = 5;
-
-// A round step that divides 0..most into about Ticks parts: 1, 2 or 5 times a power of ten.
-double TickStep(double most) {
-    const double rough = most / Ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (factor * power >= rough)
-            return factor * power;
-    return 10 * power;
-}
-
-std::string TickText(double value) { return FixedText(value, value == std::floor(value) ? 0 : 1); }
+constexpr int Ticks = 5; // about as many steps on each axis
 
 } // namespace
 
@@ -47,7 +35,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
     for (const Curve& curve : curves)
         for (const CurvePoint& p : curve.Points)
             mostX = std::max(mostX, p.X), mostY = std::max(mostY, p.Y);
-    const double stepX = TickStep(std::max(mostX, 1.0)), stepY = TickStep(std::max(mostY, 1.0));
+    const double stepX = RoundStep(std::max(mostX, 1.0), Ticks), stepY = RoundStep(std::max(mostY, 1.0), Ticks);
     const double spanX = std::ceil(std::max(mostX, 1.0) / stepX) * stepX,
                  spanY = std::ceil(std::max(mostY, 1.0) / stepY) * stepY;
     const auto x = [&](double value) { return PlotLeft + (PlotRight - PlotLeft) * value / spanX; };
@@ -63,7 +51,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
     for (double v = 0; v <= spanX + stepX / 2; v += stepX) {
         svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x(v), PlotBottom, PlotBottom + 5,
                             Ink, "1");
-        svg += Text(x(v), PlotBottom + 18, "middle", layout.Small, TickText(v));
+        svg += Text(x(v), PlotBottom + 18, "middle", layout.Small, RoundText(v));
     }
     for (double v = 0; v <= spanY + stepY / 2; v += stepY) {
         svg += SvgElement("line")
@@ -76,7 +64,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                    .Attribute("stroke-width", "1")
                    .Empty() +
                '\n';
-        svg += Text(PlotLeft - 6, y(v) + 4, "end", layout.Small, TickText(v));
+        svg += Text(PlotLeft - 6, y(v) + 4, "end", layout.Small, RoundText(v));
     }
     svg +=
         VerticalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotTop, PlotBottom, Ink, "1");

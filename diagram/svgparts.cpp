@@ -2,6 +2,8 @@
 
 #include "text/fixedtext.h"
 
+#include <cmath>
+
 std::string ColourText(std::uint32_t rgb) {
     constexpr char Digits[] = "0123456789abcdef";
     std::string text = "#";
@@ -34,6 +36,17 @@ std::string VerticalLine(SvgElement line, double x, double y1, double y2, const 
                .Empty() +
            '\n';
 }
+
+double RoundStep(double most, int parts) {
+    const double rough = most / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
+
+std::string RoundText(double value) { return FixedText(value, value == std::floor(value) ? 0 : 1); }
 
 std::vector<std::string> Wrapped(const std::string& sentence, std::size_t columns) {
     if (columns == 0)

@@ -38,6 +38,12 @@ std::string Text(double x, double y, const char* anchor, const TextStyle& style,
 std::string VerticalLine(SvgElement line, double x, double y1, double y2, const char* stroke,
                          const char* strokeWidth);
 
+// A round step that divides 0..most into about `parts`: 1, 2 or 5 times a power of ten.
+double RoundStep(double most, int parts);
+
+// A tick's value as written: whole where it is, else to one decimal.
+std::string RoundText(double value);
+
 // `sentence` in lines of at most `columns` characters where its words allow, each line after the
 // first indented; `columns` 0 keeps it whole.
 std::vector<std::string> Wrapped(const std::string& sentence, std::size_t columns);

@@ -125,13 +125,40 @@ SimulateResult Simulate(const Combination& combination, const BusConditions& bus
     return {combination, judged, chosen, simulation, !simulation.Wrong.empty()};
 }
 
+std::optional<SampleRun> WorstSampleRun(const SimulateResult& result) {
+    const std::optional<SimulatedSample> worst = WorstSample(result.Simulation);
+    if (!worst)
+        return std::nullopt;
+    return SampleRun{*worst, TraceTwoNodes(result.Judged.Properties.Bit, result.Judged.Properties.Bus, worst->Run)};
+}
+
+namespace {
+
+// Node i of the bus as the logic runs it, with the timing network judges it by.
+SimulatedNode SimulatedNodeOf(const BusDescription& bus, const BusJudgement& judged, std::size_t i) {
+    return {judged.Nodes[i].Bit->Bit, bus.Nodes[i].LoopDelayNs, bus.Nodes[i].OscillatorPpm, Drives(bus.Nodes[i])};
+}
+
+SimulatedBus SimulatedLineOf(const BusDescription& bus) {
+    return {bus.BitRate, bus.LengthM, bus.CableDelayTenthsNsPerM};
+}
+
+} // namespace
+
+std::optional<SampleRun> WorstSampleRun(const SimulateBusResult& result, const PairSimulation& pair) {
+    const std::optional<SimulatedSample> worst = WorstSample(pair.Result);
+    if (!worst)
+        return std::nullopt;
+    const BusDescription& bus = *result.Bus;
+    return SampleRun{*worst, TracePair({SimulatedNodeOf(bus, result.Judged, pair.Transmitter),
+                                        SimulatedNodeOf(bus, result.Judged, pair.Receiver)},
+                                       SimulatedLineOf(bus), worst->Run)};
+}
+
 SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown) {
     SimulateBusResult result{&bus, JudgeBus(bus), {}, shown, false};
-    const SimulatedBus line{bus.BitRate, bus.LengthM, bus.CableDelayTenthsNsPerM};
-    const auto nodeOf = [&](std::size_t i) {
-        return SimulatedNode{result.Judged.Nodes[i].Bit->Bit, bus.Nodes[i].LoopDelayNs,
-                             bus.Nodes[i].OscillatorPpm, Drives(bus.Nodes[i])};
-    };
+    const SimulatedBus line = SimulatedLineOf(bus);
+    const auto nodeOf = [&](std::size_t i) { return SimulatedNodeOf(bus, result.Judged, i); };
     for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
         for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
             if (t != r && result.Judged.Nodes[t].Bit && result.Judged.Nodes[r].Bit && Drives(bus.Nodes[t]))

@@ -93,6 +93,17 @@ struct SimulateBusResult {
 // Runs every pair of the bus's nodes that have a timing, the transmitter one that drives the bus.
 SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown);
 
+// A simulated sample with its run again, step by step: what its picture draws.
+struct SampleRun {
+    SimulatedSample Sample;
+    RunTrace Trace;
+};
+
+// The worst sample of the two nodes, or of one pair of the bus, and its run; empty where nothing
+// was sampled.
+std::optional<SampleRun> WorstSampleRun(const SimulateResult& result);
+std::optional<SampleRun> WorstSampleRun(const SimulateBusResult& result, const PairSimulation& pair);
+
 // decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
     JudgedTiming Judged;

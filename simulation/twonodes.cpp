@@ -74,8 +74,8 @@ ExactPeriod PeriodOf(const SimulatedNode& node, std::int32_t ppm, std::uint32_t 
 class TwoNodes {
   public:
     TwoNodes(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus, const SimulationRun& run,
-             const FrameBits& frame, Ticks unitsPerSecond)
-        : Frame(frame) {
+             const FrameBits& frame, Ticks unitsPerSecond, RunTrace* trace = nullptr)
+        : Frame(frame), Units(unitsPerSecond), Trace(trace) {
         const Ticks cable = Ticks{bus.CableDelayTenthsNsPerM} * bus.LengthM * 2; // twentieths of a ns
         const Ticks unit = unitsPerSecond / DelayUnitsPerSecond;
         // Half of each loop delay, in twentieths of a ns, on either side of the cable.
@@ -94,6 +94,8 @@ class TwoNodes {
             n.Tseg2 = nodes[i].Bit.Phase2;
             n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
+            if (Trace)
+                Trace->Nodes[i] = {Ns(n.Quantum), n.Tseg1, n.Tseg2, {}, {}, {}, {}, {}};
         }
         // The transmitter begins its start of frame at 0 on an idle bus, its own bit time begun with
         // it, so it does not hard-synchronise on its own edge; the other waits for that edge.
@@ -134,6 +136,9 @@ class TwoNodes {
         }
     }
 
+    // A time of the run in ns.
+    double Ns(Ticks t) const { return static_cast<double>(t) * 1e9 / static_cast<double>(Units); }
+
     std::array<Node, 2> Nodes;
     std::vector<TakenSample> Samples;
     std::array<std::array<Ticks, 2>, 2> Delay{};
@@ -144,6 +149,8 @@ class TwoNodes {
     void BeginBit(std::size_t i, Ticks start) {
         Node& n = Nodes[i];
         const std::size_t bit = n.Bits++;
+        if (Trace)
+            Trace->Nodes[i].BitStartsNs.push_back(Ns(start));
         if (bit >= Frame.Transmitter.size())
             return; // the frame is over: the bus is idle again
         n.BitStart = start;
@@ -152,6 +159,8 @@ class TwoNodes {
         const bool level = n.Drives(bit);
         if (level != n.Output) {
             n.Output = level;
+            if (Trace)
+                Trace->Nodes[i].Output.push_back({Ns(Now), level});
             for (std::size_t to = 0; to < 2; ++to)
                 Queue.push({Now + Delay[i][to], Step::Arrival, to, 0, i, level});
         }
@@ -167,6 +176,8 @@ class TwoNodes {
     void TakeSample(std::size_t i) {
         Node& n = Nodes[i];
         Samples.push_back({i, n.Bits - 1, Now, n.BusDominant()});
+        if (Trace)
+            Trace->Nodes[i].Samples.push_back({Ns(Now), n.Bits - 1, n.BusDominant()});
         n.LastSampleDominant = n.BusDominant();
         n.Synchronised = false;
     }
@@ -175,6 +186,8 @@ class TwoNodes {
         Node& n = Nodes[i];
         const bool before = n.BusDominant();
         n.Seen[from] = level;
+        if (Trace && before != n.BusDominant())
+            Trace->Nodes[i].Bus.push_back({Ns(Now), n.BusDominant()});
         if (!before && n.BusDominant())
             Edge(i);
     }
@@ -188,6 +201,8 @@ class TwoNodes {
             n.Idle = false;
             n.Synchronised = true;
             ++n.Version;
+            if (Trace)
+                Trace->Nodes[i].Jumps.push_back({Ns(Now), 0, true});
             Queue.push({CeilTo(Now, n.Period), Step::BitStart, i, n.Version, 0, false});
             return;
         }
@@ -196,6 +211,7 @@ class TwoNodes {
             return;
         const auto quantum = static_cast<unsigned>((Now - n.BitStart) / n.Quantum);
         const unsigned beforeSample = n.QuantaBeforeSample();
+        const unsigned lengthened = n.Lengthen, shortened = n.Shorten;
         if (quantum == 0) {
             n.Synchronised = true; // in SYNC_SEG: no phase error
             return;
@@ -213,6 +229,11 @@ class TwoNodes {
         }
         n.Synchronised = true;
         ++n.Version;
+        if (Trace)
+            Trace->Nodes[i].Jumps.push_back({Ns(Now),
+                                              static_cast<int>(n.Lengthen - lengthened) -
+                                                  static_cast<int>(n.Shorten - shortened),
+                                              false});
         if (quantum < beforeSample) {
             Schedule(i); // the sample point and the bit's end move later
             return;
@@ -226,6 +247,8 @@ class TwoNodes {
     }
 
     const FrameBits& Frame;
+    Ticks Units;
+    RunTrace* Trace;
     std::priority_queue<Event, std::vector<Event>, std::greater<>> Queue;
     Ticks Now = 0;
 };
@@ -274,15 +297,21 @@ std::vector<std::int32_t> ExtremesOf(const SimulatedNode& node) {
     return ppm == 0 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{ppm, -ppm};
 }
 
+// The frame of `kind` as the pair sends it.
+FrameBits FrameOf(FrameKind kind, const std::array<SimulatedNode, 2>& pair, std::size_t transmitter) {
+    FrameBits frame = BitsOf(kind);
+    if (!pair[1 - transmitter].Drives)
+        frame.Other.clear(); // it sends no acknowledgement, nor takes part in arbitration
+    return frame;
+}
+
 } // namespace
 
 SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
                               std::size_t transmitter) {
     SimulationResult result;
     for (const FrameKind kind : AllFrames) {
-        FrameBits frame = BitsOf(kind);
-        if (!pair[1 - transmitter].Drives)
-            frame.Other.clear(); // it sends no acknowledgement, nor takes part in arbitration
+        const FrameBits frame = FrameOf(kind, pair, transmitter);
         for (const std::int32_t first : ExtremesOf(pair[0]))
             for (const std::int32_t second : ExtremesOf(pair[1])) {
                 const SimulationRun run{kind, transmitter, {first, second}};
@@ -306,20 +335,21 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const Si
                     const bool wrongValue = taken.Dominant != expected;
                     if (!from && !to && !wrongValue)
                         continue;
-                    Ticks margin = 0;
-                    if (from && to)
-                        margin = std::min(taken.Time - *from, *to - taken.Time);
-                    else if (from || to)
-                        margin = from ? taken.Time - *from : *to - taken.Time;
-                    const double ns = static_cast<double>(margin) * 1e9 / static_cast<double>(units);
+                    Ticks margin = 0, edge = taken.Time;
+                    if (from && (!to || taken.Time - *from <= *to - taken.Time))
+                        margin = taken.Time - *from, edge = *from;
+                    else if (to)
+                        margin = *to - taken.Time, edge = *to;
                     const SimulatedSample sample{run,
                                                  taken.Node,
                                                  taken.Bit,
                                                  taken.Dominant,
                                                  expected,
-                                                 ns,
+                                                 nodes.Ns(margin),
                                                  static_cast<double>(margin) /
-                                                     static_cast<double>(nodes.Nodes[taken.Node].Quantum)};
+                                                     static_cast<double>(nodes.Nodes[taken.Node].Quantum),
+                                                 nodes.Ns(taken.Time),
+                                                 nodes.Ns(edge)};
                     if (!result.Smallest || sample.MarginNs < result.Smallest->MarginNs)
                         result.Smallest = sample;
                     if (sample.Wrong() && !wrong) {
@@ -332,9 +362,46 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const Si
     return result;
 }
 
+RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus, const SimulationRun& run) {
+    RunTrace trace{FrameOf(run.Frame, pair, run.Transmitter), run.Transmitter, {}};
+    TwoNodes nodes(pair, bus, run, trace.Frame, UnitsPerSecond(pair, run, bus.BitRate), &trace);
+    nodes.CheckTheFrameFits();
+    nodes.Go();
+    return trace;
+}
+
+std::optional<SimulatedSample> WorstSample(const SimulationResult& result) {
+    const auto least = std::min_element(result.Wrong.begin(), result.Wrong.end(),
+                                        [](const SimulatedSample& a, const SimulatedSample& b) {
+                                            return a.MarginNs < b.MarginNs;
+                                        });
+    return least != result.Wrong.end() ? std::optional(*least) : result.Smallest;
+}
+
+namespace {
+
+// Two nodes of one bit on one line, as SimulateTwoNodes runs them.
+struct TwoLikeNodes {
+    SimulatedNode Node;
+    SimulatedBus Line;
+};
+
+TwoLikeNodes TwoLikeNodesOf(const BitRecord& bit, const BusConditions& bus) {
+    return {{bit, bus.NodeDelayNs, bus.OscillatorPpm},
+            {*bus.BitRate, bus.Dist.value_or(0), bus.CableDelayTenthsNsPerM}};
+}
+
+} // namespace
+
+RunTrace TraceTwoNodes(const BitRecord& bit, const BusConditions& bus, const SimulationRun& run) {
+    const TwoLikeNodes two = TwoLikeNodesOf(bit, bus);
+    return TracePair({two.Node, two.Node}, two.Line, run);
+}
+
 SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus) {
-    const SimulatedNode node{bit, bus.NodeDelayNs, bus.OscillatorPpm};
-    const SimulatedBus line{*bus.BitRate, bus.Dist.value_or(0), bus.CableDelayTenthsNsPerM};
+    const TwoLikeNodes two = TwoLikeNodesOf(bit, bus);
+    const SimulatedNode& node = two.Node;
+    const SimulatedBus& line = two.Line;
     SimulationResult result;
     for (std::size_t transmitter = 0; transmitter < 2; ++transmitter) {
         const SimulationResult one = SimulatePair({node, node}, line, transmitter);

@@ -7,6 +7,7 @@
 
 #include "calc/bitrecord.h"
 #include "simulation/frames.h"
+#include "simulation/runtrace.h"
 #include "timing/bittimingproperties.h"
 
 #include <array>
@@ -30,6 +31,8 @@ struct SimulatedSample {
     bool Dominant, Expected;
     double MarginNs;     // to the nearer edge of the bit sampled; negative: outside it
     double MarginQuanta; // the same in quanta of the node that sampled
+    double AtNs;         // when it was taken, from the transmitter's start of frame
+    double EdgeAtNs;     // when the nearer edge reached the node; AtNs where the bit has none
 
     bool Wrong() const { return Dominant != Expected; }
 };
@@ -39,6 +42,10 @@ struct SimulationResult {
     std::vector<SimulatedSample> Wrong;      // the first wrong sample of each run that has one
     std::size_t Runs = 0, Samples = 0;
 };
+
+// The sample that shows best where the timing fails or how near it comes: the wrong one with the
+// least margin, else the least margin of all; empty where nothing was sampled.
+std::optional<SimulatedSample> WorstSample(const SimulationResult& result);
 
 // A node as the logic runs it: its bit, with the clock its register counts or given in quanta at
 // the nominal rate with its own bit-rate error; its loop delay; its oscillator where stated; and
@@ -63,5 +70,11 @@ struct SimulatedBus {
 SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,
                               std::size_t transmitter);
 
+// The one run `run` of the pair again, every step kept.
+RunTrace TracePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus, const SimulationRun& run);
+
 // Two nodes of `bit` (with its clock) on `bus`, each in turn the transmitter.
 SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus);
+
+// One run of SimulateTwoNodes's again, every step kept.
+RunTrace TraceTwoNodes(const BitRecord& bit, const BusConditions& bus, const SimulationRun& run);

@@ -80,6 +80,46 @@ TEST_P(ClosedForm, ARoundTripPastTheTransmittersSamplePointIsWrong) {
     EXPECT_TRUE(wrong.Run.Frame == FrameKind::Data || wrong.Run.Frame == FrameKind::Arbitration);
 }
 
+// The run of the worst sample, kept step by step for its picture, is the run that took it: the
+// sample stands in it where and as it was taken, the edge its margin is measured to is a change of
+// the bus at that node, and the bits are as long as the register and the jumps drawn make them.
+TEST_P(ClosedForm, TheTraceOfTheWorstSampleIsTheRunThatTookIt) {
+    const BitTimingProperties p = Properties();
+    const unsigned m = std::min<unsigned>(static_cast<unsigned>(*p.EffectivePhase1Quanta), p.Phase2Quanta);
+    const double tolerance = p.ToleranceOnBus->Value();
+    for (const double times : {0.95, 2.0 + 2.0 / m}) {
+        const auto ppm = static_cast<std::uint32_t>(std::ceil(times * tolerance * 1e6));
+        const BitRecord bit = BitOfCanBr(GetParam().Word, GetParam().Mck);
+        const BusConditions bus = Bus(ppm, GetParam().LengthM);
+        const std::optional<SimulatedSample> worst = WorstSample(SimulateTwoNodes(bit, bus));
+        ASSERT_TRUE(worst);
+        EXPECT_EQ(worst->Wrong(), times > 1) << ppm << " ppm: a wrong sample is the one pictured";
+        const RunTrace trace = TraceTwoNodes(bit, bus, worst->Run);
+        const TracedNode& sampler = trace.Nodes[worst->Node];
+        const auto taken = std::find_if(sampler.Samples.begin(), sampler.Samples.end(),
+                                        [&](const TracedSample& s) { return s.Bit == worst->Bit; });
+        ASSERT_NE(taken, sampler.Samples.end()) << ppm;
+        EXPECT_NEAR(taken->AtNs, worst->AtNs, 1e-6) << ppm;
+        EXPECT_EQ(taken->Dominant, worst->Dominant) << ppm;
+        EXPECT_NEAR(std::fabs(worst->AtNs - worst->EdgeAtNs), std::fabs(worst->MarginNs), 1e-6) << ppm;
+        EXPECT_TRUE(std::any_of(sampler.Bus.begin(), sampler.Bus.end(),
+                                [&](const TracedLevel& l) { return std::fabs(l.AtNs - worst->EdgeAtNs) < 1e-6; }))
+            << ppm << " ppm: no edge at " << worst->EdgeAtNs << " ns";
+        for (const TracedNode& node : trace.Nodes) {
+            ASSERT_EQ(node.BitStartsNs.size(), trace.Frame.Transmitter.size() + 1);
+            EXPECT_TRUE(std::is_sorted(node.BitStartsNs.begin(), node.BitStartsNs.end()));
+            int jumped = 0;
+            for (const TracedJump& jump : node.Jumps)
+                if (!jump.Hard && jump.AtNs < node.BitStartsNs.back())
+                    jumped += jump.Quanta;
+            const double bits = static_cast<double>(node.BitStartsNs.size() - 1);
+            EXPECT_NEAR((node.BitStartsNs.back() - node.BitStartsNs.front()) / node.QuantumNs,
+                        bits * (1 + node.Tseg1 + node.Tseg2) + jumped, 1e-6)
+                << ppm;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedForm,
     testing::Values(

@@ -2,6 +2,7 @@
 
 #include "text/report.h"
 #include "writers/json.h"
+#include "writers/simulationtext.h"
 
 namespace {
 
@@ -282,8 +283,7 @@ void JsonWriter::Write(const NetworkResult& result) {
 
 namespace {
 
-// The two nodes of a run as JSON names them: "A" and "B", or the bus file's names.
-JsonObject SampleJson(const SimulatedSample& s, const std::array<std::string, 2>& names = {"A", "B"}) {
+JsonObject SampleJson(const SimulatedSample& s, const PairNames& names = TwoNodeNames) {
     return JsonObject()
         .String("frame", FrameId(s.Run.Frame))
         .Integer("bit", static_cast<std::int64_t>(s.Bit))

@@ -3,6 +3,8 @@
 #include "diagram/bitdiagram.h"
 #include "diagram/curvesdiagram.h"
 #include "diagram/svgdiagram.h"
+#include "diagram/timelinediagram.h"
+#include "text/fixedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
@@ -10,9 +12,11 @@
 #include "writers/folderfile.h"
 #include "writers/outputstream.h"
 #include "writers/remark.h"
+#include "writers/simulationtext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 std::string PictureTitle(const JudgedTiming& judged, const Combination& combination, std::string_view kind) {
@@ -82,12 +86,7 @@ void SvgWriter::Write(const RecommendResult& result) {
             {"bus length, m", "largest oscillator deviation, ppm", static_cast<double>(result.Input.Dist),
              std::to_string(result.Input.Dist) + " m asked"},
             "The trade of recommend's best at " + CombinationSetting(result.Input), Width);
-        if (!Folder) {
-            Io.Out << svg;
-            CheckWritten(Io.Out);
-        } else {
-            WriteFolderFile(*Folder, PictureName(result.Input) + "_curves.svg", svg);
-        }
+        Document(PictureName(result.Input) + "_curves.svg", svg);
         return;
     }
     // When nothing qualifies, the closest is drawn with what it breaks, as the text shows it.
@@ -203,12 +202,110 @@ void SvgWriter::Write(const NetworkResult& result) {
     CheckWritten(Io.Out);
 }
 
+namespace {
+
+// What the picture of a simulated sample says under its title: where it was taken and what it read.
+std::string SampleSentence(const SimulatedSample& sample, const PairNames& names) {
+    const char* read = sample.Dominant ? "dominant" : "recessive";
+    return SentenceStart(WhereText(sample, names)) + ": " +
+           (sample.Wrong() ? std::string(read) + " read where " + (sample.Expected ? "dominant" : "recessive") +
+                                 " was sent."
+                           : std::string(read) + ", as sent.");
+}
+
+// What the picture's times rest on, and how to read it.
+std::string HowToRead(const RunTrace& trace, const SimulatedSample& sample, const PairNames& names) {
+    return "A high line is recessive, a low one dominant; the grey ticks are " + names[trace.Transmitter] +
+           "'s bit starts, the white ones " + names[sample.Node] + "'s quanta of " +
+           NanosecondsText(trace.Nodes[sample.Node].QuantumNs) +
+           " (where they are wide enough to draw), the red lines its sample points; tq: a time quantum.";
+}
+
+// The delays the run's times rest on.
+std::string DelaysCaption(const PairNames& names, const std::array<std::uint32_t, 2>& loopDelaysNs,
+                          std::uint32_t cableDelayTenthsNsPerM, std::uint32_t lengthM) {
+    return "Loop delays: " + names[0] + " " + std::to_string(loopDelaysNs[0]) + " ns, " + names[1] + " " +
+           std::to_string(loopDelaysNs[1]) + " ns, half of each on either path; cable " +
+           FixedText(cableDelayTenthsNsPerM / 10.0, 1) + " ns/m over " + std::to_string(lengthM) + " m.";
+}
+
+TimelineTexts SampleTexts(const SampleRun& run, const PairNames& names, std::string title) {
+    return {names,
+            std::move(title),
+            {SampleSentence(run.Sample, names)},
+            run.Sample.MarginNs < 0 ? "outside its bit by " + FixedText(-run.Sample.MarginNs, 1) + " ns (" +
+                                          FixedText(-run.Sample.MarginQuanta, 2) + " quanta)"
+                                    : "margin " + MarginText(run.Sample),
+            {HowToRead(run.Trace, run.Sample, names)}};
+}
+
+// A node's name as a file name: what a file system takes anywhere, nothing that leaves the folder.
+std::string FileNameOf(const std::string& name) {
+    std::string file;
+    for (const char c : name)
+        file += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ? c : '_';
+    return file;
+}
+
+} // namespace
+
+void SvgWriter::Write(const SimulateResult& result) {
+    const std::optional<SampleRun> run = WorstSampleRun(result);
+    if (!run)
+        return;
+    const BusConditions& bus = result.Judged.Properties.Bus;
+    TimelineTexts texts =
+        SampleTexts(*run, TwoNodeNames, PictureTitle(result.Judged, result.Input, "The worst sample of "));
+    texts.Captions.push_back(DelaysCaption(TwoNodeNames, {bus.NodeDelayNs, bus.NodeDelayNs},
+                                           bus.CableDelayTenthsNsPerM, bus.Dist.value_or(0)));
+    Document(PictureName(result.Input) + "_worst_sample.svg", SvgTimeline(run->Trace, run->Sample, texts));
+}
+
+void SvgWriter::Write(const SimulateBusResult& result) {
+    const BusDescription& bus = *result.Bus;
+    // Each failing pair has a picture; with none failing, the pair that comes nearest.
+    std::vector<const PairSimulation*> drawn;
+    for (const PairSimulation& pair : result.Pairs)
+        if (!pair.Result.Wrong.empty())
+            drawn.push_back(&pair);
+    if (drawn.empty() && !result.Pairs.empty())
+        drawn.push_back(&result.Pairs.front());
+    if (drawn.size() > 1 && !Folder) {
+        Io.Err << Remark(std::to_string(drawn.size()) +
+                         " pairs take a wrong sample: this is the worst; --output DIR draws each")
+               << '\n';
+        drawn.resize(1);
+    }
+    std::set<std::string> files;
+    for (const PairSimulation* pair : drawn) {
+        const std::optional<SampleRun> run = WorstSampleRun(result, *pair);
+        if (!run)
+            continue;
+        const BusNode &transmitter = bus.Nodes[pair->Transmitter], &receiver = bus.Nodes[pair->Receiver];
+        const PairNames names{transmitter.Name, receiver.Name};
+        TimelineTexts texts = SampleTexts(*run, names,
+                                          "The worst sample with " + transmitter.Name + " transmitting to " +
+                                              receiver.Name + ", " + KilobitsText(bus.BitRate) + " kbit/s, " +
+                                              std::to_string(bus.LengthM) + " m");
+        texts.Captions.push_back(DelaysCaption(names, {transmitter.LoopDelayNs, receiver.LoopDelayNs},
+                                               bus.CableDelayTenthsNsPerM, bus.LengthM));
+        // Two names alike as file names keep apart by their nodes' numbers.
+        std::string file = FileNameOf(transmitter.Name) + "_to_" + FileNameOf(receiver.Name);
+        if (!files.insert(file).second)
+            file += "_" + std::to_string(pair->Transmitter + 1) + "_" + std::to_string(pair->Receiver + 1);
+        Document(file + ".svg", SvgTimeline(run->Trace, run->Sample, texts));
+    }
+}
+
 void SvgWriter::Picture(const std::string& name, const std::string& title, const JudgedTiming& judged) {
-    const std::string svg = PictureSvg(title, judged, Caption, Width);
+    Document(name + ".svg", PictureSvg(title, judged, Caption, Width));
+}
+
+void SvgWriter::Document(const std::string& name, const std::string& svg) {
     if (!Folder) {
         Io.Out << svg;
         CheckWritten(Io.Out);
         return;
     }
-    WriteFolderFile(*Folder, name + ".svg", svg);
+    WriteFolderFile(*Folder, name, svg);
 }

@@ -28,12 +28,16 @@ class SvgWriter : public ResultWriter {
     void Write(const RecommendResult& result) override;
     void Write(const DecodeResult& result) override;
     void Write(const NetworkResult& result) override;
+    void Write(const SimulateResult& result) override;
+    void Write(const SimulateBusResult& result) override;
 
   private:
     // The picture of one configuration, its findings as the caption; in the folder it is
     // <name>.svg, and the folder is made if missing. Throws OutputFailure with the file and the
     // system's reason when a file cannot be written.
     void Picture(const std::string& name, const std::string& title, const JudgedTiming& judged);
+    // An SVG document to standard output, or as `name` in the folder.
+    void Document(const std::string& name, const std::string& svg);
 
     std::optional<std::filesystem::path> Folder;
     FindingsCaption Caption;

@@ -9,6 +9,7 @@
 #include "text/timingphrases.h"
 #include "timing/comparison.h"
 #include "writers/remark.h"
+#include "writers/simulationtext.h"
 #include "writers/texttable.h"
 
 #include <algorithm>
@@ -384,37 +385,6 @@ void TextWriter::Write(const DecodeResult& result) {
         Io.Out << remark << '\n';
 }
 
-namespace {
-
-// The two nodes of a run as the text names them: "A" and "B", or the bus file's names.
-using PairNames = std::array<std::string, 2>;
-const PairNames TwoNodeNames = {"A", "B"};
-
-std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
-
-// "bit 57 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100 ppm".
-std::string WhereText(const SimulatedSample& s, const PairNames& names) {
-    std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", " +
-                       names[s.Run.Transmitter] + " transmitting, sampled by " + names[s.Node];
-    if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
-        text += ", with " + names[0] + " at " + PpmText(s.Run.OscillatorPpm[0]) + " and " + names[1] +
-                " at " + PpmText(s.Run.OscillatorPpm[1]);
-    return text;
-}
-
-std::string MarginText(const SimulatedSample& s) {
-    return FixedText(s.MarginNs, 1) + " ns (" + FixedText(s.MarginQuanta, 2) + " quanta)";
-}
-
-// One line a run whose sample took the wrong value.
-std::string WrongText(const SimulatedSample& wrong, const PairNames& names) {
-    return std::string("error: wrong sample: ") + (wrong.Dominant ? "dominant" : "recessive") + " where " +
-           (wrong.Expected ? "dominant" : "recessive") + " was sent, at " + WhereText(wrong, names) + ", " +
-           FixedText(std::fabs(wrong.MarginNs), 1) + " ns " + (wrong.MarginNs < 0 ? "outside" : "inside") +
-           " the bit.";
-}
-
-} // namespace
 
 void TextWriter::Write(const SimulateResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;

@@ -1,0 +1,281 @@
+#include "diagram/timelinediagram.h"
+
+#include "diagram/diagramcolours.h"
+#include "diagram/svgparts.h"
+#include "text/fixedtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Width = 720;
+constexpr double LabelRight = 116, PlotLeft = 124, PlotRight = 704;
+constexpr double LevelHeight = 24, RowPitch = 40; // a level row: recessive high, dominant low
+constexpr double BarHeight = 28;
+constexpr std::size_t SummaryColumns = 90, CaptionColumns = 100;
+constexpr const char* GridInk = "#b0b0b0";
+constexpr const char* JumpInk = "#5b5596";
+
+// The part of the run drawn: whole bits of the sampling node around the one it sampled.
+struct Window {
+    std::size_t First, Last; // of the sampler's bits
+    double FromNs, ToNs;
+
+    double X(double ns) const { return PlotLeft + (PlotRight - PlotLeft) * (ns - FromNs) / (ToNs - FromNs); }
+    bool Holds(double ns) const { return ns >= FromNs && ns <= ToNs; }
+};
+
+Window WindowAround(const TracedNode& sampler, std::size_t bit) {
+    // The last start ends the frame: every bit before it has an end.
+    const std::size_t bits = sampler.BitStartsNs.size() - 1;
+    const std::size_t first = bit > TimelineBitsAround ? bit - TimelineBitsAround : 0;
+    const std::size_t last = std::min(bit + TimelineBitsAround, bits - 1);
+    return {first, last, sampler.BitStartsNs[first], sampler.BitStartsNs[last + 1]};
+}
+
+bool DominantAt(const std::vector<TracedLevel>& changes, double ns) {
+    bool dominant = false;
+    for (const TracedLevel& change : changes)
+        if (change.AtNs <= ns)
+            dominant = change.Dominant;
+    return dominant;
+}
+
+bool ChangesWithin(const std::vector<TracedLevel>& changes, const Window& window) {
+    return DominantAt(changes, window.FromNs) ||
+           std::any_of(changes.begin(), changes.end(),
+                       [&](const TracedLevel& change) { return window.Holds(change.AtNs); });
+}
+
+// The levels as a line over the window: recessive at `top`, dominant a row lower.
+std::string LevelLine(const std::vector<TracedLevel>& changes, const Window& window, double top,
+                      const std::string& tip) {
+    const auto y = [&](bool dominant) { return FixedText(dominant ? top + LevelHeight : top, 2); };
+    bool level = DominantAt(changes, window.FromNs);
+    std::string points = FixedText(PlotLeft, 2) + "," + y(level);
+    for (const TracedLevel& change : changes)
+        if (change.AtNs > window.FromNs && change.AtNs < window.ToNs && change.Dominant != level) {
+            const std::string x = FixedText(window.X(change.AtNs), 2);
+            points += " " + x + "," + y(level) + " " + x + "," + y(change.Dominant);
+            level = change.Dominant;
+        }
+    points += " " + FixedText(PlotRight, 2) + "," + y(level);
+    return SvgElement("polyline")
+               .Attribute("class", "level")
+               .Attribute("points", points)
+               .Attribute("fill", "none")
+               .Attribute("stroke", Ink)
+               .Attribute("stroke-width", "2")
+               .WithMarkup(SvgElement("title").WithText(tip)) +
+           '\n';
+}
+
+// A label over lines, kept readable by a halo of the ground around its letters.
+std::string HaloText(double x, double y, const char* fill, const std::string& content) {
+    return SvgElement("text")
+               .Attribute("x", x)
+               .Attribute("y", y)
+               .Attribute("text-anchor", "middle")
+               .Attribute("font-family", "sans-serif")
+               .Attribute("font-size", Small.Size)
+               .Attribute("fill", fill)
+               .Attribute("stroke", "#ffffff")
+               .Attribute("stroke-width", "3")
+               .Attribute("paint-order", "stroke")
+               .WithText(content) +
+           '\n';
+}
+
+std::string RowLabel(double top, const std::string& label) {
+    return Text(LabelRight, top + LevelHeight / 2 + 4, "end", Small, label);
+}
+
+std::string Segment(double x1, double x2, double top, std::uint32_t fill, const std::string& tip) {
+    return SvgElement("rect")
+               .Attribute("class", "segment")
+               .Attribute("x", x1)
+               .Attribute("y", top)
+               .Attribute("width", std::max(x2 - x1, 0.0))
+               .Attribute("height", BarHeight)
+               .Attribute("fill", ColourText(fill))
+               .Attribute("stroke", "#ffffff")
+               .Attribute("stroke-width", "1")
+               .WithMarkup(SvgElement("title").WithText(tip)) +
+           '\n';
+}
+
+std::string QuantaText(double quanta) {
+    const long whole = std::lround(quanta);
+    return std::to_string(whole) + (whole == 1 ? " quantum" : " quanta");
+}
+
+// The sampler's bits as bars of SYNC, TSEG1 and TSEG2 (each as its synchronisations left it), a
+// white line between quanta where they are wide enough to tell apart, each bit's name under it.
+std::string SamplerBits(const TracedNode& node, const Window& window, std::size_t sampled, double top) {
+    std::string svg;
+    const double quantum = node.QuantumNs;
+    const double quantumWidth = window.X(window.FromNs + quantum) - PlotLeft;
+    for (std::size_t bit = window.First; bit <= window.Last; ++bit) {
+        const double start = node.BitStartsNs[bit], end = node.BitStartsNs[bit + 1];
+        const auto taken = std::find_if(node.Samples.begin(), node.Samples.end(),
+                                        [&](const TracedSample& s) { return s.Bit == bit; });
+        const double sample = taken != node.Samples.end() ? taken->AtNs : end - node.Tseg2 * quantum;
+        const std::string name = "bit " + std::to_string(bit);
+        svg += Segment(window.X(start), window.X(start + quantum), top, SegmentFill[0], name + ": SYNC, 1 quantum");
+        svg += Segment(window.X(start + quantum), window.X(sample), top, Tseg1Fill,
+                       name + ": TSEG1, " + QuantaText((sample - start) / quantum - 1));
+        svg += Segment(window.X(sample), window.X(end), top, SegmentFill[3],
+                       name + ": TSEG2, " + QuantaText((end - sample) / quantum));
+        if (quantumWidth >= 3)
+            for (double at = start + quantum; at < end - quantum / 2; at += quantum)
+                svg += VerticalLine(SvgElement("line").Attribute("class", "quantum"), window.X(at), top + 1,
+                                    top + BarHeight - 1, "#ffffff", "0.75");
+        const TextStyle style{Small.Size, Ink, bit == sampled};
+        svg += Text((window.X(start) + window.X(end)) / 2, top + BarHeight + 14, "middle", style, name);
+    }
+    return svg;
+}
+
+// Each synchronisation in the window: a mark on the bar and what it did.
+std::string Jumps(const TracedNode& node, const Window& window, double barTop) {
+    std::string svg;
+    for (const TracedJump& jump : node.Jumps) {
+        if (!window.Holds(jump.AtNs))
+            continue;
+        const double x = window.X(jump.AtNs);
+        const std::string what = jump.Hard ? "hard sync"
+                                 : jump.Quanta > 0 ? "+" + std::to_string(jump.Quanta) + " tq"
+                                                   : "\u2212" + std::to_string(-jump.Quanta) + " tq";
+        svg += SvgElement("path")
+                   .Attribute("class", "jump")
+                   .Attribute("d", "M" + FixedText(x - 4, 2) + "," + FixedText(barTop - 6, 2) + " h8 l-4,6 z")
+                   .Attribute("fill", JumpInk)
+                   .WithMarkup(SvgElement("title").WithText(
+                       jump.Hard ? "hard synchronisation on the start of frame"
+                       : jump.Quanta > 0
+                           ? "resynchronisation: phase segment 1 lengthened by " + QuantaText(jump.Quanta)
+                           : "resynchronisation: phase segment 2 shortened by " + QuantaText(-jump.Quanta))) +
+               '\n';
+        svg += HaloText(x, barTop - 9, JumpInk, what);
+    }
+    return svg;
+}
+
+// The sample points in the window, from the bus as the node sees it down through its bits: the
+// one pictured drawn heavier, each with a dot at the level it read.
+std::string SamplePoints(const TracedNode& node, const Window& window, const SimulatedSample& pictured,
+                         double busTop, double barBottom) {
+    std::string svg;
+    for (const TracedSample& s : node.Samples) {
+        if (!window.Holds(s.AtNs))
+            continue;
+        const bool heavy = s.Bit == pictured.Bit;
+        const double x = window.X(s.AtNs);
+        svg += VerticalLine(SvgElement("line").Attribute("class", heavy ? "sample pictured" : "sample"), x,
+                            busTop - 4, barBottom, SampleInk, heavy ? "2" : "1");
+        svg += SvgElement("circle")
+                   .Attribute("cx", x)
+                   .Attribute("cy", s.Dominant ? busTop + LevelHeight : busTop)
+                   .Attribute("r", "3.5")
+                   .Attribute("fill", SampleInk)
+                   .WithMarkup(SvgElement("title").WithText("bit " + std::to_string(s.Bit) + " sampled " +
+                                                            (s.Dominant ? "dominant" : "recessive"))) +
+               '\n';
+    }
+    return svg;
+}
+
+// The margin from the sample to the nearer edge of its bit, as a bracket under the bus's row.
+std::string Margin(const SimulatedSample& s, const std::string& label, const Window& window, double y) {
+    const double from = window.X(std::min(s.AtNs, s.EdgeAtNs)), to = window.X(std::max(s.AtNs, s.EdgeAtNs));
+    std::string svg = SvgElement("path")
+                          .Attribute("class", "margin")
+                          .Attribute("d", "M" + FixedText(from, 2) + "," + FixedText(y - 4, 2) + " v8 m0,-4 H" +
+                                              FixedText(to, 2) + " m0,-4 v8")
+                          .Attribute("fill", "none")
+                          .Attribute("stroke", SampleInk)
+                          .Attribute("stroke-width", "1.5")
+                          .Empty() +
+                      '\n';
+    const double half = TextWidth(label.size(), Small) / 2;
+    const double middle = std::clamp((from + to) / 2, PlotLeft + half, PlotRight - half);
+    return svg + HaloText(middle, y + 15, SampleInk, label);
+}
+
+// Round ticks of the window's time, in microseconds from the transmitter's start of frame.
+std::string TimeAxis(const Window& window, double y) {
+    std::string svg = SvgElement("line")
+                          .Attribute("class", "axis")
+                          .Attribute("x1", PlotLeft)
+                          .Attribute("y1", y)
+                          .Attribute("x2", PlotRight)
+                          .Attribute("y2", y)
+                          .Attribute("stroke", Ink)
+                          .Attribute("stroke-width", "1")
+                          .Empty() +
+                      '\n';
+    const double fromUs = window.FromNs / 1000, toUs = window.ToNs / 1000;
+    const double step = RoundStep(toUs - fromUs, 6);
+    for (double us = std::ceil(fromUs / step) * step; us <= toUs + step / 1000; us += step) {
+        const double x = window.X(us * 1000);
+        svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x, y, y + 5, Ink, "1");
+        svg += Text(x, y + 17, "middle", Small, RoundText(std::round(us / step) * step));
+    }
+    return svg + Text(LabelRight, y + 17, "end", Small, "\u00b5s");
+}
+
+} // namespace
+
+std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts) {
+    const std::array<std::string, 2>& names = texts.Names;
+    const TracedNode& sampler = trace.Nodes[sample.Node];
+    const Window window = WindowAround(sampler, sample.Bit);
+    const std::size_t transmitter = trace.Transmitter, other = 1 - transmitter;
+
+    std::vector<std::string> summaryLines, captionLines;
+    for (const std::string& line : texts.Summary)
+        for (const std::string& wrapped : Wrapped(line, SummaryColumns))
+            summaryLines.push_back(wrapped);
+    for (const std::string& line : texts.Captions)
+        for (const std::string& wrapped : Wrapped(line, CaptionColumns))
+            captionLines.push_back(wrapped);
+
+    std::string body = Text(20, 24, "start", Title, texts.Title);
+    double y = 44;
+    for (const std::string& line : summaryLines) {
+        body += Text(20, y, "start", Summary, line);
+        y += 16;
+    }
+    y += 8;
+    // What each node drives, the transmitter's bit starts marked on its row.
+    body += RowLabel(y, names[transmitter] + " drives");
+    for (const double start : trace.Nodes[transmitter].BitStartsNs)
+        if (window.Holds(start))
+            body += VerticalLine(SvgElement("line").Attribute("class", "grid"), window.X(start), y - 4,
+                                 y + LevelHeight + 4, GridInk, "1");
+    body += LevelLine(trace.Nodes[transmitter].Output, window, y, "what " + names[transmitter] + " drives");
+    y += RowPitch;
+    if (ChangesWithin(trace.Nodes[other].Output, window)) {
+        body += RowLabel(y, names[other] + " drives");
+        body += LevelLine(trace.Nodes[other].Output, window, y, "what " + names[other] + " drives");
+        y += RowPitch;
+    }
+    const double busTop = y;
+    body += RowLabel(y, "bus at " + names[sample.Node]);
+    body += LevelLine(sampler.Bus, window, y, "the bus as " + names[sample.Node] + " sees it, after the delays");
+    const double barTop = busTop + LevelHeight + 58;
+    body += Margin(sample, texts.Margin, window, busTop + LevelHeight + 10);
+    body += Text(LabelRight, barTop + BarHeight / 2 + 4, "end", Small, names[sample.Node] + "'s bits");
+    body += SamplerBits(sampler, window, sample.Bit, barTop);
+    body += Jumps(sampler, window, barTop);
+    body += SamplePoints(sampler, window, sample, busTop, barTop + BarHeight);
+    y = barTop + BarHeight + 24;
+    body += TimeAxis(window, y);
+    y += 40;
+    for (const std::string& line : captionLines) {
+        body += Text(20, y, "start", Small, line);
+        y += 15;
+    }
+    return DocumentStart(texts.Title, Width, y) + body + "</svg>\n";
+}

@@ -1,0 +1,31 @@
+#include "writers/simulationtext.h"
+
+#include "text/fixedtext.h"
+
+#include <cmath>
+
+namespace {
+
+std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
+
+} // namespace
+
+std::string WhereText(const SimulatedSample& s, const PairNames& names) {
+    std::string text = BitName(s.Run.Frame, s.Bit) + " of " + FrameName(s.Run.Frame) + ", " +
+                       names[s.Run.Transmitter] + " transmitting, sampled by " + names[s.Node];
+    if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
+        text += ", with " + names[0] + " at " + PpmText(s.Run.OscillatorPpm[0]) + " and " + names[1] +
+                " at " + PpmText(s.Run.OscillatorPpm[1]);
+    return text;
+}
+
+std::string MarginText(const SimulatedSample& s) {
+    return FixedText(s.MarginNs, 1) + " ns (" + FixedText(s.MarginQuanta, 2) + " quanta)";
+}
+
+std::string WrongText(const SimulatedSample& wrong, const PairNames& names) {
+    return std::string("error: wrong sample: ") + (wrong.Dominant ? "dominant" : "recessive") + " where " +
+           (wrong.Expected ? "dominant" : "recessive") + " was sent, at " + WhereText(wrong, names) + ", " +
+           FixedText(std::fabs(wrong.MarginNs), 1) + " ns " + (wrong.MarginNs < 0 ? "outside" : "inside") +
+           " the bit.";
+}

@@ -1,0 +1,20 @@
+// The sentences of a simulated sample, as the text and the picture of a run say them.
+#pragma once
+
+#include "simulation/twonodes.h"
+
+#include <array>
+#include <string>
+
+// The two nodes of a run: "A" and "B", or the bus file's names.
+using PairNames = std::array<std::string, 2>;
+inline const PairNames TwoNodeNames = {"A", "B"};
+
+// "bit 57 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100 ppm".
+std::string WhereText(const SimulatedSample& s, const PairNames& names);
+
+// "190.0 ns (0.91 quanta)", negative outside the bit.
+std::string MarginText(const SimulatedSample& s);
+
+// "error: wrong sample: recessive where dominant was sent, at ..., 12.0 ns outside the bit."
+std::string WrongText(const SimulatedSample& wrong, const PairNames& names);
