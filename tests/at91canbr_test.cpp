@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -1184,6 +1186,75 @@ TEST(Simulate, APairThatSamplesAWrongBitIsNamedAndFails) {
               "at91canbr: --count is for simulate FILE: how many of a bus's pairs the text shows\n");
 }
 
+// The texts of a picture's <text> elements, in the order they are drawn.
+std::vector<std::string> SvgTexts(const std::string& svg) {
+    std::vector<std::string> texts;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        const std::size_t start = svg.find('>', at) + 1;
+        texts.push_back(svg.substr(start, svg.find("</text>", start) - start));
+    }
+    return texts;
+}
+
+// The worst sample of two nodes drawn around its bit: what A drives, the bus as B sees it, B's
+// bits with the sampled one named in bold, and the margin with the figure the text gives.
+TEST(Simulate, TheSvgDrawsTheWorstSampleAroundItsBit) {
+    const ProcessResult result = Tool({"simulate", "--mck", "48000000", "--baud", "500", "--dist", "20",
+                                       "--osc-ppm", "100", "--can-br", "0x00051741", "--format", "svg"});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    const std::string& svg = result.Out;
+    std::vector<std::string> texts = SvgTexts(svg);
+    ASSERT_GE(texts.size(), 3U);
+    EXPECT_EQ(texts[0], "The worst sample of CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m");
+    EXPECT_EQ(texts[1], "Bit 9 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100");
+    std::vector<std::string> rows;
+    for (const std::string& text : texts)
+        if (text.find(" drives") != std::string::npos || text.rfind("bus at ", 0) == 0 ||
+            text.find("'s bits") != std::string::npos)
+            rows.push_back(text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"A drives", "bus at B", "B's bits"})); // B sends nothing here
+    std::vector<std::string> bits;
+    for (const std::string& text : texts)
+        if (text.rfind("bit ", 0) == 0)
+            bits.push_back(text);
+    EXPECT_EQ(bits, (std::vector<std::string>{"bit 7", "bit 8", "bit 9", "bit 10", "bit 11"}));
+    EXPECT_NE(svg.find(R"(font-weight="bold" fill="#222222">bit 9</text>)"), std::string::npos) << svg;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "margin 227.7 ns (1.82 quanta)"), texts.end()) << svg;
+    EXPECT_EQ(svg.find(R"(class="sample pictured")"), svg.rfind(R"(class="sample pictured")"));
+    EXPECT_NE(svg.find(R"(class="sample pictured")"), std::string::npos);
+    EXPECT_NE(svg.find(R"(class="jump")"), std::string::npos) << "B resynchronises on the edges around bit 9";
+}
+
+// A bus with two failing pairs: each in a file of its own, named by its nodes as a file system
+// takes them, none outside the folder; to standard output the worst, and a remark for the rest.
+TEST(Simulate, EachFailingPairOfABusIsDrawnInAFileOfItsOwn) {
+    const std::string file = testing::TempDir() + "/loose-pictured.toml";
+    std::ofstream(file) << "bitrate_bps = 500000\nlength_m = 20\n"
+                           "[[node]]\nname = \"gateway\"\nmck_hz = 48000000\ncan_br = 0x00051741\n"
+                           "[[node]]\nname = \"../loose\"\nquanta = 16\nprop = 7\nphase1 = 6\nphase2 = 2\n"
+                           "sjw = 1\nosc_ppm = 20000\n";
+    const std::filesystem::path folder = testing::TempDir() + "/simulate-pictures";
+    std::filesystem::remove_all(folder);
+    const ProcessResult written = Tool({"simulate", file, "--format", "svg", "--output", folder.string()});
+    EXPECT_EQ(written.ExitStatus, 1) << written.Err;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"___loose_to_gateway.svg", "gateway_to____loose.svg"}));
+    std::ifstream one(folder / "gateway_to____loose.svg");
+    const std::string svg((std::istreambuf_iterator<char>(one)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> texts = SvgTexts(svg);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "The worst sample with gateway transmitting to ../loose, 500 kbit/s, 20 m");
+    EXPECT_NE(svg.find(" read where "), std::string::npos) << "a wrong sample is the one drawn";
+
+    const ProcessResult shown = Tool({"simulate", file, "--format", "svg"});
+    EXPECT_EQ(shown.ExitStatus, 1);
+    EXPECT_EQ(shown.Out.find("<svg "), shown.Out.rfind("<svg "));
+    EXPECT_EQ(shown.Err, "at91canbr: 2 pairs take a wrong sample: this is the worst; --output DIR draws each\n");
+}
+
 struct BusFileCase {
     const char* Name;
     const char* File;
@@ -1390,10 +1461,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "OutputWithTable",
             {"table", "--output", "pictures"},
-            "at91canbr: --output belongs to manual, recommend and decode: at91canbr manual --output DIR"},
+            "at91canbr: --output belongs to manual, recommend, decode and simulate: at91canbr manual --output DIR"},
         UsageCase{"SvgOfTable",
                   {"table", "--format", "svg"},
-                  "at91canbr: table has no svg format; manual, recommend, decode and network draw one"},
+                  "at91canbr: table has no svg format; manual, recommend, decode, network and simulate draw one"},
         UsageCase{"SeveralPicturesToStdout",
                   {"recommend", "--format", "svg", "--count", "2"},
                   "at91canbr: several pictures need --output DIR, one file each"},

@@ -1,12 +1,14 @@
 // Every example of README.md that shows an at91canbr command with its output is run as a reader
 // would run it, from the project's root with the built tool first on PATH, and must print what the
-// README shows, stdout and stderr as one stream, byte for byte.
+// README shows, stdout and stderr as one stream, byte for byte; and each picture it shows from
+// docs/ is the one the tool draws now.
 #include "tests/runprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -76,5 +78,42 @@ TEST_P(ReadmeExample, PrintsWhatTheReadmeShows) {
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeExample, testing::ValuesIn(ReadmeExamples()),
                          [](const testing::TestParamInfo<ExampleBlock>& row) { return row.param.Name; });
+
+// The pictures the README shows from docs/ are what the tool draws for them now.
+struct DocsPicture {
+    const char* Name;
+    const char* File;
+    std::vector<std::string> Arguments;
+};
+
+class DocsPictures : public testing::TestWithParam<DocsPicture> {};
+
+TEST_P(DocsPictures, AreWhatTheToolDrawsNow) {
+    ProcessOptions fromRoot;
+    fromRoot.WorkingDirectory = AT91_SOURCE_DIR;
+    const ProcessResult drawn = RunProcess(AT91CANBR_PATH, GetParam().Arguments, fromRoot);
+    std::ifstream file(std::string(AT91_SOURCE_DIR) + "/" + GetParam().File);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(kept.empty()) << GetParam().File;
+    EXPECT_TRUE(drawn.Out == kept) << GetParam().File << " is not what the tool draws: write it again with at91canbr "
+                                   << testing::PrintToString(GetParam().Arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readme, DocsPictures,
+    testing::Values(
+        DocsPicture{"Recommend", "docs/recommend.svg",
+                    {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg"}},
+        DocsPicture{"Curves",
+                    "docs/curves.svg",
+                    {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg",
+                     "--curves"}},
+        DocsPicture{"Bus", "docs/bus.svg", {"network", "docs/bus.toml", "--format", "svg"}},
+        DocsPicture{"MixedBus", "docs/mixed-bus.svg", {"network", "docs/mixed-bus.toml", "--format", "svg"}},
+        DocsPicture{"MixedBusCurves",
+                    "docs/mixed-bus-curves.svg",
+                    {"network", "docs/mixed-bus.toml", "--format", "svg", "--curves"}},
+        DocsPicture{"WorstSample", "docs/worst-sample.svg", {"simulate", "docs/bus.toml", "--format", "svg"}}),
+    [](const testing::TestParamInfo<DocsPicture>& row) { return std::string(row.param.Name); });
 
 } // namespace
