@@ -35,7 +35,8 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
     for (const Curve& curve : curves)
         for (const CurvePoint& p : curve.Points)
             mostX = std::max(mostX, p.X), mostY = std::max(mostY, p.Y);
-    const double stepX = RoundStep(std::max(mostX, 1.0), Ticks), stepY = RoundStep(std::max(mostY, 1.0), Ticks);
+    const double stepX = RoundStep(std::max(mostX, 1.0), Ticks),
+                 stepY = RoundStep(std::max(mostY, 1.0), Ticks);
     const double spanX = std::ceil(std::max(mostX, 1.0) / stepX) * stepX,
                  spanY = std::ceil(std::max(mostY, 1.0) / stepY) * stepY;
     const auto x = [&](double value) { return PlotLeft + (PlotRight - PlotLeft) * value / spanX; };
@@ -45,8 +46,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
 
     std::string svg = DocumentStart(title, layout.Width, height);
     for (std::size_t i = 0; i < titleLines.size(); ++i)
-        svg += Text(layout.TitleLeft, 24 + TitleLine * static_cast<double>(i), "start", Title,
-                    titleLines[i]);
+        svg += Text(layout.TitleLeft, 24 + TitleLine * static_cast<double>(i), "start", Title, titleLines[i]);
     // The axes, their ticks and labels.
     for (double v = 0; v <= spanX + stepX / 2; v += stepX) {
         svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x(v), PlotBottom, PlotBottom + 5,

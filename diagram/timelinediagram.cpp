@@ -122,7 +122,8 @@ std::string SamplerBits(const TracedNode& node, const Window& window, std::size_
                                         [&](const TracedSample& s) { return s.Bit == bit; });
         const double sample = taken != node.Samples.end() ? taken->AtNs : end - node.Tseg2 * quantum;
         const std::string name = "bit " + std::to_string(bit);
-        svg += Segment(window.X(start), window.X(start + quantum), top, SegmentFill[0], name + ": SYNC, 1 quantum");
+        svg += Segment(window.X(start), window.X(start + quantum), top, SegmentFill[0],
+                       name + ": SYNC, 1 quantum");
         svg += Segment(window.X(start + quantum), window.X(sample), top, Tseg1Fill,
                        name + ": TSEG1, " + QuantaText((sample - start) / quantum - 1));
         svg += Segment(window.X(sample), window.X(end), top, SegmentFill[3],
@@ -144,7 +145,7 @@ std::string Jumps(const TracedNode& node, const Window& window, double barTop) {
         if (!window.Holds(jump.AtNs))
             continue;
         const double x = window.X(jump.AtNs);
-        const std::string what = jump.Hard ? "hard sync"
+        const std::string what = jump.Hard         ? "hard sync"
                                  : jump.Quanta > 0 ? "+" + std::to_string(jump.Quanta) + " tq"
                                                    : "\u2212" + std::to_string(-jump.Quanta) + " tq";
         svg += SvgElement("path")
@@ -191,8 +192,8 @@ std::string Margin(const SimulatedSample& s, const std::string& label, const Win
     const double from = window.X(std::min(s.AtNs, s.EdgeAtNs)), to = window.X(std::max(s.AtNs, s.EdgeAtNs));
     std::string svg = SvgElement("path")
                           .Attribute("class", "margin")
-                          .Attribute("d", "M" + FixedText(from, 2) + "," + FixedText(y - 4, 2) + " v8 m0,-4 H" +
-                                              FixedText(to, 2) + " m0,-4 v8")
+                          .Attribute("d", "M" + FixedText(from, 2) + "," + FixedText(y - 4, 2) +
+                                              " v8 m0,-4 H" + FixedText(to, 2) + " m0,-4 v8")
                           .Attribute("fill", "none")
                           .Attribute("stroke", SampleInk)
                           .Attribute("stroke-width", "1.5")
@@ -263,7 +264,8 @@ std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, co
     }
     const double busTop = y;
     body += RowLabel(y, "bus at " + names[sample.Node]);
-    body += LevelLine(sampler.Bus, window, y, "the bus as " + names[sample.Node] + " sees it, after the delays");
+    body +=
+        LevelLine(sampler.Bus, window, y, "the bus as " + names[sample.Node] + " sees it, after the delays");
     const double barTop = busTop + LevelHeight + 58;
     body += Margin(sample, texts.Margin, window, busTop + LevelHeight + 10);
     body += Text(LabelRight, barTop + BarHeight / 2 + 4, "end", Small, names[sample.Node] + "'s bits");

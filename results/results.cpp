@@ -129,14 +129,16 @@ std::optional<SampleRun> WorstSampleRun(const SimulateResult& result) {
     const std::optional<SimulatedSample> worst = WorstSample(result.Simulation);
     if (!worst)
         return std::nullopt;
-    return SampleRun{*worst, TraceTwoNodes(result.Judged.Properties.Bit, result.Judged.Properties.Bus, worst->Run)};
+    return SampleRun{*worst,
+                     TraceTwoNodes(result.Judged.Properties.Bit, result.Judged.Properties.Bus, worst->Run)};
 }
 
 namespace {
 
 // Node i of the bus as the logic runs it, with the timing network judges it by.
 SimulatedNode SimulatedNodeOf(const BusDescription& bus, const BusJudgement& judged, std::size_t i) {
-    return {judged.Nodes[i].Bit->Bit, bus.Nodes[i].LoopDelayNs, bus.Nodes[i].OscillatorPpm, Drives(bus.Nodes[i])};
+    return {judged.Nodes[i].Bit->Bit, bus.Nodes[i].LoopDelayNs, bus.Nodes[i].OscillatorPpm,
+            Drives(bus.Nodes[i])};
 }
 
 SimulatedBus SimulatedLineOf(const BusDescription& bus) {

@@ -31,7 +31,7 @@ struct TracedSample {
 
 struct TracedNode {
     double QuantumNs = 0;
-    unsigned Tseg1 = 0, Tseg2 = 0; // as the register sets them, before any synchronisation
+    unsigned Tseg1 = 0, Tseg2 = 0;   // as the register sets them, before any synchronisation
     std::vector<double> BitStartsNs; // bit j of its count begins at [j]; the last ends the frame
     std::vector<TracedLevel> Output; // each change, from recessive at 0
     std::vector<TracedLevel> Bus;    // each change, from recessive at 0

@@ -230,10 +230,9 @@ class TwoNodes {
         n.Synchronised = true;
         ++n.Version;
         if (Trace)
-            Trace->Nodes[i].Jumps.push_back({Ns(Now),
-                                              static_cast<int>(n.Lengthen - lengthened) -
-                                                  static_cast<int>(n.Shorten - shortened),
-                                              false});
+            Trace->Nodes[i].Jumps.push_back(
+                {Ns(Now), static_cast<int>(n.Lengthen - lengthened) - static_cast<int>(n.Shorten - shortened),
+                 false});
         if (quantum < beforeSample) {
             Schedule(i); // the sample point and the bit's end move later
             return;
@@ -362,7 +361,8 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const Si
     return result;
 }
 
-RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus, const SimulationRun& run) {
+RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
+                   const SimulationRun& run) {
     RunTrace trace{FrameOf(run.Frame, pair, run.Transmitter), run.Transmitter, {}};
     TwoNodes nodes(pair, bus, run, trace.Frame, UnitsPerSecond(pair, run, bus.BitRate), &trace);
     nodes.CheckTheFrameFits();
@@ -371,10 +371,9 @@ RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus&
 }
 
 std::optional<SimulatedSample> WorstSample(const SimulationResult& result) {
-    const auto least = std::min_element(result.Wrong.begin(), result.Wrong.end(),
-                                        [](const SimulatedSample& a, const SimulatedSample& b) {
-                                            return a.MarginNs < b.MarginNs;
-                                        });
+    const auto least = std::min_element(
+        result.Wrong.begin(), result.Wrong.end(),
+        [](const SimulatedSample& a, const SimulatedSample& b) { return a.MarginNs < b.MarginNs; });
     return least != result.Wrong.end() ? std::optional(*least) : result.Smallest;
 }
 

@@ -71,7 +71,8 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& nodes, const S
                               std::size_t transmitter);
 
 // The one run `run` of the pair again, every step kept.
-RunTrace TracePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus, const SimulationRun& run);
+RunTrace TracePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,
+                   const SimulationRun& run);
 
 // Two nodes of `bit` (with its clock) on `bus`, each in turn the transmitter.
 SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus);

@@ -1206,7 +1206,8 @@ TEST(Simulate, TheSvgDrawsTheWorstSampleAroundItsBit) {
     std::vector<std::string> texts = SvgTexts(svg);
     ASSERT_GE(texts.size(), 3U);
     EXPECT_EQ(texts[0], "The worst sample of CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m");
-    EXPECT_EQ(texts[1], "Bit 9 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100");
+    EXPECT_EQ(texts[1],
+              "Bit 9 of the data frame, A transmitting, sampled by B, with A at +100 ppm and B at -100");
     std::vector<std::string> rows;
     for (const std::string& text : texts)
         if (text.find(" drives") != std::string::npos || text.rfind("bus at ", 0) == 0 ||
@@ -1252,7 +1253,8 @@ TEST(Simulate, EachFailingPairOfABusIsDrawnInAFileOfItsOwn) {
     const ProcessResult shown = Tool({"simulate", file, "--format", "svg"});
     EXPECT_EQ(shown.ExitStatus, 1);
     EXPECT_EQ(shown.Out.find("<svg "), shown.Out.rfind("<svg "));
-    EXPECT_EQ(shown.Err, "at91canbr: 2 pairs take a wrong sample: this is the worst; --output DIR draws each\n");
+    EXPECT_EQ(shown.Err,
+              "at91canbr: 2 pairs take a wrong sample: this is the worst; --output DIR draws each\n");
 }
 
 struct BusFileCase {
@@ -1458,13 +1460,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutputWithoutSvg",
                   {"decode", "0", "--output", "pictures"},
                   "at91canbr: --output is for --format svg and --format networkd"},
+        UsageCase{"OutputWithTable",
+                  {"table", "--output", "pictures"},
+                  "at91canbr: --output belongs to manual, recommend, decode and simulate: at91canbr manual "
+                  "--output DIR"},
         UsageCase{
-            "OutputWithTable",
-            {"table", "--output", "pictures"},
-            "at91canbr: --output belongs to manual, recommend, decode and simulate: at91canbr manual --output DIR"},
-        UsageCase{"SvgOfTable",
-                  {"table", "--format", "svg"},
-                  "at91canbr: table has no svg format; manual, recommend, decode, network and simulate draw one"},
+            "SvgOfTable",
+            {"table", "--format", "svg"},
+            "at91canbr: table has no svg format; manual, recommend, decode, network and simulate draw one"},
         UsageCase{"SeveralPicturesToStdout",
                   {"recommend", "--format", "svg", "--count", "2"},
                   "at91canbr: several pictures need --output DIR, one file each"},

@@ -95,14 +95,16 @@ TEST_P(DocsPictures, AreWhatTheToolDrawsNow) {
     std::ifstream file(std::string(AT91_SOURCE_DIR) + "/" + GetParam().File);
     const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(kept.empty()) << GetParam().File;
-    EXPECT_TRUE(drawn.Out == kept) << GetParam().File << " is not what the tool draws: write it again with at91canbr "
+    EXPECT_TRUE(drawn.Out == kept) << GetParam().File
+                                   << " is not what the tool draws: write it again with at91canbr "
                                    << testing::PrintToString(GetParam().Arguments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Readme, DocsPictures,
     testing::Values(
-        DocsPicture{"Recommend", "docs/recommend.svg",
+        DocsPicture{"Recommend",
+                    "docs/recommend.svg",
                     {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg"}},
         DocsPicture{"Curves",
                     "docs/curves.svg",
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         DocsPicture{"MixedBusCurves",
                     "docs/mixed-bus-curves.svg",
                     {"network", "docs/mixed-bus.toml", "--format", "svg", "--curves"}},
-        DocsPicture{"WorstSample", "docs/worst-sample.svg", {"simulate", "docs/bus.toml", "--format", "svg"}}),
+        DocsPicture{
+            "WorstSample", "docs/worst-sample.svg", {"simulate", "docs/bus.toml", "--format", "svg"}}),
     [](const testing::TestParamInfo<DocsPicture>& row) { return std::string(row.param.Name); });
 
 } // namespace

@@ -102,8 +102,9 @@ TEST_P(ClosedForm, TheTraceOfTheWorstSampleIsTheRunThatTookIt) {
         EXPECT_NEAR(taken->AtNs, worst->AtNs, 1e-6) << ppm;
         EXPECT_EQ(taken->Dominant, worst->Dominant) << ppm;
         EXPECT_NEAR(std::fabs(worst->AtNs - worst->EdgeAtNs), std::fabs(worst->MarginNs), 1e-6) << ppm;
-        EXPECT_TRUE(std::any_of(sampler.Bus.begin(), sampler.Bus.end(),
-                                [&](const TracedLevel& l) { return std::fabs(l.AtNs - worst->EdgeAtNs) < 1e-6; }))
+        EXPECT_TRUE(
+            std::any_of(sampler.Bus.begin(), sampler.Bus.end(),
+                        [&](const TracedLevel& l) { return std::fabs(l.AtNs - worst->EdgeAtNs) < 1e-6; }))
             << ppm << " ppm: no edge at " << worst->EdgeAtNs << " ns";
         for (const TracedNode& node : trace.Nodes) {
             ASSERT_EQ(node.BitStartsNs.size(), trace.Frame.Transmitter.size() + 1);

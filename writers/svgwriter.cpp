@@ -208,8 +208,8 @@ namespace {
 std::string SampleSentence(const SimulatedSample& sample, const PairNames& names) {
     const char* read = sample.Dominant ? "dominant" : "recessive";
     return SentenceStart(WhereText(sample, names)) + ": " +
-           (sample.Wrong() ? std::string(read) + " read where " + (sample.Expected ? "dominant" : "recessive") +
-                                 " was sent."
+           (sample.Wrong() ? std::string(read) + " read where " +
+                                 (sample.Expected ? "dominant" : "recessive") + " was sent."
                            : std::string(read) + ", as sent.");
 }
 
@@ -243,7 +243,8 @@ TimelineTexts SampleTexts(const SampleRun& run, const PairNames& names, std::str
 std::string FileNameOf(const std::string& name) {
     std::string file;
     for (const char c : name)
-        file += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ? c : '_';
+        file +=
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ? c : '_';
     return file;
 }
 

@@ -385,7 +385,6 @@ void TextWriter::Write(const DecodeResult& result) {
         Io.Out << remark << '\n';
 }
 
-
 void TextWriter::Write(const SimulateResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     const SimulationResult& sim = result.Simulation;
