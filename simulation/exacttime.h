@@ -23,8 +23,9 @@ constexpr Ticks Gcd(Ticks a, Ticks b) {
 // The least common multiple, refused where it leaves too little room for the run's times.
 inline Ticks Lcm(Ticks a, Ticks b) {
     constexpr Ticks Most = Ticks{1} << 110; // about 1.3e33: a second of it still fits 2^127 with room
-    const Ticks lcm = a / Gcd(a, b) * b;
-    if (lcm <= 0 || lcm > Most)
+    // Checked before the product, which may not fit even 128 bits.
+    const Ticks reduced = a > 0 && b > 0 ? a / Gcd(a, b) : 0;
+    if (reduced <= 0 || reduced > Most / b)
         throw std::range_error("the clocks and delays have no common time unit small enough to count in");
-    return lcm;
+    return reduced * b;
 }

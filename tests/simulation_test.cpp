@@ -1,6 +1,7 @@
 // The bit timing logic of two nodes against the closed form every judgement rests on: where the
 // closed form says a pair fits, no simulated sample is wrong; well beyond it, or with the round
 // trip past the transmitter's sample point, the simulation finds the wrong sample.
+#include "simulation/exacttime.h"
 #include "simulation/twonodes.h"
 #include "tests/casename.h"
 #include "timing/bittimingproperties.h"
@@ -139,6 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 99.328 MHz at 250 kbit/s, 11 quanta at 81.8 %.
         ClosedFormCase{"Mck99MHz250k", 99328000, 250000, 0x00231511, 5}),
     CaseName());
+
+// The common time unit is refused where it would not fit, before its product wraps: two clock
+// periods of 2^100 + 1 and 2^100 - 1 units share no factor.
+TEST(ExactTime, ACommonUnitTooFineToCountInIsRefusedNotWrapped) {
+    EXPECT_EQ(Lcm(4, 6), 12);
+    const Ticks large = Ticks{1} << 100;
+    EXPECT_THROW(Lcm(large + 1, large - 1), std::range_error);
+    EXPECT_THROW(Lcm(large << 11, 3), std::range_error);
+}
 
 // Each node counts its own clock; exact clocks of one word sample every bit where it was sent.
 TEST(Simulation, ExactClocksSampleEveryBitRightAndNameTheSmallestMargin) {
