@@ -3,6 +3,7 @@
 #include "diagram/diagramcolours.h"
 #include "diagram/svgparts.h"
 #include "text/fixedtext.h"
+#include "text/quantitytext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ constexpr double LevelHeight = 24, RowPitch = 40; // a level row: recessive high
 constexpr double BarHeight = 28;
 constexpr std::size_t SummaryColumns = 90, CaptionColumns = 100;
 constexpr const char* GridInk = "#b0b0b0";
-constexpr const char* JumpInk = "#5b5596";
 
 // The part of the run drawn: whole bits of the sampling node around the one it sampled.
 struct Window {
@@ -105,10 +105,8 @@ std::string Segment(double x1, double x2, double top, std::uint32_t fill, const 
            '\n';
 }
 
-std::string QuantaText(double quanta) {
-    const long whole = std::lround(quanta);
-    return std::to_string(whole) + (whole == 1 ? " quantum" : " quanta");
-}
+// A whole count of quanta from a span of time that holds it.
+unsigned WholeQuanta(double quanta) { return static_cast<unsigned>(std::lround(quanta)); }
 
 // The sampler's bits as bars of SYNC, TSEG1 and TSEG2 (each as its synchronisations left it), a
 // white line between quanta where they are wide enough to tell apart, each bit's name under it.
@@ -125,9 +123,9 @@ std::string SamplerBits(const TracedNode& node, const Window& window, std::size_
         svg += Segment(window.X(start), window.X(start + quantum), top, SegmentFill[0],
                        name + ": SYNC, 1 quantum");
         svg += Segment(window.X(start + quantum), window.X(sample), top, Tseg1Fill,
-                       name + ": TSEG1, " + QuantaText((sample - start) / quantum - 1));
+                       name + ": TSEG1, " + QuantaText(WholeQuanta((sample - start) / quantum - 1)));
         svg += Segment(window.X(sample), window.X(end), top, SegmentFill[3],
-                       name + ": TSEG2, " + QuantaText((end - sample) / quantum));
+                       name + ": TSEG2, " + QuantaText(WholeQuanta((end - sample) / quantum)));
         if (quantumWidth >= 3)
             for (double at = start + quantum; at < end - quantum / 2; at += quantum)
                 svg += VerticalLine(SvgElement("line").Attribute("class", "quantum"), window.X(at), top + 1,
@@ -151,14 +149,15 @@ std::string Jumps(const TracedNode& node, const Window& window, double barTop) {
         svg += SvgElement("path")
                    .Attribute("class", "jump")
                    .Attribute("d", "M" + FixedText(x - 4, 2) + "," + FixedText(barTop - 6, 2) + " h8 l-4,6 z")
-                   .Attribute("fill", JumpInk)
+                   .Attribute("fill", Ink)
                    .WithMarkup(SvgElement("title").WithText(
-                       jump.Hard ? "hard synchronisation on the start of frame"
-                       : jump.Quanta > 0
-                           ? "resynchronisation: phase segment 1 lengthened by " + QuantaText(jump.Quanta)
-                           : "resynchronisation: phase segment 2 shortened by " + QuantaText(-jump.Quanta))) +
+                       jump.Hard         ? "hard synchronisation on the start of frame"
+                       : jump.Quanta > 0 ? "resynchronisation: phase segment 1 lengthened by " +
+                                               QuantaText(static_cast<unsigned>(jump.Quanta))
+                                         : "resynchronisation: phase segment 2 shortened by " +
+                                               QuantaText(static_cast<unsigned>(-jump.Quanta)))) +
                '\n';
-        svg += HaloText(x, barTop - 9, JumpInk, what);
+        svg += HaloText(x, barTop - 9, Ink, what);
     }
     return svg;
 }
