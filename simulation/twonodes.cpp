@@ -94,8 +94,6 @@ class TwoNodes {
             n.Tseg2 = nodes[i].Bit.Phase2;
             n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
-            if (Trace)
-                Trace->Nodes[i] = {Ns(n.Quantum), n.Tseg1, n.Tseg2, {}, {}, {}, {}, {}};
         }
         // The transmitter begins its start of frame at 0 on an idle bus, its own bit time begun with
         // it, so it does not hard-synchronise on its own edge; the other waits for that edge.
@@ -159,8 +157,6 @@ class TwoNodes {
         const bool level = n.Drives(bit);
         if (level != n.Output) {
             n.Output = level;
-            if (Trace)
-                Trace->Nodes[i].Output.push_back({Ns(Now), level});
             for (std::size_t to = 0; to < 2; ++to)
                 Queue.push({Now + Delay[i][to], Step::Arrival, to, 0, i, level});
         }
@@ -176,8 +172,6 @@ class TwoNodes {
     void TakeSample(std::size_t i) {
         Node& n = Nodes[i];
         Samples.push_back({i, n.Bits - 1, Now, n.BusDominant()});
-        if (Trace)
-            Trace->Nodes[i].Samples.push_back({Ns(Now), n.Bits - 1, n.BusDominant()});
         n.LastSampleDominant = n.BusDominant();
         n.Synchronised = false;
     }
@@ -367,6 +361,22 @@ RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus&
     TwoNodes nodes(pair, bus, run, trace.Frame, UnitsPerSecond(pair, run, bus.BitRate), &trace);
     nodes.CheckTheFrameFits();
     nodes.Go();
+    // What the run keeps anyway, in ns: each node's register, its output and its samples.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Node& n = nodes.Nodes[i];
+        TracedNode& traced = trace.Nodes[i];
+        traced.QuantumNs = nodes.Ns(n.Quantum);
+        traced.Tseg1 = n.Tseg1;
+        traced.Tseg2 = n.Tseg2;
+        bool dominant = false;
+        for (std::size_t bit = 0; bit < n.DrivenAt.size(); ++bit)
+            if (n.Drives(bit) != dominant) {
+                dominant = !dominant;
+                traced.Output.push_back({nodes.Ns(n.DrivenAt[bit]), dominant});
+            }
+    }
+    for (const TakenSample& taken : nodes.Samples)
+        trace.Nodes[taken.Node].Samples.push_back({nodes.Ns(taken.Time), taken.Bit, taken.Dominant});
     return trace;
 }
 
