@@ -54,30 +54,14 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
         svg += Text(x(v), PlotBottom + 18, "middle", layout.Small, RoundText(v));
     }
     for (double v = 0; v <= spanY + stepY / 2; v += stepY) {
-        svg += SvgElement("line")
-                   .Attribute("class", "grid")
-                   .Attribute("x1", PlotLeft)
-                   .Attribute("y1", y(v))
-                   .Attribute("x2", PlotRight)
-                   .Attribute("y2", y(v))
-                   .Attribute("stroke", "#dddddd")
-                   .Attribute("stroke-width", "1")
-                   .Empty() +
-               '\n';
+        svg += HorizontalLine(SvgElement("line").Attribute("class", "grid"), PlotLeft, PlotRight, y(v),
+                              "#dddddd", "1");
         svg += Text(PlotLeft - 6, y(v) + 4, "end", layout.Small, RoundText(v));
     }
     svg +=
         VerticalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotTop, PlotBottom, Ink, "1");
-    svg += SvgElement("line")
-               .Attribute("class", "axis")
-               .Attribute("x1", PlotLeft)
-               .Attribute("y1", PlotBottom)
-               .Attribute("x2", PlotRight)
-               .Attribute("y2", PlotBottom)
-               .Attribute("stroke", Ink)
-               .Attribute("stroke-width", "1")
-               .Empty() +
-           '\n';
+    svg += HorizontalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotRight, PlotBottom, Ink,
+                          "1");
     svg += Text((PlotLeft + PlotRight) / 2, PlotBottom + 36, "middle", Summary, axes.X);
     svg += Text(PlotLeft, PlotTop - 10, "start", Summary, axes.Y);
     // The mark where the length asked for stands.
@@ -103,15 +87,7 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                    .WithMarkup(SvgElement("title").WithText(curves[i].Label)) +
                '\n';
         const double row = LegendTop + LegendLine * static_cast<double>(i);
-        svg += SvgElement("line")
-                   .Attribute("x1", PlotLeft)
-                   .Attribute("y1", row - 4)
-                   .Attribute("x2", PlotLeft + 24)
-                   .Attribute("y2", row - 4)
-                   .Attribute("stroke", colour)
-                   .Attribute("stroke-width", "2")
-                   .Empty() +
-               '\n';
+        svg += HorizontalLine(SvgElement("line"), PlotLeft, PlotLeft + 24, row - 4, colour, "2");
         svg += Text(PlotLeft + 30, row, "start", layout.Small, curves[i].Label);
     }
     return svg + "</svg>\n";

@@ -48,6 +48,18 @@ double RoundStep(double most, int parts) {
 
 std::string RoundText(double value) { return FixedText(value, value == std::floor(value) ? 0 : 1); }
 
+std::string HorizontalLine(SvgElement line, double x1, double x2, double y, const std::string& stroke,
+                           const char* strokeWidth) {
+    return line.Attribute("x1", x1)
+               .Attribute("y1", y)
+               .Attribute("x2", x2)
+               .Attribute("y2", y)
+               .Attribute("stroke", stroke)
+               .Attribute("stroke-width", strokeWidth)
+               .Empty() +
+           '\n';
+}
+
 std::vector<std::string> Wrapped(const std::string& sentence, std::size_t columns) {
     if (columns == 0)
         return {sentence};

@@ -38,6 +38,10 @@ std::string Text(double x, double y, const char* anchor, const TextStyle& style,
 std::string VerticalLine(SvgElement line, double x, double y1, double y2, const char* stroke,
                          const char* strokeWidth);
 
+// A horizontal line at `y` from `x1` to `x2`, the same way.
+std::string HorizontalLine(SvgElement line, double x1, double x2, double y, const std::string& stroke,
+                           const char* strokeWidth);
+
 // A round step that divides 0..most into about `parts`: 1, 2 or 5 times a power of ten.
 double RoundStep(double most, int parts);
 

@@ -205,16 +205,8 @@ std::string Margin(const SimulatedSample& s, const std::string& label, const Win
 
 // Round ticks of the window's time, in microseconds from the transmitter's start of frame.
 std::string TimeAxis(const Window& window, double y) {
-    std::string svg = SvgElement("line")
-                          .Attribute("class", "axis")
-                          .Attribute("x1", PlotLeft)
-                          .Attribute("y1", y)
-                          .Attribute("x2", PlotRight)
-                          .Attribute("y2", y)
-                          .Attribute("stroke", Ink)
-                          .Attribute("stroke-width", "1")
-                          .Empty() +
-                      '\n';
+    std::string svg =
+        HorizontalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotRight, y, Ink, "1");
     const double fromUs = window.FromNs / 1000, toUs = window.ToNs / 1000;
     const double step = RoundStep(toUs - fromUs, 6);
     for (double us = std::ceil(fromUs / step) * step; us <= toUs + step / 1000; us += step) {
