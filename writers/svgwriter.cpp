@@ -48,34 +48,42 @@ void SvgWriter::Write(const CalculatedResult& result) {
 
 namespace {
 
-// The largest oscillator deviation a word allows at each bus length, from 0 to `longest`: about
-// 240 lengths, the last the longest it works on.
-std::vector<CurvePoint> OscillatorRoomByLength(const JudgedTiming& judged, double longest) {
+// A curve's points at about 240 lengths of an axis to `longest`, from 0 to `last`, which is always
+// drawn: where `valueAt` has a value that is not negative.
+template <typename ValueAt>
+std::vector<CurvePoint> PointsByLength(std::uint32_t longest, std::uint32_t last, ValueAt valueAt) {
     std::vector<CurvePoint> points;
-    BusConditions bus = judged.Properties.Bus;
-    const std::optional<std::uint16_t> works = LongestBusM(judged.Properties);
-    if (!works)
-        return points;
-    const auto step = static_cast<std::uint32_t>(std::max(1.0, std::ceil(longest / 240)));
-    for (std::uint32_t length = 0;; length = std::min<std::uint32_t>(length + step, *works)) {
-        bus.Dist = static_cast<std::uint16_t>(length);
-        const BitTimingProperties at = DescribeTiming(judged.Word, bus);
-        if (at.OscillatorBudgetOnBusPpm && *at.OscillatorBudgetOnBusPpm >= 0)
-            points.push_back(
-                {static_cast<double>(length), static_cast<double>(*at.OscillatorBudgetOnBusPpm)});
-        if (length == *works)
+    const std::uint32_t step = std::max<std::uint32_t>(1, (longest + 239) / 240);
+    for (std::uint32_t length = 0;; length = std::min(length + step, last)) {
+        const std::optional<double> value = valueAt(static_cast<std::uint16_t>(length));
+        if (value && *value >= 0)
+            points.push_back({static_cast<double>(length), *value});
+        if (length == last)
             break;
     }
     return points;
+}
+
+// The largest oscillator deviation a word allows at each bus length, up to the longest it works on.
+std::vector<CurvePoint> OscillatorRoomByLength(const JudgedTiming& judged, std::uint32_t longest) {
+    const std::optional<std::uint16_t> works = LongestBusM(judged.Properties);
+    if (!works)
+        return {};
+    return PointsByLength(longest, *works, [&](std::uint16_t length) -> std::optional<double> {
+        BusConditions bus = judged.Properties.Bus;
+        bus.Dist = length;
+        const std::optional<std::int64_t> room = DescribeTiming(judged.Word, bus).OscillatorBudgetOnBusPpm;
+        return room ? std::optional(static_cast<double>(*room)) : std::nullopt;
+    });
 }
 
 } // namespace
 
 void SvgWriter::Write(const RecommendResult& result) {
     if (Curves && !result.Ranked.empty()) {
-        double longest = result.Input.Dist;
+        std::uint32_t longest = result.Input.Dist;
         for (const Candidate& candidate : result.Ranked)
-            longest = std::max<double>(longest, LongestBusM(candidate.Judged.Properties).value_or(0));
+            longest = std::max<std::uint32_t>(longest, LongestBusM(candidate.Judged.Properties).value_or(0));
         std::vector<Curve> curves;
         for (const Candidate& candidate : result.Ranked)
             curves.push_back({CanBrText(candidate.Judged.Word) + ", " +
@@ -135,28 +143,25 @@ std::uint32_t LastLengthWithAMargin(const BusDescription& bus, const BusJudgemen
 // Each free node's worst pair margin against the bus length: a picture of how far its chosen
 // register carries the bus.
 std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged, PictureWidth width) {
-    std::vector<std::size_t> free;
+    struct FreeNode {
+        std::size_t Node;
+        std::uint32_t Last; // the longest length it keeps a margin at
+    };
+    std::vector<FreeNode> free;
     std::uint32_t longest = bus.LengthM;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Chosen && judged.Nodes[i].WorstPair) {
-            free.push_back(i);
-            longest = std::max(longest, LastLengthWithAMargin(bus, judged, i));
+            free.push_back({i, LastLengthWithAMargin(bus, judged, i)});
+            longest = std::max(longest, free.back().Last);
         }
-    const auto step = std::max<std::uint32_t>(1, (longest + 239) / 240);
     std::vector<Curve> curves;
-    for (const std::size_t i : free) {
-        Curve curve{bus.Nodes[i].Name, {}};
-        const std::uint32_t last = LastLengthWithAMargin(bus, judged, i);
-        for (std::uint32_t length = 0;; length = std::min(length + step, last)) {
-            const std::optional<Ratio> margin =
-                WorstMarginAt(bus, judged, i, static_cast<std::uint16_t>(length));
-            if (margin && margin->Num >= 0)
-                curve.Points.push_back({static_cast<double>(length), margin->Value() * 1e6});
-            if (length == last)
-                break;
-        }
-        curves.push_back(curve);
-    }
+    for (const FreeNode& node : free)
+        curves.push_back(
+            {bus.Nodes[node.Node].Name,
+             PointsByLength(longest, node.Last, [&](std::uint16_t length) -> std::optional<double> {
+                 const std::optional<Ratio> margin = WorstMarginAt(bus, judged, node.Node, length);
+                 return margin ? std::optional(margin->Value() * 1e6) : std::nullopt;
+             })});
     return SvgCurves(curves,
                      {"bus length, m", "worst pair's margin, ppm", static_cast<double>(bus.LengthM),
                       std::to_string(bus.LengthM) + " m in the file"},
