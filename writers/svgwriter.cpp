@@ -15,7 +15,6 @@
 #include "writers/simulationtext.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <vector>
 
