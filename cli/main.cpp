@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     // line would cost more than the calculation.
     FdStreamBuf standardOutput(STDOUT_FILENO), standardError(STDERR_FILENO);
     std::ostream out(&standardOutput), err(&standardError);
-    return RunTool(argc, argv, {out, err});
+    return RunTool(argc, argv, {out, err, isatty(STDERR_FILENO) == 1});
 }

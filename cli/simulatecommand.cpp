@@ -5,9 +5,38 @@
 #include "cli/usageerror.h"
 #include "readers/busfilereader.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
+
+// How far a bus has got, where it takes longer than a second and stderr is a terminal: one line
+// rewritten in place, and cleared once the bus is done.
+class PairProgress {
+  public:
+    explicit PairProgress(const Streams& io) : Err(io.Err), Terminal(io.ErrIsTerminal) {}
+    PairProgress(const PairProgress&) = delete;
+    PairProgress& operator=(const PairProgress&) = delete;
+    ~PairProgress() { Clear(); }
+
+    void Clear() {
+        if (Shown)
+            Err << "\r\033[K" << std::flush;
+        Shown = false;
+    }
+
+    void operator()(std::size_t done, std::size_t pairs) {
+        if (!Terminal || std::chrono::steady_clock::now() - Start < std::chrono::seconds(1))
+            return;
+        Shown = true;
+        Err << "\rsimulate: " << done << " of " << pairs << " pairs run" << std::flush;
+    }
+
+  private:
+    std::ostream& Err;
+    bool Terminal, Shown = false;
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+};
 
 // A bus file: its nodes, clocks, delays and oscillators come from it, the free nodes' timings as
 // network chooses them.
@@ -22,7 +51,12 @@ int RunBus(Invocation& run, OutputFormat format) {
     const auto writer = WriterForRun(format, run, false, false);
     ResultSink sink(*writer, run.Io.Out);
     try {
-        sink.Take(*run.BusFile, true, SimulateBus(bus, run.Count.value_or(DefaultSimulatedPairCount)));
+        PairProgress progress(run.Io);
+        const SimulateBusResult result =
+            SimulateBus(bus, run.Count.value_or(DefaultSimulatedPairCount),
+                        [&](std::size_t done, std::size_t pairs) { progress(done, pairs); });
+        progress.Clear();
+        sink.Take(*run.BusFile, true, result);
     } catch (const std::range_error& error) {
         throw UsageError("simulate cannot count these clocks exactly: " + std::string(error.what()));
     }

@@ -157,14 +157,20 @@ std::optional<SampleRun> WorstSampleRun(const SimulateBusResult& result, const P
                                        SimulatedLineOf(bus), worst->Run)};
 }
 
-SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown) {
+SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown, const PairsDone& progress) {
     SimulateBusResult result{&bus, JudgeBus(bus), {}, shown, false};
     const SimulatedBus line = SimulatedLineOf(bus);
     const auto nodeOf = [&](std::size_t i) { return SimulatedNodeOf(bus, result.Judged, i); };
     for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
         for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
             if (t != r && result.Judged.Nodes[t].Bit && result.Judged.Nodes[r].Bit && Drives(bus.Nodes[t]))
-                result.Pairs.push_back({t, r, SimulatePair({nodeOf(t), nodeOf(r)}, line, 0)});
+                result.Pairs.push_back({t, r, {}});
+    for (std::size_t i = 0; i < result.Pairs.size(); ++i) {
+        PairSimulation& pair = result.Pairs[i];
+        pair.Result = SimulatePair({nodeOf(pair.Transmitter), nodeOf(pair.Receiver)}, line, 0);
+        if (progress)
+            progress(i + 1, result.Pairs.size());
+    }
     const auto margin = [](const PairSimulation& p) {
         return p.Result.Smallest ? p.Result.Smallest->MarginNs : std::numeric_limits<double>::infinity();
     };

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,8 +91,11 @@ struct SimulateBusResult {
     bool Failed;                       // a sample took a wrong value, or a node has no timing
 };
 
+// Told after each pair how many of how many pairs are run.
+using PairsDone = std::function<void(std::size_t done, std::size_t pairs)>;
+
 // Runs every pair of the bus's nodes that have a timing, the transmitter one that drives the bus.
-SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown);
+SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown, const PairsDone& progress = {});
 
 // A simulated sample with its run again, step by step: what its picture draws.
 struct SampleRun {

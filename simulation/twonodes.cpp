@@ -17,6 +17,7 @@ constexpr Ticks DelayUnitsPerSecond = 20 * NsPerSecond;
 // A node's bit timing logic and what it has done so far.
 struct Node {
     Ticks Period = 0, Quantum = 0;
+    Ticks ClockOffset = 0; // its clock's cycles begin at ClockOffset + k Period
     unsigned Tseg1 = 0, Tseg2 = 0, Sjw = 0;
     const std::vector<bool>* Drive = nullptr;
 
@@ -37,15 +38,16 @@ struct Node {
     bool Drives(std::size_t bit) const { return bit < Drive->size() && (*Drive)[bit]; }
 };
 
-enum class Step { BitStart, Arrival, Sample }; // in this order at one time
+enum class Step : std::uint8_t { BitStart, Arrival, Sample }; // in this order at one time
 
+// Small, as the queue moves events about more than anything else the run does.
 struct Event {
     Ticks Time;
+    unsigned Version;  // BitStart, Sample
     Step Kind;
-    std::size_t Node;
-    unsigned Version; // BitStart, Sample
-    std::size_t From; // Arrival
-    bool Level;       // Arrival
+    std::uint8_t Node;
+    std::uint8_t From; // Arrival
+    bool Level;        // Arrival
 
     bool operator>(const Event& other) const {
         return Time != other.Time ? Time > other.Time : Kind > other.Kind;
@@ -95,10 +97,12 @@ class TwoNodes {
             n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
         }
+        Node& other = Nodes[1 - run.Transmitter];
+        other.ClockOffset = other.Period / run.ClockPhases * run.ClockPhase;
         // The transmitter begins its start of frame at 0 on an idle bus, its own bit time begun with
         // it, so it does not hard-synchronise on its own edge; the other waits for that edge.
         Nodes[run.Transmitter].Idle = false;
-        Queue.push({0, Step::BitStart, run.Transmitter, 0, 0, false});
+        Push(0, Step::BitStart, run.Transmitter);
     }
 
     // The whole frame, at the slower node's longest bits and the delays, within what Ticks holds.
@@ -142,6 +146,11 @@ class TwoNodes {
     std::array<std::array<Ticks, 2>, 2> Delay{};
 
   private:
+    void Push(Ticks time, Step kind, std::size_t node, unsigned version = 0, std::size_t from = 0,
+              bool level = false) {
+        Queue.push({time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
+    }
+
     // A bit begins on the node's timeline at `start`; its output follows now, which a
     // resynchronisation may have put after `start`.
     void BeginBit(std::size_t i, Ticks start) {
@@ -158,15 +167,15 @@ class TwoNodes {
         if (level != n.Output) {
             n.Output = level;
             for (std::size_t to = 0; to < 2; ++to)
-                Queue.push({Now + Delay[i][to], Step::Arrival, to, 0, i, level});
+                Push(Now + Delay[i][to], Step::Arrival, to, 0, i, level);
         }
         Schedule(i);
     }
 
     void Schedule(std::size_t i) {
         const Node& n = Nodes[i];
-        Queue.push({n.BitStart + n.QuantaBeforeSample() * n.Quantum, Step::Sample, i, n.Version, 0, false});
-        Queue.push({n.BitStart + n.QuantaNow() * n.Quantum, Step::BitStart, i, n.Version, 0, false});
+        Push(n.BitStart + n.QuantaBeforeSample() * n.Quantum, Step::Sample, i, n.Version);
+        Push(n.BitStart + n.QuantaNow() * n.Quantum, Step::BitStart, i, n.Version);
     }
 
     void TakeSample(std::size_t i) {
@@ -197,7 +206,9 @@ class TwoNodes {
             ++n.Version;
             if (Trace)
                 Trace->Nodes[i].Jumps.push_back({Ns(Now), 0, true});
-            Queue.push({CeilTo(Now, n.Period), Step::BitStart, i, n.Version, 0, false});
+            const Ticks cycle =
+                Now <= n.ClockOffset ? n.ClockOffset : n.ClockOffset + CeilTo(Now - n.ClockOffset, n.Period);
+            Push(cycle, Step::BitStart, i, n.Version);
             return;
         }
         // Only where the previous sample point saw recessive, and once between two sample points.
@@ -236,7 +247,7 @@ class TwoNodes {
         if (end <= Now)
             BeginBit(i, end);
         else
-            Queue.push({end, Step::BitStart, i, n.Version, 0, false});
+            Push(end, Step::BitStart, i, n.Version);
     }
 
     const FrameBits& Frame;
@@ -246,113 +257,190 @@ class TwoNodes {
     Ticks Now = 0;
 };
 
-// Who makes bit `j` dominant: the transmitter, else the other node where it drives; none for a
-// recessive bit.
-std::optional<std::size_t> DominantDriver(const FrameBits& frame, std::size_t transmitter, std::size_t j) {
-    if (j < frame.Transmitter.size() && frame.Transmitter[j])
-        return transmitter;
-    if (j < frame.Other.size() && frame.Other[j])
-        return 1 - transmitter;
-    return std::nullopt;
+// Which nodes drive each bit dominant, node i's as bit i of each byte; the bus is idle, and
+// recessive, after the frame.
+using Drivers = std::vector<std::uint8_t>;
+
+Drivers DriversOf(const FrameBits& frame, std::size_t transmitter) {
+    Drivers drivers(frame.Transmitter.size() + 1, 0);
+    for (std::size_t j = 0; j < frame.Transmitter.size(); ++j)
+        drivers[j] = static_cast<std::uint8_t>((frame.Transmitter[j] ? 1U << transmitter : 0U) |
+                                               (j < frame.Other.size() && frame.Other[j] ? 1U << (1 - transmitter) : 0U));
+    return drivers;
 }
 
-// When the edge between bits j - 1 and j reaches `node`, where the two differ: the moment the
-// driver of the dominant one began bit j, plus its delay to the node. Empty where there is no
-// edge, or the driver never began bit j.
-std::optional<Ticks> EdgeAt(const TwoNodes& nodes, const FrameBits& frame, std::size_t transmitter,
-                            std::size_t j, std::size_t node) {
-    const std::optional<std::size_t> before =
-                                         j > 0 ? DominantDriver(frame, transmitter, j - 1) : std::nullopt,
-                                     after = DominantDriver(frame, transmitter, j);
-    if (before.has_value() == after.has_value())
-        return std::nullopt; // both dominant or both recessive: no edge on the wire
-    const std::size_t driver = before ? *before : *after;
-    const std::vector<Ticks>& driven = nodes.Nodes[driver].DrivenAt;
-    if (j >= driven.size())
+// When the edge between bits j - 1 and j reaches `node`, where the bus changes there: a dominant
+// bit begins with the first of its drivers to reach the node, and ends with the last. Empty where
+// there is no edge, or a driver never began bit j.
+std::optional<Ticks> EdgeAt(const TwoNodes& nodes, const Drivers& drivers, std::size_t j, std::size_t node) {
+    if (j >= drivers.size())
         return std::nullopt;
-    return driven[j] + nodes.Delay[driver][node];
+    const std::uint8_t before = j > 0 ? drivers[j - 1] : 0, after = drivers[j];
+    const bool begins = after != 0;
+    if ((before != 0) == begins)
+        return std::nullopt; // both dominant or both recessive: no edge on the wire
+    const std::uint8_t changing = begins ? after : before;
+    std::optional<Ticks> edge;
+    for (std::size_t driver = 0; driver < 2; ++driver) {
+        if ((changing & (1U << driver)) == 0)
+            continue;
+        const std::vector<Ticks>& driven = nodes.Nodes[driver].DrivenAt;
+        if (j >= driven.size())
+            return std::nullopt;
+        const Ticks at = driven[j] + nodes.Delay[driver][node];
+        if (!edge || (begins ? at < *edge : at > *edge))
+            edge = at;
+    }
+    return edge;
 }
 
-// A unit every period and delay of the run divides.
+// A unit every period, delay and clock phase of the run divides.
 Ticks UnitsPerSecond(const std::array<SimulatedNode, 2>& nodes, const SimulationRun& run,
                      std::uint32_t bitRate) {
     Ticks units = DelayUnitsPerSecond;
     for (std::size_t i = 0; i < 2; ++i) {
         const ExactPeriod period = PeriodOf(nodes[i], run.OscillatorPpm[i], bitRate);
-        units = Lcm(units, period.Den / Gcd(period.Num, period.Den));
+        units = Lcm(units, run.ClockPhases * (period.Den / Gcd(period.Num, period.Den)));
     }
     return units;
-}
-
-// A node's deviations to run: + and - where stated, else none.
-std::vector<std::int32_t> ExtremesOf(const SimulatedNode& node) {
-    const auto ppm = static_cast<std::int32_t>(node.OscillatorPpm.value_or(0));
-    return ppm == 0 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{ppm, -ppm};
 }
 
 // The frame of `kind` as the pair sends it.
 FrameBits FrameOf(FrameKind kind, const std::array<SimulatedNode, 2>& pair, std::size_t transmitter) {
     FrameBits frame = BitsOf(kind);
     if (!pair[1 - transmitter].Drives)
-        frame.Other.clear(); // it sends no acknowledgement, nor takes part in arbitration
+        frame.Other.clear(); // it sends no acknowledgement, no error flag, nor takes part in arbitration
     return frame;
 }
 
+// One run of the frame: every sample it takes counted, the smallest margin kept; its first wrong
+// sample, if any.
+std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
+                                       const FrameBits& frame, const Drivers& drivers,
+                                       const SimulationRun& run, SimulationResult& result) {
+    TwoNodes nodes(pair, bus, run, frame, UnitsPerSecond(pair, run, bus.BitRate));
+    nodes.CheckTheFrameFits();
+    nodes.Go();
+    ++result.Runs;
+    const std::size_t transmitter = run.Transmitter;
+    const double phaseNs = nodes.Ns(nodes.Nodes[1 - transmitter].ClockOffset);
+    std::optional<SimulatedSample> firstWrong;
+    for (const TakenSample& taken : nodes.Samples) {
+        if (taken.Bit >= frame.Transmitter.size())
+            continue;
+        const bool expected = drivers[taken.Bit] != 0;
+        // The margin to the nearer edge on the wire that bounds the bit sampled; a bit amid a run of
+        // its own value has none, and is only checked for its value.
+        const std::optional<Ticks> from = EdgeAt(nodes, drivers, taken.Bit, taken.Node),
+                                   to = EdgeAt(nodes, drivers, taken.Bit + 1, taken.Node);
+        ++result.Samples;
+        const bool wrongValue = taken.Dominant != expected;
+        if (!from && !to && !wrongValue)
+            continue;
+        Ticks margin = 0, edge = taken.Time;
+        if (from && (!to || taken.Time - *from <= *to - taken.Time))
+            margin = taken.Time - *from, edge = *from;
+        else if (to)
+            margin = *to - taken.Time, edge = *to;
+        const SimulatedSample sample{
+            run,
+            taken.Node,
+            taken.Bit,
+            taken.Dominant,
+            expected,
+            nodes.Ns(margin),
+            static_cast<double>(margin) / static_cast<double>(nodes.Nodes[taken.Node].Quantum),
+            nodes.Ns(taken.Time),
+            nodes.Ns(edge),
+            phaseNs};
+        if (!result.Smallest || sample.MarginNs < result.Smallest->MarginNs)
+            result.Smallest = sample;
+        if (sample.Wrong() && !firstWrong)
+            firstWrong = sample;
+    }
+    return firstWrong;
+}
+
+// How finely the runs place an edge in the sampler's quantum: two neighbouring runs' drift over
+// the frame, or their clock phases, place an edge at most this part of a quantum apart.
+constexpr std::int64_t PlacesPerQuantum = 32;
+
 } // namespace
+
+std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& pair, const FrameBits& frame,
+                                  std::size_t transmitter) {
+    const auto most = [&](std::size_t i) { return static_cast<std::int64_t>(pair[i].OscillatorPpm.value_or(0)); };
+    const std::int64_t mostA = most(0), mostB = most(1), apart = mostA + mostB;
+    std::vector<std::array<std::int32_t, 2>> deviations;
+    const auto add = [&](std::int64_t a, std::int64_t b) {
+        deviations.push_back({static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)});
+    };
+    for (const std::int64_t a : {mostA, -mostA})
+        for (const std::int64_t b : {mostB, -mostB})
+            add(a, b);
+    if (apart > 0) {
+        // A step of d ppm between the nodes moves the one's bits against the other's by
+        // d x bits x quanta / 10^6 quanta by the end of the frame.
+        const auto quanta = static_cast<std::int64_t>(std::max(QuantaOf(pair[0].Bit), QuantaOf(pair[1].Bit)));
+        const auto bits = static_cast<std::int64_t>(frame.Transmitter.size());
+        const std::int64_t steps = (2 * apart * PlacesPerQuantum * bits * quanta + PpmScale - 1) / PpmScale;
+        for (std::int64_t k = 0; k <= steps; ++k) {
+            // A's deviation less B's, the two as near the middle of what each states as that lets them.
+            const std::int64_t relative = -apart + (2 * apart * k + steps / 2) / steps;
+            const std::int64_t low = std::max(-mostA, relative - mostB), high = std::min(mostA, relative + mostB);
+            const std::int64_t a = low + (high - low) / 2;
+            add(a, a - relative);
+        }
+    }
+    std::sort(deviations.begin(), deviations.end());
+    deviations.erase(std::unique(deviations.begin(), deviations.end()), deviations.end());
+    // The other node hard-synchronises at its first cycle after the start of frame: a cycle's phases.
+    const std::uint32_t cycles = std::max<std::uint32_t>(pair[1 - transmitter].Bit.CyclesPerQuantum, 1);
+    const auto phases = static_cast<unsigned>((PlacesPerQuantum + cycles - 1) / cycles);
+    std::vector<SimulationRun> runs;
+    for (const std::array<std::int32_t, 2>& d : deviations)
+        for (unsigned phase = 0; phase < phases; ++phase)
+            runs.push_back({frame.Kind, transmitter, d, phase, phases});
+    return runs;
+}
+
+SimulationResult SimulateRuns(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
+                              const std::vector<SimulationRun>& runs) {
+    SimulationResult result;
+    std::optional<FrameBits> frame; // the one run now, by this transmitter
+    std::size_t transmitter = 0;
+    Drivers drivers;
+    std::optional<SimulatedSample> worstWrong; // of its runs
+    const auto frameDone = [&] {
+        if (worstWrong)
+            result.Wrong.push_back(*worstWrong);
+        worstWrong.reset();
+    };
+    for (const SimulationRun& run : runs) {
+        if (!frame || frame->Kind != run.Frame || transmitter != run.Transmitter) {
+            frameDone();
+            frame = FrameOf(run.Frame, pair, run.Transmitter);
+            transmitter = run.Transmitter;
+            drivers = DriversOf(*frame, transmitter);
+        }
+        if (const std::optional<SimulatedSample> wrong = RunOnce(pair, bus, *frame, drivers, run, result)) {
+            ++result.WrongRuns;
+            if (!worstWrong || wrong->MarginNs < worstWrong->MarginNs)
+                worstWrong = wrong;
+        }
+    }
+    frameDone();
+    return result;
+}
 
 SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
                               std::size_t transmitter) {
-    SimulationResult result;
+    std::vector<SimulationRun> runs;
     for (const FrameKind kind : AllFrames) {
-        const FrameBits frame = FrameOf(kind, pair, transmitter);
-        for (const std::int32_t first : ExtremesOf(pair[0]))
-            for (const std::int32_t second : ExtremesOf(pair[1])) {
-                const SimulationRun run{kind, transmitter, {first, second}};
-                const Ticks units = UnitsPerSecond(pair, run, bus.BitRate);
-                TwoNodes nodes(pair, bus, run, frame, units);
-                nodes.CheckTheFrameFits();
-                nodes.Go();
-                ++result.Runs;
-                bool wrong = false;
-                for (const TakenSample& taken : nodes.Samples) {
-                    if (taken.Bit >= frame.Transmitter.size())
-                        continue;
-                    const bool expected = DominantDriver(frame, transmitter, taken.Bit).has_value();
-                    // The margin to the nearer edge on the wire that bounds the bit sampled; a bit
-                    // amid a run of its own value has none, and is only checked for its value.
-                    const std::optional<Ticks> from =
-                                                   EdgeAt(nodes, frame, transmitter, taken.Bit, taken.Node),
-                                               to = EdgeAt(nodes, frame, transmitter, taken.Bit + 1,
-                                                           taken.Node);
-                    ++result.Samples;
-                    const bool wrongValue = taken.Dominant != expected;
-                    if (!from && !to && !wrongValue)
-                        continue;
-                    Ticks margin = 0, edge = taken.Time;
-                    if (from && (!to || taken.Time - *from <= *to - taken.Time))
-                        margin = taken.Time - *from, edge = *from;
-                    else if (to)
-                        margin = *to - taken.Time, edge = *to;
-                    const SimulatedSample sample{run,
-                                                 taken.Node,
-                                                 taken.Bit,
-                                                 taken.Dominant,
-                                                 expected,
-                                                 nodes.Ns(margin),
-                                                 static_cast<double>(margin) /
-                                                     static_cast<double>(nodes.Nodes[taken.Node].Quantum),
-                                                 nodes.Ns(taken.Time),
-                                                 nodes.Ns(edge)};
-                    if (!result.Smallest || sample.MarginNs < result.Smallest->MarginNs)
-                        result.Smallest = sample;
-                    if (sample.Wrong() && !wrong) {
-                        result.Wrong.push_back(sample);
-                        wrong = true;
-                    }
-                }
-            }
+        const std::vector<SimulationRun> ofFrame = RunsOf(pair, BitsOf(kind), transmitter);
+        runs.insert(runs.end(), ofFrame.begin(), ofFrame.end());
     }
-    return result;
+    return SimulateRuns(pair, bus, runs);
 }
 
 RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
@@ -416,6 +504,7 @@ SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus
         const SimulationResult one = SimulatePair({node, node}, line, transmitter);
         result.Runs += one.Runs;
         result.Samples += one.Samples;
+        result.WrongRuns += one.WrongRuns;
         if (one.Smallest && (!result.Smallest || one.Smallest->MarginNs < result.Smallest->MarginNs))
             result.Smallest = one.Smallest;
         result.Wrong.insert(result.Wrong.end(), one.Wrong.begin(), one.Wrong.end());

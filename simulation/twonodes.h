@@ -16,11 +16,14 @@
 #include <optional>
 #include <vector>
 
-// One run: which node transmits, each node's oscillator off its nominal clock, in ppm.
+// One run: which node transmits, each node's oscillator off its nominal clock, in ppm, and the
+// phase of the other node's clock against the transmitter's.
 struct SimulationRun {
     FrameKind Frame;
     std::size_t Transmitter; // 0 (A) or 1 (B); the other receives
     std::array<std::int32_t, 2> OscillatorPpm;
+    // The other node's clock cycles begin ClockPhase / ClockPhases of a cycle after the transmitter's.
+    unsigned ClockPhase = 0, ClockPhases = 1;
 };
 
 // A sample as the node took it: of its own bit count, against the bit as it reached the node.
@@ -33,14 +36,17 @@ struct SimulatedSample {
     double MarginQuanta; // the same in quanta of the node that sampled
     double AtNs;         // when it was taken, from the transmitter's start of frame
     double EdgeAtNs;     // when the nearer edge reached the node; AtNs where the bit has none
+    double ClockPhaseNs; // how long after the transmitter's cycles the other node's begin
 
     bool Wrong() const { return Dominant != Expected; }
 };
 
 struct SimulationResult {
     std::optional<SimulatedSample> Smallest; // the least margin of every run
-    std::vector<SimulatedSample> Wrong;      // the first wrong sample of each run that has one
+    std::vector<SimulatedSample> Wrong;      // of each frame whose runs take any, the run's first wrong
+                                             // sample with the least margin
     std::size_t Runs = 0, Samples = 0;
+    std::size_t WrongRuns = 0; // runs that take a wrong sample
 };
 
 // The sample that shows best where the timing fails or how near it comes: the wrong one with the
@@ -63,12 +69,31 @@ struct SimulatedBus {
     std::uint32_t CableDelayTenthsNsPerM;
 };
 
-// Node `transmitter` of the two sends every frame to the other, each oscillator at + and - its
-// deviation where stated, else exact. A node's loop delay is half on its transmit path and half
-// on its receive path; the cable's delay lies between the two. Throws std::range_error where the
-// clocks and delays share no time unit it can count in.
+// Node `transmitter` of the two sends every frame to the other, at every pair of oscillator
+// deviations within what each states (exact where none is stated) and every phase of the clocks,
+// as RunsOf chooses them. A node's loop delay is half on its transmit path and half on its
+// receive path; the cable's delay lies between the two. Throws std::range_error where the clocks
+// and delays share no time unit it can count in.
 SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,
                               std::size_t transmitter);
+
+// The runs of one frame SimulatePair takes. The sample that fails first as the oscillators drift
+// apart is one whose edge reached the sampler at the worst place in a quantum (the phase error is
+// counted in whole quanta), and where that place lies, and how the resynchronisations before it
+// fell, moves with the drift, so the margin does not shrink steadily with the deviations. It
+// depends on the two nodes' deviations through their difference, and hardly on their mean (which
+// only scales the bits against the fixed delays). So the runs take every corner of the stated
+// deviations, and the differences between the most apart either way in steps that place an edge
+// at most 1/32 of a quantum apart by the end of the frame, each with its mean in the middle of
+// what the two allow; each at the phases of the other node's clock that place its hard
+// synchronisation 1/32 of a quantum apart. The worst the runs find is thus within about 1/16 of a
+// quantum of the worst over every deviation and phase.
+std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& nodes, const FrameBits& frame,
+                                  std::size_t transmitter);
+
+// The runs given, in their order, each frame's wrong samples kept as SimulatePair keeps them.
+SimulationResult SimulateRuns(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,
+                              const std::vector<SimulationRun>& runs);
 
 // The one run `run` of the pair again, every step kept.
 RunTrace TracePair(const std::array<SimulatedNode, 2>& nodes, const SimulatedBus& bus,

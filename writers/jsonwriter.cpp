@@ -295,6 +295,7 @@ JsonObject SampleJson(const SimulatedSample& s, const PairNames& names = TwoNode
             JsonObject().Integer(names[0], s.Run.OscillatorPpm[0]).Integer(names[1], s.Run.OscillatorPpm[1]))
         .Boolean("dominant", s.Dominant)
         .Boolean("sent_dominant", s.Expected)
+        .Double("clock_phase_ns", s.ClockPhaseNs)
         .Double("margin_ns", s.MarginNs)
         .Double("margin_quanta", s.MarginQuanta);
 }
@@ -309,6 +310,7 @@ void JsonWriter::Write(const SimulateResult& result) {
         .OptionalInteger("osc_ppm", result.Judged.Properties.Bus.OscillatorPpm)
         .Boolean("ok", !result.Failed)
         .Integer("runs", static_cast<std::int64_t>(sim.Runs))
+        .Integer("wrong_runs", static_cast<std::int64_t>(sim.WrongRuns))
         .Integer("samples", static_cast<std::int64_t>(sim.Samples))
         .Boolean("triple_sampling_modelled", false)
         .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
@@ -332,6 +334,7 @@ void JsonWriter::Write(const SimulateBusResult& result) {
         json.String("transmitter", names[0])
             .String("receiver", names[1])
             .Integer("runs", static_cast<std::int64_t>(sim.Runs))
+            .Integer("wrong_runs", static_cast<std::int64_t>(sim.WrongRuns))
             .Integer("samples", static_cast<std::int64_t>(sim.Samples))
             .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
         if (sim.Smallest)

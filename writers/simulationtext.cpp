@@ -16,7 +16,20 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names) {
     if (s.Run.OscillatorPpm[0] != 0 || s.Run.OscillatorPpm[1] != 0)
         text += ", with " + names[0] + " at " + PpmText(s.Run.OscillatorPpm[0]) + " and " + names[1] +
                 " at " + PpmText(s.Run.OscillatorPpm[1]);
+    if (s.ClockPhaseNs > 0)
+        text += ", " + names[1 - s.Run.Transmitter] + "'s clock " + FixedText(s.ClockPhaseNs, 1) + " ns behind " +
+                names[s.Run.Transmitter] + "'s";
     return text;
+}
+
+std::string RunsText(std::size_t runs, std::size_t samples) {
+    return std::to_string(runs) + " runs of " + std::to_string(std::size(AllFrames)) + " frames, " +
+           std::to_string(samples) + " samples";
+}
+
+std::string WrongRunsText(std::size_t wrongRuns, std::size_t runs) {
+    return std::to_string(wrongRuns) + " of " + std::to_string(runs) +
+           " runs take a wrong sample; the worst of each frame and transmitter:";
 }
 
 std::string MarginText(const SimulatedSample& s) {

@@ -16,5 +16,11 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names);
 // "190.0 ns (0.91 quanta)", negative outside the bit.
 std::string MarginText(const SimulatedSample& s);
 
+// "13312 runs of 11 frames, 2626160 samples": what a simulation ran.
+std::string RunsText(std::size_t runs, std::size_t samples);
+
+// "312 of 13312 runs take a wrong sample; the worst of each frame and transmitter:".
+std::string WrongRunsText(std::size_t wrongRuns, std::size_t runs);
+
 // "error: wrong sample: recessive where dominant was sent, at ..., 12.0 ns outside the bit."
 std::string WrongText(const SimulatedSample& wrong, const PairNames& names);

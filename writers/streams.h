@@ -6,4 +6,5 @@
 struct Streams {
     std::ostream& Out;
     std::ostream& Err;
+    bool ErrIsTerminal = false; // where a long run may show its progress
 };

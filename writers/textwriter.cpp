@@ -389,16 +389,14 @@ void TextWriter::Write(const SimulateResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     const SimulationResult& sim = result.Simulation;
     const std::string oscillators =
-        bus.OscillatorPpm ? "their oscillators at +/- " + std::to_string(*bus.OscillatorPpm) + " ppm"
+        bus.OscillatorPpm ? "their oscillators anywhere within +/- " + std::to_string(*bus.OscillatorPpm) + " ppm"
                           : "their clocks exact (--osc-ppm states yours)";
     Io.Out << WrappedText("Simulated: CAN_BR " + CanBrText(result.Judged.Word) +
                               (result.Chosen ? " (recommend's)" : "") + " at " +
                               CombinationSetting(result.Input) + ", " + std::to_string(bus.NodeDelayNs) +
                               " ns loop delay per node: two such nodes, "
                               "each the transmitter in turn, " +
-                              oscillators + "; " + std::to_string(sim.Runs) +
-                              " runs of the data frame, the error flag and the arbitration, " +
-                              std::to_string(sim.Samples) + " samples.",
+                              oscillators + ", at any phase of the clocks; " + RunsText(sim.Runs, sim.Samples) + ".",
                           0);
     if (result.Judged.Properties.Bit.ThreeSamples)
         Io.Out << WrappedText(
@@ -407,6 +405,8 @@ void TextWriter::Write(const SimulateResult& result) {
         Io.Out << WrappedText("Smallest margin: " + MarginText(*sim.Smallest) + " at " +
                                   WhereText(*sim.Smallest, TwoNodeNames) + ".",
                               0);
+    if (sim.WrongRuns > 0)
+        Io.Out << WrappedText(WrongRunsText(sim.WrongRuns, sim.Runs), 0);
     for (const SimulatedSample& wrong : sim.Wrong)
         Io.Out << WrappedText(WrongText(wrong, TwoNodeNames));
     if (sim.Wrong.empty())
@@ -415,16 +415,16 @@ void TextWriter::Write(const SimulateResult& result) {
 
 void TextWriter::Write(const SimulateBusResult& result) {
     const BusDescription& bus = *result.Bus;
-    std::size_t runs = 0, samples = 0;
+    std::size_t runs = 0, samples = 0, wrongRuns = 0;
     for (const PairSimulation& pair : result.Pairs)
-        runs += pair.Result.Runs, samples += pair.Result.Samples;
+        runs += pair.Result.Runs, samples += pair.Result.Samples, wrongRuns += pair.Result.WrongRuns;
     Io.Out << WrappedText(
         "Simulated: the bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +
             KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
             " m, with the timings network judges: every transmitter with every receiver, each "
-            "oscillator at + and - its stated deviation (exact where none is stated); " +
-            std::to_string(result.Pairs.size()) + " pairs, " + std::to_string(runs) + " runs, " +
-            std::to_string(samples) + " samples.",
+            "oscillator anywhere within its stated deviation (exact where none is stated), at any "
+            "phase of the clocks; " +
+            std::to_string(result.Pairs.size()) + " pairs, " + RunsText(runs, samples) + ".",
         0);
     const std::size_t shown = std::min(result.Shown, result.Pairs.size());
     if (shown > 0)
@@ -437,6 +437,8 @@ void TextWriter::Write(const SimulateBusResult& result) {
             Io.Out << WrappedText(names[1] + " from " + names[0] + ": " + MarginText(*smallest) + " at " +
                                   WhereText(*smallest, names) + ".");
     }
+    if (wrongRuns > 0)
+        Io.Out << WrappedText(WrongRunsText(wrongRuns, runs), 0);
     for (const PairSimulation& pair : result.Pairs)
         for (const SimulatedSample& wrong : pair.Result.Wrong)
             Io.Out << WrappedText(
