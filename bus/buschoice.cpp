@@ -42,7 +42,7 @@ std::vector<Option> At91OptionsOf(const BusDescription& bus, std::size_t node, s
         // no longer than phase segment 1, the rate error is within twice the tolerance.
         if (EffectivePhase1(bit, roundTrip) <= 0 || fields.Phase2 > fields.Phase1)
             return;
-        const Fraction tolerance = ToleranceOfBit(bit, roundTrip);
+        const Fraction tolerance = ToleranceOfBit(bit, roundTrip, SideBySideTripQuanta(bit, request.Bus));
         const RateError error =
             RateErrorOf(mck, bus.BitRate, std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
         if (BeyondTwiceTheTolerance(tolerance, error))

@@ -10,12 +10,14 @@ bool OnTheBus(const BusNode& node) { return !node.Fixed || !(node.Fixed->Silent 
 
 BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
     const BusNode& self = bus.Nodes[node];
-    std::optional<std::uint32_t> far;
+    std::optional<std::uint32_t> far, near;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (i != node && Drives(bus.Nodes[i]))
+        if (i != node && Drives(bus.Nodes[i])) {
             far = std::max(far.value_or(0), bus.Nodes[i].LoopDelayNs);
-    return {self.Mck,           bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM,
-            self.OscillatorPpm, far,         Drives(self)};
+            near = std::min(near.value_or(bus.Nodes[i].LoopDelayNs), bus.Nodes[i].LoopDelayNs);
+        }
+    return {self.Mck, bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM, self.OscillatorPpm,
+            far,      near,        Drives(self)};
 }
 
 std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller,

@@ -61,11 +61,11 @@ std::uint32_t SampleDistanceOf(unsigned tseg1, unsigned quanta, std::uint16_t ta
     return static_cast<std::uint32_t>(sample > target ? sample - target : target - sample);
 }
 
-RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const RateError& error,
-                 std::uint16_t targetPermille, bool targetGiven) {
+RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const std::optional<Fraction>& sideBySideQuanta,
+                 const RateError& error, std::uint16_t targetPermille, bool targetGiven) {
     const unsigned quanta = QuantaOf(bit);
     RankKey key;
-    key.Tolerance = ToleranceOfBit(bit, roundTripQuanta);
+    key.Tolerance = ToleranceOfBit(bit, roundTripQuanta, sideBySideQuanta);
     key.LeavesHalfToOscillators = LeavesHalfTheTolerance(key.Tolerance, error);
     key.SampleInBand = targetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, quanta);
     key.Phase1HoldsPhase2 =

@@ -50,7 +50,8 @@ bool KeyBefore(const RankKey& a, const RankKey& b);
 // the sample-point target `targetPermille`; with `targetGiven` the user's own, which the band and
 // PHASE1's quanta after the round trip do not overrule. With one TSEG1 field PROP covers the trip
 // for every configuration alike, and PHASE1 is TSEG1.
-RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const RateError& error,
+RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const std::optional<Fraction>& sideBySideQuanta,
+                 const RateError& error,
                  std::uint16_t targetPermille, bool targetGiven);
 
 // The sample point's distance from the target, the key's SampleDistance.

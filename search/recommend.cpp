@@ -49,21 +49,24 @@ ShortestPropSplit ShortestPropSplitOf(std::uint32_t tseg1, unsigned roundTrip) {
 }
 
 // Its tolerance in a bit of `quanta` quanta with `phase2` of phase segment 2, where PHASE1 is left.
-Fraction ToleranceOf(const ShortestPropSplit& split, std::uint32_t quanta, std::uint32_t phase2) {
+Fraction ToleranceOf(const ShortestPropSplit& split, std::uint32_t quanta, std::uint32_t phase2,
+                     const std::optional<Fraction>& sideBySide) {
     return ToleranceOfSegments(quanta, static_cast<unsigned>(split.Phase1Left), phase2,
-                               LargestSjwOf(split.Phase1, phase2));
+                               LargestSjwOf(split.Phase1, phase2), sideBySide);
 }
 
 // What the keys of a BRP and quanta count's configurations share: every split of the cell has them.
 struct Cell {
     std::uint32_t Quanta, CyclesPerBit;
-    unsigned RoundTrip; // in quanta
+    unsigned RoundTrip;                 // in quanta
+    std::optional<Fraction> SideBySide; // the round trip of two nodes side by side, in quanta
     RateError Error;
 };
 
 Cell CellOf(std::uint32_t quanta, std::uint32_t cyclesPerQuantum, const RecommendRequest& request) {
     const std::uint32_t cycles = cyclesPerQuantum * quanta;
     return {quanta, cycles, RoundTripQuantaAt(cyclesPerQuantum, request).value_or(0),
+            SideBySideTripQuanta(request.Bus, *request.Bus.Mck, cyclesPerQuantum, quanta),
             RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate, cycles)};
 }
 
@@ -81,7 +84,8 @@ RankKey BestKeyAt(std::uint64_t rateDistance, std::uint32_t cyclesPerBit) {
 }
 
 RankKey KeyOf(const BitRecord& bit, const Cell& cell, const RecommendRequest& request) {
-    return KeyOfBit(bit, cell.RoundTrip, cell.Error, request.SamplePointPermille, request.TargetGiven);
+    return KeyOfBit(bit, cell.RoundTrip, cell.SideBySide, cell.Error, request.SamplePointPermille,
+                    request.TargetGiven);
 }
 
 RankKey KeyOf(const CanBrFields& f, const RecommendRequest& request) {
@@ -116,7 +120,7 @@ bool TightenToTheBestSplit(RankKey& key, const Cell& cell, std::uint32_t tseg1, 
     const ShortestPropSplit split = ShortestPropSplitOf(tseg1, cell.RoundTrip);
     if (split.Phase1Left <= 0)
         return false;
-    const Fraction tolerance = ToleranceOf(split, cell.Quanta, phase2);
+    const Fraction tolerance = ToleranceOf(split, cell.Quanta, phase2, cell.SideBySide);
     if (std::fabs(cell.Error.Value()) > tolerance.Value())
         return false;
     key.LeavesHalfToOscillators = LeavesHalfTheTolerance(tolerance, cell.Error);
@@ -195,7 +199,7 @@ struct Split {
 std::optional<Split> SplitOf(const CanBrFields& fields, const Timing& timing, const RecommendRequest& request,
                              const BestList& best) {
     const BitRecord bit = BitOfFields(fields);
-    if (std::fabs(timing.Of.Error.Value()) > ToleranceOfBit(bit, timing.Of.RoundTrip).Value())
+    if (std::fabs(timing.Of.Error.Value()) > ToleranceOfBit(bit, timing.Of.RoundTrip, timing.Of.SideBySide).Value())
         return std::nullopt;
     const RankKey key = KeyOf(bit, timing.Of, request);
     if (!best.Admits(key))
@@ -293,7 +297,7 @@ Standing StandingOf(const Candidate& c) {
 // the rate rules give it, which are the rules' own tests, and its exact room; its rank is left to
 // the caller, which needs it only where the rest ties.
 Standing LeastStandingBeforeTheRank(const BitRecord& bit, const Cell& cell, const RecommendRequest& request) {
-    const Fraction tolerance = ToleranceOfBit(bit, cell.RoundTrip);
+    const Fraction tolerance = ToleranceOfBit(bit, cell.RoundTrip, cell.SideBySide);
     const std::uint32_t oscillatorPpm = request.Bus.OscillatorPpm.value_or(0);
     const bool rate = BeyondTwiceTheTolerance(tolerance, cell.Error);
     const bool budget = !rate && BeyondTolerance(tolerance, cell.Error, oscillatorPpm);
@@ -331,7 +335,9 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
             // The rate rules' own test first: it rules out most of the walk without judging.
             const RateError error = RateErrorOf(*request.Bus.Mck, *request.Bus.BitRate,
                                                 std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
-            if (BeyondTolerance(ToleranceOfBit(bit), error, request.Bus.OscillatorPpm.value_or(0)))
+            const std::optional<Fraction> sideBySide =
+                SideBySideTripQuanta(anyLength.Bus, *request.Bus.Mck, bit.CyclesPerQuantum, QuantaOf(bit));
+            if (BeyondTolerance(ToleranceOfBit(bit, 0, sideBySide), error, request.Bus.OscillatorPpm.value_or(0)))
                 return;
             if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
                 longest = segmentNs;
@@ -372,6 +378,7 @@ class ToleranceByTiming {
         if (WorkedOut.test(at))
             return cell;
         const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
+        const std::optional<Fraction> sideBySide = SideBySideTripQuanta(Request.Bus, *Request.Bus.Mck, brp + 1, quanta);
         // For each PHASE2, the split with the shortest PROPAG, where it keeps PHASE1 at least as
         // long as PHASE2.
         Fraction best{0, 1};
@@ -379,7 +386,7 @@ class ToleranceByTiming {
             const ShortestPropSplit split = ShortestPropSplitOf(tseg1, roundTrip);
             if (split.Phase1 < phase2 || split.Phase1Left <= 0)
                 return;
-            if (const Fraction tolerance = ToleranceOf(split, quanta, phase2); Less(best, tolerance))
+            if (const Fraction tolerance = ToleranceOf(split, quanta, phase2, sideBySide); Less(best, tolerance))
                 best = tolerance;
         });
         WorkedOut.set(at);

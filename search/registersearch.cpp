@@ -81,7 +81,8 @@ std::vector<RegisterChoice> RecommendRegister(const RegisterRequest& request, st
                                             .ClockHz = request.ClockHz,
                                             .CyclesPerQuantum = cyclesPerQuantum};
                         // The rate rules' own test first: a smaller SJW only tolerates less.
-                        if (std::fabs(error.Value()) > ToleranceOfBit(bit, roundTrip).Value())
+                        const std::optional<Fraction> sideBySide = SideBySideTripQuanta(bit, bus);
+                        if (std::fabs(error.Value()) > ToleranceOfBit(bit, roundTrip, sideBySide).Value())
                             break;
                         BitTimingProperties properties = DescribeBit(bit, bus);
                         const auto words = Encode(c, {cyclesPerQuantum, tseg1, tseg2, sjw}, prop.value_or(0));
@@ -91,7 +92,7 @@ std::vector<RegisterChoice> RecommendRegister(const RegisterRequest& request, st
                         if (!Usable(checks))
                             continue;
                         usable.push_back({words, properties, checks,
-                                          KeyOfBit(bit, roundTrip, error, request.SamplePointPermille,
+                                          KeyOfBit(bit, roundTrip, sideBySide, error, request.SamplePointPermille,
                                                    request.TargetGiven)});
                         break;
                     }

@@ -106,7 +106,8 @@ TEST(BusFile, AControllerWithOneTseg1FieldLosesTheRoundTripFromTseg1) {
     const BusJudgement judged = JudgeBus(ReadBusDescription(text, "bus.toml"));
     const NodeJudgement& node = judged.Nodes[1];
     EXPECT_EQ(node.Bit->RoundTripQuanta, 11U);
-    const Fraction expected = ToleranceOfSegments(16, 2, 2, 1);
+    // Beside the AT91, 80 + 80 ns: 1.28 of its 125 ns quanta.
+    const Fraction expected = ToleranceOfSegments(16, 2, 2, 1, Fraction{160, 125});
     EXPECT_EQ(node.Bit->ToleranceOnBus->Num * expected.Den, expected.Num * node.Bit->ToleranceOnBus->Den);
 }
 

@@ -383,7 +383,7 @@ std::vector<Option> OptionsOf(const BusDescription& bus, std::size_t node) {
                                             std::uint64_t{fields.Brp + 1U} * judged.Properties.Quanta);
         options.push_back({judged.Word,
                            {error, conditions.OscillatorPpm.value_or(0)},
-                           ToleranceOfBit(BitOfFields(fields), *judged.Properties.RoundTripQuanta)});
+                           *judged.Properties.ToleranceOnBus});
     });
     return options;
 }

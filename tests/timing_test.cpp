@@ -91,7 +91,7 @@ TEST(BitTimingProperties, LongestBusAgreesWithThePropagationComparison) {
 
 TEST(BitTimingProperties, ToleranceLimitedByThePhaseBuffers) {
     // PS1 = PS2 = 2 and SJW = 2 quanta in 8: 2 / (2 x (104 - 2)) beats 2 / 160.
-    EXPECT_DOUBLE_EQ(ToleranceOfBit(BitOfFields({1, 2, 1, 1, 1, false})).Value(), 2.0 / 204);
+    EXPECT_DOUBLE_EQ(StandardToleranceOfBit(BitOfFields({1, 2, 1, 1, 1, false}), 0).Value(), 2.0 / 204);
 }
 
 struct RuleCase {
@@ -384,11 +384,13 @@ TEST(Recommend, SearchBoundIsAboveEveryToleranceTheRegisterReaches) {
             for (unsigned phase2 = 1; phase2 <= 7; ++phase2)
                 for (unsigned sjw = 0; sjw <= 3; ++sjw)
                     largest =
-                        std::max(largest, ToleranceOfBit(BitOfFields({1, static_cast<std::uint8_t>(prop),
-                                                                      static_cast<std::uint8_t>(phase1),
-                                                                      static_cast<std::uint8_t>(phase2),
-                                                                      static_cast<std::uint8_t>(sjw), false}))
-                                              .Value());
+                        std::max(largest,
+                                 StandardToleranceOfBit(BitOfFields({1, static_cast<std::uint8_t>(prop),
+                                                                     static_cast<std::uint8_t>(phase1),
+                                                                     static_cast<std::uint8_t>(phase2),
+                                                                     static_cast<std::uint8_t>(sjw), false}),
+                                                        0)
+                                     .Value());
     EXPECT_LT(largest, 0.02); // the search stops at a 2 % rate error
 }
 

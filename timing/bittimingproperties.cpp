@@ -4,6 +4,8 @@
 #include "timing/ratebudget.h"
 #include "timing/roundtrip.h"
 
+#include <utility>
+
 namespace {
 
 std::uint64_t RoundTripTenthsNs(std::uint16_t dist, const BusConditions& bus) {
@@ -22,10 +24,36 @@ std::optional<std::uint64_t> QuantumClockHz(const BitRecord& bit, const BusCondi
 
 } // namespace
 
+std::optional<Fraction> SideBySideTripQuanta(const BitRecord& bit, const BusConditions& bus) {
+    if (!bus.Drives)
+        return std::nullopt;
+    const std::optional<std::uint64_t> clock = QuantumClockHz(bit, bus);
+    if (!clock)
+        return Fraction{0, 1};
+    return SideBySideTripQuanta(bus, *clock, bit.CyclesPerQuantum, QuantaOf(bit));
+}
+
+std::optional<Fraction> SideBySideTripQuanta(const BusConditions& bus, std::uint64_t quantumClockHz,
+                                             std::uint32_t cyclesPerQuantum, unsigned quanta) {
+    if (!bus.Drives)
+        return std::nullopt;
+    // delays x clock / (cycles per quantum x 10^9), reduced: the denominator divides 10^9 times
+    // the cycles, and the numerator is capped below twice the bit's quanta times it.
+    __extension__ using Wide = unsigned __int128;
+    const Wide den = Wide{cyclesPerQuantum} * 1000000000U, cap = 2 * quanta;
+    const Wide num = Wide{SideBySideDelaysNs(bus)} * quantumClockHz;
+    if (num >= cap * den)
+        return Fraction{static_cast<std::uint64_t>(cap), 1};
+    Wide a = num, b = den;
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return Fraction{static_cast<std::uint64_t>(num / a), static_cast<std::uint64_t>(den / a)};
+}
+
 BusConditions AtSlowestTransceivers(const BusConditions& bus) {
     BusConditions slowest = bus;
     slowest.NodeDelayNs = SlowestTransceiverDelayNs;
-    slowest.FarNodeDelayNs = std::nullopt; // the far end is one like it
+    slowest.FarNodeDelayNs = slowest.NearNodeDelayNs = std::nullopt; // the others are like it
     return slowest;
 }
 
@@ -61,7 +89,9 @@ BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus) 
     p.SjwQuanta = bit.Sjw;
     p.Quanta = QuantaOf(bit);
     p.SamplePoint = static_cast<double>(At91Limits.SyncQuanta + bit.Tseg1) / p.Quanta;
-    p.Tolerance = ToleranceOfBit(bit);
+    const std::optional<Fraction> sideBySide = SideBySideTripQuanta(bit, bus);
+    p.Tolerance = ToleranceOfBit(bit, 0, sideBySide);
+    p.StandardTolerance = StandardToleranceOfBit(bit, 0);
 
     const std::uint64_t cyclesPerBit = std::uint64_t{bit.CyclesPerQuantum} * p.Quanta;
     if (bit.ClockHz && bus.BitRate)
@@ -90,7 +120,8 @@ BitTimingProperties DescribeBit(const BitRecord& bit, const BusConditions& bus) 
         if (clock) {
             p.RoundTripQuanta = QuantaCovering(tripTenths, *clock, bit.CyclesPerQuantum);
             p.EffectivePhase1Quanta = EffectivePhase1(bit, *p.RoundTripQuanta);
-            p.ToleranceOnBus = ToleranceOfBit(bit, *p.RoundTripQuanta);
+            p.ToleranceOnBus = ToleranceOfBit(bit, *p.RoundTripQuanta, sideBySide);
+            p.StandardToleranceOnBus = StandardToleranceOfBit(bit, *p.RoundTripQuanta);
             if (p.Error)
                 p.OscillatorBudgetOnBusPpm = OscillatorBudgetPpm(*p.ToleranceOnBus, *p.Error);
         }

@@ -30,6 +30,8 @@ struct BusConditions {
     std::optional<std::uint32_t> OscillatorPpm{}; // the node's crystal: tolerance, temperature, ageing
     // The loop delay of the node at the cable's far end, where it is not one like this node.
     std::optional<std::uint32_t> FarNodeDelayNs{};
+    // The loop delay of the fastest other node, which may stand beside this one.
+    std::optional<std::uint32_t> NearNodeDelayNs{};
     // false: a receiver only, such as a bxCAN in silent mode, which sends nothing and so waits for
     // no round trip of its own (ST RM0008).
     bool Drives = true;
@@ -47,6 +49,11 @@ constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {
     return bus.NodeDelayNs + bus.FarNodeDelayNs.value_or(bus.NodeDelayNs);
 }
 
+// The shortest round trip of this node with another, the two side by side: their loop delays.
+constexpr std::uint64_t SideBySideDelaysNs(const BusConditions& bus) {
+    return std::uint64_t{bus.NodeDelayNs} + bus.NearNodeDelayNs.value_or(bus.NodeDelayNs);
+}
+
 // What a bit means, whatever controller sets it; each value is worked out here alone. A bit with
 // a clock has its quantum from it; a node given in quanta has none, and its quantum is taken at
 // the nominal rate with its own bit-rate error, which is too small to change what the round trip
@@ -62,7 +69,9 @@ struct BitTimingProperties {
     // of it but the one quantum PROP takes at least (ISO 11898-1).
     unsigned PropQuanta, Phase1Quanta, Phase2Quanta, SjwQuanta;
     double SamplePoint; // fraction of the bit at the end of phase segment 1
-    Fraction Tolerance; // largest oscillator deviation of one node the timing survives
+    // The largest oscillator deviation of one node the timing survives, beside a node like it; and
+    // the same by the standard's two conditions alone, which may allow more.
+    Fraction Tolerance, StandardTolerance;
 
     // With a quantum: from the clock, or for a node given in quanta at the nominal rate.
     std::optional<double> QuantumNs;     // cycles per quantum / clock
@@ -90,9 +99,18 @@ struct BitTimingProperties {
     // phase segment 1, 0 when none is left; and what the bit-rate error leaves of it.
     std::optional<unsigned> RoundTripQuanta;
     std::optional<int> EffectivePhase1Quanta;
-    std::optional<Fraction> ToleranceOnBus;
+    std::optional<Fraction> ToleranceOnBus, StandardToleranceOnBus;
     std::optional<std::int64_t> OscillatorBudgetOnBusPpm; // with a nominal rate too
 };
+
+// The round trip of the node with the nearest other, side by side, in its quanta, exactly, as the
+// quantised phase condition counts on it (ToleranceOfSegments); none for a node that never drives
+// the bus, 0 where the quantum has no time. Past two bits' quanta the condition no longer binds,
+// and the figure stops there.
+std::optional<Fraction> SideBySideTripQuanta(const BitRecord& bit, const BusConditions& bus);
+// The same for a bit of `quanta` quanta of `cyclesPerQuantum` cycles of `quantumClockHz`.
+std::optional<Fraction> SideBySideTripQuanta(const BusConditions& bus, std::uint64_t quantumClockHz,
+                                             std::uint32_t cyclesPerQuantum, unsigned quanta);
 
 // The round trip on `dist` metres at the bus's delays, in ns.
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus);

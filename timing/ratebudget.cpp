@@ -4,13 +4,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
-Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
+Fraction StandardToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
     const std::uint64_t bit = quanta, buffer1 = phase1, buffer2 = phase2;
     const Fraction byPhaseBuffers{std::min(buffer1, buffer2), 2 * (13 * bit - buffer2)};
     const Fraction byJumpWidth{jumpWidth, 20 * bit};
     return Less(byJumpWidth, byPhaseBuffers) ? byJumpWidth : byPhaseBuffers;
+}
+
+Fraction QuantisedPhaseTolerance(unsigned quanta, unsigned phase2, const Fraction& sideBySideQuanta) {
+    // (PS2 - 1 + trip) / (24 x quanta), with the trip's fraction n / d: ((PS2 - 1) d + n) / (24 quanta d).
+    const std::uint64_t d = sideBySideQuanta.Den, n = sideBySideQuanta.Num;
+    const std::uint64_t num = (std::uint64_t{phase2} - std::min(phase2, 1U)) * d + n, den = 24 * std::uint64_t{quanta} * d;
+    const std::uint64_t common = std::gcd(num, den);
+    return {num / common, den / common};
+}
+
+Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth,
+                             const std::optional<Fraction>& sideBySideQuanta) {
+    const Fraction standard = StandardToleranceOfSegments(quanta, phase1, phase2, jumpWidth);
+    if (!sideBySideQuanta)
+        return standard;
+    const Fraction quantised = QuantisedPhaseTolerance(quanta, phase2, *sideBySideQuanta);
+    return Less(quantised, standard) ? quantised : standard;
 }
 
 int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta) {
@@ -21,11 +39,17 @@ int EffectivePhase1(const BitRecord& bit, unsigned roundTripQuanta) {
     return tseg1 - prop - std::max(0, trip - prop);
 }
 
-Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta) {
+Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta,
+                        const std::optional<Fraction>& sideBySideQuanta) {
     const int phase1 = EffectivePhase1(bit, roundTripQuanta);
     if (phase1 <= 0)
         return {0, 1};
-    return ToleranceOfSegments(QuantaOf(bit), static_cast<unsigned>(phase1), bit.Phase2, bit.Sjw);
+    return ToleranceOfSegments(QuantaOf(bit), static_cast<unsigned>(phase1), bit.Phase2, bit.Sjw,
+                               sideBySideQuanta);
+}
+
+Fraction StandardToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta) {
+    return ToleranceOfBit(bit, roundTripQuanta, std::nullopt);
 }
 
 RateError RateErrorOf(std::uint32_t mck, std::uint64_t nominalBitRate, std::uint64_t cyclesPerBit) {

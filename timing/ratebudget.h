@@ -18,8 +18,11 @@ inline std::optional<double> ValueOf(const std::optional<Fraction>& fraction) {
     return fraction ? std::optional<double>(fraction->Value()) : std::nullopt;
 }
 
-// a < b, exactly, for fractions of integers below 2^32.
-constexpr bool Less(const Fraction& a, const Fraction& b) { return a.Num * b.Den < b.Num * a.Den; }
+// a < b, exactly.
+constexpr bool Less(const Fraction& a, const Fraction& b) {
+    __extension__ using Product = unsigned __int128;
+    return Product{a.Num} * b.Den < Product{b.Num} * a.Den;
+}
 
 __extension__ typedef __int128 WideInteger;
 
@@ -32,11 +35,30 @@ struct Ratio {
 };
 bool Less(const Ratio& a, const Ratio& b);
 
-// The largest relative clock difference between two nodes that the bit timing survives: the
-// smaller of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and SJW / (20 x quanta), with PS1, PS2 and
-// SJW in quanta (CAN 2.0 / ISO 11898-1 bit-timing conditions: staying in step across 13 bits with
-// the phase buffers, and resynchronising within one bit by the jump width).
-Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
+// The standard's two conditions on a node's oscillator deviation: the smaller of min(PS1, PS2) /
+// (2 x (13 x quanta - PS2)) and SJW / (20 x quanta), with PS1, PS2 and SJW in quanta (CAN 2.0 /
+// ISO 11898-1 bit-timing conditions, after Bosch's bit-timing paper: staying in step across 13
+// bits with the phase buffers, and resynchronising within one bit by the jump width).
+Fraction StandardToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth);
+
+// The condition the standard's two leave out: the phase error is counted in whole quanta, so a
+// resynchronised bit begins up to a quantum before the edge it synchronised on (the edge lies
+// anywhere in the quantum that becomes SYNC_SEG). A node resynchronised on another's edge, which
+// then drives what the other samples (its error flag 6 bits after the other's, its
+// acknowledgement or its flag 10 bits after the edge), is thus up to a quantum early, and drifts
+// further ahead until then. The other samples it in time only if that stays within PS2 less the
+// quantum plus the round trip between them, which delays what it sees: 24 bits of one node's
+// drift against the other's, as the later error flag ends 12 bits after the edge,
+//     2 x df x 12 x quanta <= PS2 - 1 + round trip (in quanta),
+// the acknowledgement's 10 bits needing less. The round trip is the pair's shortest, of two nodes
+// side by side, as a bus's nearest two are: `sideBySideQuanta`. For a node that never drives the
+// bus the condition does not arise.
+Fraction QuantisedPhaseTolerance(unsigned quanta, unsigned phase2, const Fraction& sideBySideQuanta);
+
+// The largest oscillator deviation of one node the bit timing survives: the least of the standard's
+// two conditions and, where the node drives the bus, the quantised phase condition.
+Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth,
+                             const std::optional<Fraction>& sideBySideQuanta);
 
 // Phase segment 1 as the bus leaves it: what of the round trip's `roundTripQuanta` PROP does not
 // cover is taken out of PHASE1 (Bosch's bit-timing paper, ISO 11898-1: the sample point must come
@@ -52,8 +74,12 @@ inline double QuantumNs(std::uint64_t cyclesPerQuantum, std::uint64_t clockHz) {
 }
 
 // The bit's tolerance with phase segment 1 as the bus leaves it, 0 where nothing of it is left;
-// with no round trip, its own.
-Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta = 0);
+// with no round trip, its own; `sideBySideQuanta` as ToleranceOfSegments takes it.
+Fraction ToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta,
+                        const std::optional<Fraction>& sideBySideQuanta);
+
+// The same by the standard's two conditions alone, as the tool shows beside its own.
+Fraction StandardToleranceOfBit(const BitRecord& bit, unsigned roundTripQuanta);
 
 // (real - nominal) / nominal of a bit of `cyclesPerBit` main-clock cycles, as
 // (Mck - nominal x cycles) / (nominal x cycles).

@@ -539,6 +539,14 @@ std::string TolerancesText(const BitTimingProperties& t, char32_t decimalSeparat
     return ToleranceText(t.Tolerance.Value(), ValueOf(t.ToleranceOnBus), decimalSeparator);
 }
 
+std::string StandardTolerancesText(const BitTimingProperties& t, char32_t decimalSeparator) {
+    const std::string standard =
+        ToleranceText(t.StandardTolerance.Value(), ValueOf(t.StandardToleranceOnBus), decimalSeparator);
+    if (standard == TolerancesText(t, decimalSeparator))
+        return "";
+    return "; the standard's two conditions alone: " + standard;
+}
+
 std::optional<Severity> Worst(const Findings& findings) {
     // Findings come most severe first.
     if (findings.Empty())

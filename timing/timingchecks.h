@@ -105,6 +105,10 @@ std::optional<std::uint16_t> WorksUpToM(const BitRecord& bit, const BusCondition
 // "± 0.49 % per node", and ", ± 0.24 % on this bus" where the round trip takes some of it.
 std::string TolerancesText(const BitTimingProperties& timing, char32_t decimalSeparator = U'.');
 
+// "; the standard's two conditions alone: ± 0.49 % per node", where they give other figures than
+// the tool's own, which also counts the phase error in whole quanta; else empty.
+std::string StandardTolerancesText(const BitTimingProperties& timing, char32_t decimalSeparator = U'.');
+
 // The most severe of the findings, if any.
 std::optional<Severity> Worst(const Findings& findings);
 

@@ -29,7 +29,7 @@ std::vector<std::string> SummaryLines(const JudgedTiming& judged, char32_t separ
                     std::to_string(*t.Bus.BitRate) + " bit/s";
         lines.push_back(rate);
     }
-    std::string tolerance = "Tolerance: " + TolerancesText(t, separator);
+    std::string tolerance = "Tolerance: " + TolerancesText(t, separator) + StandardTolerancesText(t, separator);
     if (const std::optional<std::int64_t> budget =
             t.OscillatorBudgetOnBusPpm ? t.OscillatorBudgetOnBusPpm : t.OscillatorBudgetPpm)
         tolerance += *budget < 0 ? "; the bit-rate error alone is beyond it"

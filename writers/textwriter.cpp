@@ -50,7 +50,7 @@ void WriteBitFacts(const BitTimingProperties& t, const Findings& checks, std::os
         out << "Bit-rate error: " << PercentText(*t.BitRateError, 2) << " against " << *bus.BitRate
             << " bit/s\n";
     out << "Sample point: " << PercentText(t.SamplePoint, 1) << '\n'
-        << "Oscillator tolerance: " << TolerancesText(t) << '\n';
+        << "Oscillator tolerance: " << TolerancesText(t) << StandardTolerancesText(t) << '\n';
     if (t.OscillatorBudgetPpm)
         out << "Oscillator budget: " << BudgetText(t) << '\n';
     if (t.PropSegmentNs) {
