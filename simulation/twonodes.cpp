@@ -362,8 +362,8 @@ std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair,
 }
 
 // How finely the runs place an edge in the sampler's quantum: two neighbouring runs' drift over
-// the frame, or their clock phases, place an edge at most this part of a quantum apart.
-constexpr std::int64_t PlacesPerQuantum = 32;
+// the frame, or their clock phases, place an edge at most 1 / PlacesPerQuantum of a quantum apart.
+constexpr std::int64_t PlacesPerQuantum = 16;
 
 } // namespace
 
@@ -380,16 +380,17 @@ std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& pair, cons
             add(a, b);
     if (apart > 0) {
         // A step of d ppm between the nodes moves the one's bits against the other's by
-        // d x bits x quanta / 10^6 quanta by the end of the frame.
+        // d x bits x quanta / 10^6 quanta by the end of the frame: at most 1/16 of a quantum, or 1 ppm.
         const auto quanta = static_cast<std::int64_t>(std::max(QuantaOf(pair[0].Bit), QuantaOf(pair[1].Bit)));
         const auto bits = static_cast<std::int64_t>(frame.Transmitter.size());
-        const std::int64_t steps = (2 * apart * PlacesPerQuantum * bits * quanta + PpmScale - 1) / PpmScale;
-        for (std::int64_t k = 0; k <= steps; ++k) {
+        const std::int64_t step = std::max<std::int64_t>(1, PpmScale / (PlacesPerQuantum * bits * quanta));
+        for (std::int64_t relative = -apart;; relative = std::min(apart, relative + step)) {
             // A's deviation less B's, the two as near the middle of what each states as that lets them.
-            const std::int64_t relative = -apart + (2 * apart * k + steps / 2) / steps;
             const std::int64_t low = std::max(-mostA, relative - mostB), high = std::min(mostA, relative + mostB);
             const std::int64_t a = low + (high - low) / 2;
             add(a, a - relative);
+            if (relative == apart)
+                break;
         }
     }
     std::sort(deviations.begin(), deviations.end());

@@ -79,15 +79,15 @@ SimulationResult SimulatePair(const std::array<SimulatedNode, 2>& nodes, const S
 
 // The runs of one frame SimulatePair takes. The sample that fails first as the oscillators drift
 // apart is one whose edge reached the sampler at the worst place in a quantum (the phase error is
-// counted in whole quanta), and where that place lies, and how the resynchronisations before it
-// fell, moves with the drift, so the margin does not shrink steadily with the deviations. It
-// depends on the two nodes' deviations through their difference, and hardly on their mean (which
-// only scales the bits against the fixed delays). So the runs take every corner of the stated
-// deviations, and the differences between the most apart either way in steps that place an edge
-// at most 1/32 of a quantum apart by the end of the frame, each with its mean in the middle of
-// what the two allow; each at the phases of the other node's clock that place its hard
-// synchronisation 1/32 of a quantum apart. The worst the runs find is thus within about 1/16 of a
-// quantum of the worst over every deviation and phase.
+// counted in whole quanta); where that place lies, and how the resynchronisations before it fell,
+// moves with the drift, so the margin does not shrink steadily with the deviations. It depends on
+// the two deviations through their difference, and hardly on their mean, which only scales the
+// bits against the fixed delays. So the runs take every corner of the stated deviations, and every
+// difference between the most apart either way in steps that move an edge at most 1/16 of a
+// quantum by the end of the frame (or 1 ppm), each with its mean in the middle of what the two
+// allow; each at the phases of the other node's clock that place its hard synchronisation 1/16 of
+// a quantum apart. The worst the runs find is thus within about 1/8 of a quantum of the worst over
+// every deviation and phase.
 std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& nodes, const FrameBits& frame,
                                   std::size_t transmitter);
 

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0x00171741,
                      {48000000, 124000, 500},
                      "The real bit rate of 125000.0 bit/s is 0.81 % off the nominal 124000 bit/s, more than "
-                     "the oscillator tolerance of ± 0.49 % per node, ± 0.24 % on this bus: this node has no "
+                     "the oscillator tolerance of ± 0.34 % per node, ± 0.24 % on this bus: this node has no "
                      "budget left for its oscillator (CAN 2.0 / ISO 11898-1)."},
         SentenceCase{"Sjw",
                      Rule::Sjw,

@@ -1,6 +1,7 @@
 // The bit timing logic of two nodes against the closed form every judgement rests on: where the
-// closed form says a pair fits, no simulated sample is wrong; well beyond it, or with the round
-// trip past the transmitter's sample point, the simulation finds the wrong sample.
+// closed form says a pair fits, no simulated sample of any frame, deviation or clock phase is
+// wrong; well beyond it, or with the round trip past the transmitter's sample point, the
+// simulation finds the wrong sample; and the worst frames find what the others miss.
 #include "simulation/exacttime.h"
 #include "simulation/twonodes.h"
 #include "tests/casename.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -44,29 +46,31 @@ std::string Described(const SimulationResult& result) {
     return std::string(FrameName(s.Run.Frame)) + " " + BitName(s.Run.Frame, s.Bit);
 }
 
-// Identical nodes have the same rate error: the pair fits while 2 x osc <= 2 x tol_R.
+// Identical nodes have the same rate error: the pair fits while 2 x osc <= 2 x tol_R; 2 % below
+// the tolerance, every frame, deviation and phase samples right.
 TEST_P(ClosedForm, WhereThePairFitsEverySampleIsRight) {
     const double tolerance = Properties().ToleranceOnBus->Value();
     ASSERT_GT(tolerance, 0);
-    const auto ppm = static_cast<std::uint32_t>(std::floor(0.95 * tolerance * 1e6));
+    const auto ppm = static_cast<std::uint32_t>(std::floor(0.98 * tolerance * 1e6));
     const SimulationResult result = Run(ppm, GetParam().LengthM);
     EXPECT_TRUE(result.Wrong.empty()) << ppm << " ppm: " << Described(result);
     ASSERT_TRUE(result.Smallest);
     EXPECT_GT(result.Smallest->MarginNs, 0);
 }
 
-// The closed form gives away up to two quanta (SYNC_SEG and the round trip rounded up), so well
-// beyond it, by (2 + 2 / m) with m = min(PS1 left by the round trip, PS2), the logic fails too.
+// The closed form takes each condition at its worst at once (the most drift with the edge at the
+// worst place in its quantum, the round trip rounded up to a quantum), which one frame of fixed
+// length seldom meets; twice it, the logic fails too.
 TEST_P(ClosedForm, WellBeyondItASampleIsWrong) {
     const BitTimingProperties p = Properties();
-    const unsigned m = std::min<unsigned>(static_cast<unsigned>(*p.EffectivePhase1Quanta), p.Phase2Quanta);
-    const auto ppm = static_cast<std::uint32_t>(std::ceil((2.0 + 2.0 / m) * p.ToleranceOnBus->Value() * 1e6));
+    const auto ppm = static_cast<std::uint32_t>(std::ceil(2.0 * p.ToleranceOnBus->Value() * 1e6));
     const SimulationResult result = Run(ppm, GetParam().LengthM);
     EXPECT_FALSE(result.Wrong.empty()) << ppm << " ppm";
 }
 
-// With the round trip more than a quantum past the transmitter's sample point, it samples the
-// other node's dominant acknowledgement, or arbitration bit, as recessive.
+// With the round trip more than a quantum past the transmitter's sample point, it samples
+// something the other node drives dominant (its acknowledgement, its error flag, its bit where the
+// transmitter loses arbitration) as recessive.
 TEST_P(ClosedForm, ARoundTripPastTheTransmittersSamplePointIsWrong) {
     const BitTimingProperties p = Properties();
     const double samplePointNs = *p.QuantumNs * (1 + p.PropQuanta + p.Phase1Quanta);
@@ -78,7 +82,8 @@ TEST_P(ClosedForm, ARoundTripPastTheTransmittersSamplePointIsWrong) {
     const SimulatedSample& wrong = result.Wrong.front();
     EXPECT_EQ(wrong.Node, wrong.Run.Transmitter);
     EXPECT_FALSE(wrong.Dominant);
-    EXPECT_TRUE(wrong.Run.Frame == FrameKind::Data || wrong.Run.Frame == FrameKind::Arbitration);
+    const FrameBits frame = BitsOf(wrong.Run.Frame);
+    EXPECT_TRUE(wrong.Bit < frame.Other.size() && frame.Other[wrong.Bit]) << Described(result);
 }
 
 // The run of the worst sample, kept step by step for its picture, is the run that took it: the
@@ -86,9 +91,8 @@ TEST_P(ClosedForm, ARoundTripPastTheTransmittersSamplePointIsWrong) {
 // the bus at that node, and the bits are as long as the register and the jumps drawn make them.
 TEST_P(ClosedForm, TheTraceOfTheWorstSampleIsTheRunThatTookIt) {
     const BitTimingProperties p = Properties();
-    const unsigned m = std::min<unsigned>(static_cast<unsigned>(*p.EffectivePhase1Quanta), p.Phase2Quanta);
     const double tolerance = p.ToleranceOnBus->Value();
-    for (const double times : {0.95, 2.0 + 2.0 / m}) {
+    for (const double times : {0.98, 2.0}) {
         const auto ppm = static_cast<std::uint32_t>(std::ceil(times * tolerance * 1e6));
         const BitRecord bit = BitOfCanBr(GetParam().Word, GetParam().Mck);
         const BusConditions bus = Bus(ppm, GetParam().LengthM);
@@ -138,8 +142,147 @@ INSTANTIATE_TEST_SUITE_P(
         // A clock that does not divide the rate: 47.9232 MHz at 125 kbit/s, -0.16 %.
         ClosedFormCase{"Mck47MHz125k", 47923200, 125000, 0x00171741, 100},
         // 99.328 MHz at 250 kbit/s, 11 quanta at 81.8 %.
-        ClosedFormCase{"Mck99MHz250k", 99328000, 250000, 0x00231511, 5}),
+        ClosedFormCase{"Mck99MHz250k", 99328000, 250000, 0x00231511, 5},
+        // Low rates on short buses, where phase segment 2 of 2 or 3 quanta of a microsecond or more
+        // is what the quantised phase condition binds; SJW as long as PS2.
+        ClosedFormCase{"Mck48MHz50kPs2Of2SideBySide", 48000000, 50000, 0x003B1741, 0},
+        ClosedFormCase{"Mck48MHz50kPs2Of2On20m", 48000000, 50000, 0x003B1741, 20},
+        ClosedFormCase{"Mck48MHz50kPs2Of3SideBySide", 48000000, 50000, 0x003B2642, 0},
+        ClosedFormCase{"Mck32MHz20kPs2Of2On5m", 32000000, 20000, 0x00631741, 5},
+        ClosedFormCase{"Mck48MHz20kPs2Of3On5m", 48000000, 20000, 0x00772772, 5},
+        ClosedFormCase{"Mck16MHz10kPs2Of2SideBySide", 16000000, 10000, 0x00631741, 0}),
     CaseName());
+
+// What the search takes for a frame: every corner of the deviations, the two most apart either way,
+// nothing beyond what each node states, and enough phases of the other's clock to place its hard
+// synchronisation to 1/16 of a quantum.
+TEST(SimulationRuns, CoverTheCornersTheExtremesAndThePhasesWithinWhatEachStates) {
+    const BitRecord bit = BitOfCanBr(0x00051741, 48000000); // 6 cycles a quantum: 3 phases
+    const SimulatedNode a{bit, 80, 100}, b{bit, 80, 5000};
+    const std::vector<SimulationRun> runs = RunsOf({a, b}, BitsOf(FrameKind::Data), 0);
+    const auto has = [&](std::int32_t ppmA, std::int32_t ppmB) {
+        return std::count_if(runs.begin(), runs.end(), [&](const SimulationRun& r) {
+            return r.OscillatorPpm[0] == ppmA && r.OscillatorPpm[1] == ppmB;
+        });
+    };
+    for (const auto& [ppmA, ppmB] : {std::pair{100, 5000}, {100, -5000}, {-100, 5000}, {-100, -5000}})
+        EXPECT_EQ(has(ppmA, ppmB), 3) << ppmA << " " << ppmB;
+    for (const SimulationRun& run : runs) {
+        EXPECT_LE(std::abs(run.OscillatorPpm[0]), 100);
+        EXPECT_LE(std::abs(run.OscillatorPpm[1]), 5000);
+        EXPECT_EQ(run.ClockPhases, 3U);
+        EXPECT_LT(run.ClockPhase, 3U);
+    }
+    // A step of the difference moves an edge by at most 1/16 of a quantum over the 135 bits of 16 quanta.
+    std::vector<std::int64_t> apart;
+    for (const SimulationRun& run : runs)
+        apart.push_back(std::int64_t{run.OscillatorPpm[0]} - run.OscillatorPpm[1]);
+    std::sort(apart.begin(), apart.end());
+    apart.erase(std::unique(apart.begin(), apart.end()), apart.end());
+    for (std::size_t i = 1; i < apart.size(); ++i)
+        EXPECT_LE(static_cast<double>(apart[i] - apart[i - 1]) * 1e-6 * 135 * 16, 1.0 / 16) << apart[i];
+    EXPECT_EQ(apart.front(), -5100);
+    EXPECT_EQ(apart.back(), 5100);
+    // Exact clocks: only the phases.
+    const SimulatedNode exact{bit, 80, std::nullopt};
+    EXPECT_EQ(RunsOf({exact, exact}, BitsOf(FrameKind::Data), 1).size(), 3U);
+}
+
+// The frames that found what the three of old missed, each at a figure the closed form of old
+// allowed: the acknowledgement 10 bits after the last edge reaches the transmitter before its
+// sample of the CRC delimiter; the error flags overlapped after a span; and a deviation the old
+// extremes at one phase passed (0x003B1741 at 0 m failed at 6210 ppm and 6280 ppm, passed
+// between).
+struct WorstFrameCase {
+    const char* Name;
+    std::uint32_t Word, Mck, BitRate;
+    std::uint16_t LengthM;
+    std::uint32_t OscillatorPpm;
+    FrameKind Frame;
+    std::size_t Bit;
+};
+
+class WorstFrames : public testing::TestWithParam<WorstFrameCase> {};
+
+TEST_P(WorstFrames, FindTheWrongSampleTheOthersMiss) {
+    const WorstFrameCase& c = GetParam();
+    BusConditions bus{c.Mck, c.BitRate, c.LengthM};
+    bus.OscillatorPpm = c.OscillatorPpm;
+    const SimulationResult result = SimulateTwoNodes(BitOfCanBr(c.Word, c.Mck), bus);
+    const auto found = std::find_if(result.Wrong.begin(), result.Wrong.end(),
+                                    [&](const SimulatedSample& s) { return s.Run.Frame == c.Frame; });
+    ASSERT_NE(found, result.Wrong.end()) << Described(result);
+    EXPECT_EQ(found->Bit, c.Bit) << Described(result);
+    EXPECT_GT(result.WrongRuns, 0U);
+    EXPECT_LT(result.WrongRuns, result.Runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorstFrames,
+    testing::Values(
+        WorstFrameCase{"AcknowledgementBeforeTheCrcDelimitersSample", 0x003B1741, 48000000, 50000, 20, 4151,
+                       FrameKind::AckAfterSpan, 129},
+        WorstFrameCase{"ReceiversFlagEndsBeforeTheTransmittersSample", 0x003B1741, 48000000, 50000, 20, 4151,
+                       FrameKind::FlagsAfterSpanTransmitterFirst, 131},
+        WorstFrameCase{"BetweenTheOldExtremesFailures", 0x003B1741, 48000000, 50000, 0, 6240,
+                       FrameKind::AckAfterSpan, 129}),
+    CaseName());
+
+// The runs find the worst of a grid four times as fine in the deviations and the phases, within
+// the 1/8 of a quantum the search promises.
+TEST(SimulationRuns, FindTheWorstOfAFinerGrid) {
+    const BitRecord bit = BitOfCanBr(0x00051741, 48000000);
+    const SimulatedNode node{bit, 80, 4000};
+    const SimulatedBus line{500000, 20, DefaultCableDelayTenthsNsPerM};
+    const double quantumNs = 125;
+    for (const FrameKind kind : {FrameKind::AckAfterSpan, FrameKind::FlagsAfterSpanReceiverFirst,
+                                 FrameKind::LostAtFirstBit}) {
+        const std::vector<SimulationRun> runs = RunsOf({node, node}, BitsOf(kind), 0);
+        std::vector<SimulationRun> finer;
+        const int steps = 4 * static_cast<int>(runs.size() / runs.front().ClockPhases);
+        const unsigned phases = 4 * runs.front().ClockPhases;
+        for (int k = 0; k <= steps; ++k)
+            for (unsigned phase = 0; phase < phases; ++phase) {
+                const std::int32_t apart = -8000 + 16000 * k / steps, a = apart / 2;
+                finer.push_back({kind, 0, {a, a - apart}, phase, phases});
+            }
+        const double found = SimulateRuns({node, node}, line, runs).Smallest->MarginNs,
+                     finest = SimulateRuns({node, node}, line, finer).Smallest->MarginNs;
+        EXPECT_LE(found - finest, quantumNs / 8) << FrameId(kind) << ": " << found << " against " << finest;
+    }
+}
+
+// Random splits of the register, with PHASE1 at least PHASE2 and SJW within both, at random clocks,
+// rates and lengths: two nodes of one at 98 % of the tolerance the tool states sample every frame,
+// deviation and phase right. (Two like nodes share the rate error, so it plays no part.)
+TEST(ClosedFormProperty, RandomConfigurationsSampleRightJustWithinTheirTolerance) {
+    std::mt19937 random(20270104);
+    const std::uint32_t clocks[] = {8000000, 16000000, 24000000, 47923200, 48000000, 99328000};
+    const std::uint32_t rates[] = {10000, 20000, 50000, 83333, 125000, 250000, 500000, 1000000};
+    int judged = 0;
+    while (judged < 12) {
+        const std::uint32_t mck = clocks[random() % std::size(clocks)], rate = rates[random() % std::size(rates)];
+        const auto phase2 = static_cast<std::uint8_t>(1 + random() % 4), phase1 = static_cast<std::uint8_t>(phase2 + random() % (8 - phase2));
+        const auto prop = static_cast<std::uint8_t>(random() % 8);
+        const auto sjw = static_cast<std::uint8_t>(random() % std::min<unsigned>(4, phase2 + 1));
+        const unsigned quanta = 1 + (prop + 1U) + (phase1 + 1U) + (phase2 + 1U);
+        const std::uint32_t brp = mck / (rate * quanta);
+        if (brp < 2 || brp > 128)
+            continue;
+        const std::uint32_t word = PackCanBr({static_cast<std::uint8_t>(brp - 1), prop, phase1, phase2, sjw, false});
+        const auto length = static_cast<std::uint16_t>(random() % 40);
+        BusConditions bus{mck, rate, length};
+        const BitTimingProperties p = DescribeTiming(word, bus);
+        if (!p.ToleranceOnBus || p.ToleranceOnBus->Num == 0)
+            continue;
+        ++judged;
+        bus.OscillatorPpm = static_cast<std::uint32_t>(std::floor(0.98 * p.ToleranceOnBus->Value() * 1e6));
+        const SimulationResult result = SimulateTwoNodes(BitOfCanBr(word, mck), bus);
+        EXPECT_TRUE(result.Wrong.empty()) << std::hex << word << std::dec << " at " << mck << " Hz, " << rate
+                                          << " bit/s, " << length << " m, " << *bus.OscillatorPpm
+                                          << " ppm: " << Described(result);
+    }
+}
 
 // The common time unit is refused where it would not fit, before its product wraps: two clock
 // periods of 2^100 + 1 and 2^100 - 1 units share no factor.
@@ -154,7 +297,8 @@ TEST(ExactTime, ACommonUnitTooFineToCountInIsRefusedNotWrapped) {
 TEST(Simulation, ExactClocksSampleEveryBitRightAndNameTheSmallestMargin) {
     const SimulationResult result =
         SimulateTwoNodes(BitOfCanBr(0x00051741, 48000000), {.Mck = 48000000, .BitRate = 500000, .Dist = 20});
-    EXPECT_EQ(result.Runs, 6U); // three frames, each node the transmitter once
+    // Each frame at 3 phases of a 6-cycle quantum, each node the transmitter once.
+    EXPECT_EQ(result.Runs, std::size(AllFrames) * 3 * 2);
     EXPECT_TRUE(result.Wrong.empty());
     ASSERT_TRUE(result.Smallest);
     // The receiver hard-synchronises on the start of frame 190 ns after it began (40 + 110 + 40 ns),

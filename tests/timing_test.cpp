@@ -151,8 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The rate rules compare exactly, from the integers. Word(1, 3, 3, 2, 2) is 12 quanta of 2 cycles
-// with a tolerance of exactly 1/102; at 102000 bit/s a bit is nominally 2448000 / 102000 s, so each
-// clock below puts the rate error right at a boundary: 2472000 Hz is +1/102, 2400000 Hz -2/102.
+// with a tolerance of exactly 1/102 beside nodes of 400 ns loop delay (side by side, their round
+// trip leaves the standard's conditions the tighter); at 102000 bit/s a bit is nominally 2448000 /
+// 102000 s, so each clock below puts the rate error right at a boundary: 2472000 Hz is +1/102,
+// 2400000 Hz -2/102.
 struct RateCase {
     const char* Name;
     std::uint32_t Mck;
@@ -163,9 +165,8 @@ struct RateCase {
 class RateChecks : public testing::TestWithParam<RateCase> {};
 
 TEST_P(RateChecks, CompareTheErrorAndTheOscillatorWithTheTolerance) {
-    const BusConditions bus{
-        GetParam().Mck,          102000, std::nullopt, DefaultNodeDelayNs, DefaultCableDelayTenthsNsPerM,
-        GetParam().OscillatorPpm};
+    const BusConditions bus{GetParam().Mck, 102000, std::nullopt, 400, DefaultCableDelayTenthsNsPerM,
+                            GetParam().OscillatorPpm};
     EXPECT_EQ(Ids(CheckTiming(DescribeTiming(Word(1, 3, 3, 2, 2), bus))), GetParam().Expected);
 }
 
@@ -318,8 +319,10 @@ TEST(LengthNotes, SayTheRowTheyCompareWith) {
 }
 
 TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {
+    // Nodes of 400 ns loop delay, whose round trip side by side leaves the standard's conditions
+    // the tighter.
     const auto budget = [](std::uint32_t mck) {
-        return *DescribeTiming(Word(1, 3, 3, 2, 2), {mck, 102000, std::nullopt}).OscillatorBudgetPpm;
+        return *DescribeTiming(Word(1, 3, 3, 2, 2), {mck, 102000, std::nullopt, 400}).OscillatorBudgetPpm;
     };
     EXPECT_EQ(budget(2448000), 9803); // 1/102 = 9803.92 ppm, rounded down
     EXPECT_EQ(budget(2460240), 4803); // 0.5 % of it spent
@@ -471,10 +474,10 @@ TEST(Recommend, RanksAsAnExpertSigns) {
         {"a long bus at 1 Mbit/s: 75 % would give three of PHASE1's four quanta to the round trip", 48000000,
          1000000, 40, 0x00021741, 0.875, 0, 0.0048544},
         {"within CiA's 25 m, CiA's 75 %", 48000000, 1000000, 20, 0x00023633, 0.75, 0, 0.0098039},
-        {"-0.16 % is a third of the tolerance: the target before the exact rate", 47923200, 83333, 20,
-         0x00231741, 0.875, -0.0015960, 0.0048544},
-        {"+0.33 % leaves more of 0.71 % than of 0.43 %", 99328000, 250000, 5, 0x00231511, 0.8181818,
-         0.0033131, 0.0070922},
+        {"-0.16 % is more than half of 87.5 %'s 0.32 %: PS2 of 3 quanta in 18 leaves the oscillators more",
+         47923200, 83333, 20, 0x001F2752, 0.8333333, -0.0015960, 0.0051843},
+        {"+0.33 % is more than half of 11 quanta's 0.55 %: 18 quanta with PS2 of 4 leave more", 99328000,
+         250000, 5, 0x00153743, 0.7777778, 0.0033131, 0.0086166},
         {"76.2 % would cost -0.79 %, more than half of any tolerance", 100000000, 800000, 5, 0x00043777, 0.68,
          0, 0.008},
     };
@@ -700,7 +703,7 @@ TEST(WorksUpToM, EndsWhereARuleThatDependsOnTheLengthBreaks) {
     const std::vector<std::pair<std::uint32_t, BusConditions>> cases = {
         {0x00053255, {.Mck = 48000000, .BitRate = 500000}}, // PROPAG short already at 20 m
         {0x00171741, {.Mck = 48000000, .BitRate = 125000}}, // 125 kbit/s far past PROPAG's 349 m
-        {0x00171741, {.Mck = 48000000, .BitRate = 125500}}, // the rate error leaves less to the bus
+        {0x00171741, {.Mck = 48000000, .BitRate = 125250}}, // the rate error leaves less to the bus
         {0x00053444,
          {.Mck = 48000000, .BitRate = 500000, .OscillatorPpm = 12000}}, // the oscillator takes most
         {0x00031431, {.Mck = 48000000, .BitRate = 1000000, .NodeDelayNs = 150, .CableDelayTenthsNsPerM = 50}},
