@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -85,6 +86,18 @@ int RunSimulate(Invocation& run) {
     return sink.Finish();
 }
 
+constexpr const char* SimulateFooter =
+    R"(The frames, each the worst case of one condition: a data frame whose edges
+stand 10 bits apart, acknowledged 6 and 10 bits after its last edge; 12 dominant
+bits of one node, and two nodes' error flags overlapped (either's first), just
+after the start of frame and after a 10-bit span; an arbitration bit the other
+node sends dominant, and arbitration the transmitter (the node that begins
+first) loses at the first identifier bit or after a 10-bit span.
+--osc-ppm P covers every pair of deviations within +/- P and every phase of the
+clocks: the runs place every edge to 1/16 of a quantum, by the drift and by the
+phase. The phase error counts in whole quanta, so a resynchronised bit begins
+with the quantum the edge falls in: up to a quantum before the edge.)";
+
 constexpr OutputFormat SimulateFormats[] = {OutputFormat::Text, OutputFormat::Json, OutputFormat::Svg};
 constexpr const OwnedOption* SimulateOptions[] = {&CanBrOption, &CountOption, &OutputOption};
 
@@ -95,5 +108,6 @@ const Subcommand SimulateCommand{"simulate", "two nodes' bit timing logic over t
                                      AddCommandOptions(self, run, SimulateCommand);
                                      self.add_option("FILE", run.BusFile,
                                                      "a bus file: every pair of its nodes");
+                                     self.footer(std::string(SimulateFooter) + "\n\n" + self.get_footer());
                                      self.callback([&run] { run.Status = RunSimulate(run); });
                                  }};

@@ -164,10 +164,13 @@ constexpr const char* FooterSamplePoint =
 
 constexpr const char* FooterDefinitions =
     R"(  bit rate      Mck / ((Brp+1) x quanta); its error is relative to KBITS x 1000
-  tolerance     min(min(PS1, PS2) / (2 x (13 x quanta - PS2)), SJW / (20 x
-                quanta)), PS1, PS2 and SJW in quanta (CAN 2.0 / ISO 11898-1):
-                what one node may deviate in all, its bit-rate error and its
-                oscillator (--osc-ppm) together
+  tolerance     the least of min(PS1, PS2) / (2 x (13 x quanta - PS2)) and
+                SJW / (20 x quanta) (CAN 2.0 / ISO 11898-1), and (PS2 - 1 +
+                trip) / (24 x quanta), trip the round trip of two nodes side
+                by side (their loop delays) in quanta: the phase error counts
+                in whole quanta, so a resynchronised bit may begin a quantum
+                early. PS1, PS2, SJW in quanta; what one node may deviate in
+                all, its bit-rate error and its oscillator (--osc-ppm)
   round trip    2 x (cable delay x length + loop delay of a node), over
                 before the sample point; what PROPAG does not cover comes out
                 of PHASE1 (Bosch, ISO 11898-1): need = ceil(round trip / tq),

@@ -230,7 +230,8 @@ TEST(Decode, FieldsTheirMeaningAndTheChecksAtTheClock) {
         json.Out,
         R"({"mck":48000000,"baud":null,"dist":null,"ok":true,"quants":16,"brp":5,"prop":2,"phase1":5,)"
         R"("phase2":5,"sjw":3,"smp":1,"can_br":"0x01053255","sample_point":0.625,"tolerance":0.0125,)"
-        R"("tolerance_on_bus":null,"tq_ns":125,"bitrate":500000,"bitrate_error":null,)"
+        R"("tolerance_on_bus":null,"tolerance_standard":0.0125,"tolerance_on_bus_standard":null,"tq_ns":125,)"
+        R"("bitrate":500000,"bitrate_error":null,)"
         R"("oscillator_budget_ppm":null,"oscillator_budget_on_bus_ppm":null,"round_trip_ns":null,)"
         R"("prop_segment_ns":375,"max_dist_m":19,"works_up_to_m":76,"works_up_to_m_at_255_ns":44,"worst":"note",)"
         R"("checks":[{"id":"sample-point",)"
@@ -1144,26 +1145,30 @@ TEST(Simulate, AWrongSampleIsAnErrorThatNamesTheFrameAndTheBit) {
 }
 
 // Every pair of the manual page's bus: network finds that the sensor cannot follow legacy, by
-// the closed form; the logic itself samples every bit right, with half a quantum to spare.
+// the closed form; the logic itself samples every bit right, with a fifth of a quantum to spare.
 TEST(Simulate, EveryPairOfABusFileTheWorstFirst) {
     const ProcessResult result = Tool({"simulate", DocsBus()});
     EXPECT_EQ(result.ExitStatus, 0) << result.Out << result.Err;
     const std::vector<std::string> lines = Lines(result.Out);
     for (const std::string& line : lines)
         EXPECT_LE(Utf8Width(line), 80U) << line;
-    EXPECT_EQ(lines.at(3), "Smallest margins, the worst first (6 of 6 pairs):");
-    EXPECT_EQ(lines.at(4), "sensor from legacy: 63.3 ns (0.50 quanta) at bit 9 of the data frame, legacy");
+    const auto heading =
+        std::find(lines.begin(), lines.end(), "Smallest margins, the worst first (6 of 6 pairs):");
+    ASSERT_NE(heading, lines.end()) << result.Out;
+    EXPECT_EQ(heading[1], "sensor from gateway: 27.0 ns (0.21 quanta) at bit 9 of the data frame, gateway");
     EXPECT_EQ(lines.back(), "Every sample takes the value sent.");
     EXPECT_EQ(Tool({"network", DocsBus()}).ExitStatus, 1);
 
     const std::string json = Tool({"simulate", DocsBus(), "--json"}).Out;
-    EXPECT_EQ(json.rfind(R"({"ok":true,"bitrate_bps":500000,"length_m":40,"triple_sampling_modelled":false,)"
-                         R"("pairs":[{"transmitter":"legacy","receiver":"sensor","runs":12,)",
-                         0),
-              0U)
+    EXPECT_EQ(
+        json.rfind(R"({"ok":true,"bitrate_bps":500000,"length_m":40,"triple_sampling_modelled":false,)"
+                   R"("pairs":[{"transmitter":"gateway","receiver":"sensor","runs":45376,"wrong_runs":0,)",
+                   0),
+        0U)
         << json;
-    EXPECT_EQ(Lines(Tool({"simulate", DocsBus(), "--count", "2"}).Out).at(3),
-              "Smallest margins, the worst first (2 of 6 pairs):");
+    const std::vector<std::string> two = Lines(Tool({"simulate", DocsBus(), "--count", "2"}).Out);
+    EXPECT_NE(std::find(two.begin(), two.end(), "Smallest margins, the worst first (2 of 6 pairs):"),
+              two.end());
 }
 
 TEST(Simulate, APairThatSamplesAWrongBitIsNamedAndFails) {

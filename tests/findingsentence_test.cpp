@@ -122,22 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
             "the AT91 datasheet's method puts the round trip in PROPAG, and it covers 7 m of cable at these "
             "delays. The tolerance on this bus is ± 1.24 % per node against the configuration's own ± 1.25 % "
             "per node (AT91 datasheet, after the Bosch bit-timing rule)."},
-        SentenceCase{"RoundTripOfTheNodesAlone",
-                     Rule::RoundTrip,
-                     0x00010012,
-                     {48000000, 1000000, 0},
-                     "The 160.0 ns round trip on 0 m with 80 ns loop delay per node and 5.5 ns/m takes 4 "
-                     "quanta, more than the 3 quanta of PROPAG and PHASE1 together (125.0 ns): no quantum of "
-                     "phase segment 1 is left before the sample point, so arbitration and acknowledgement "
-                     "cannot work (Bosch's bit-timing paper, ISO 11898-1)."},
-        SentenceCase{"RoundTripLongerThanTheBit",
-                     Rule::RoundTrip,
-                     0x00031431,
-                     {48000000, 1000000, 100},
-                     "The 1260.0 ns round trip on 100 m with 80 ns loop delay per node and 5.5 ns/m takes 16 "
-                     "quanta, more than the 9 quanta of PROPAG and PHASE1 together (750.0 ns): no quantum of "
-                     "phase segment 1 is left before the sample point, so arbitration and acknowledgement "
-                     "cannot work (Bosch's bit-timing paper, ISO 11898-1)."},
+        SentenceCase{
+            "RoundTripOfTheNodesAlone",
+            Rule::RoundTrip,
+            0x00010012,
+            {48000000, 1000000, 0},
+            "The 160.0 ns round trip on 0 m with 80 ns loop delay per node and 5.5 ns/m takes 4 "
+            "quanta, more than the 3 quanta of PROPAG and PHASE1 together (125.0 ns): no quantum of "
+            "phase segment 1 is left before the sample point. That quantum is the margin arbitration "
+            "and the acknowledgement need, where a node sees the other's bit a round trip late, up "
+            "to a quantum later still after the other's synchronisation, and drifting until the "
+            "next edge (Bosch's bit-timing paper, ISO 11898-1)."},
+        SentenceCase{
+            "RoundTripLongerThanTheBit",
+            Rule::RoundTrip,
+            0x00031431,
+            {48000000, 1000000, 100},
+            "The 1260.0 ns round trip on 100 m with 80 ns loop delay per node and 5.5 ns/m takes 16 "
+            "quanta, more than the 9 quanta of PROPAG and PHASE1 together (750.0 ns): no quantum of "
+            "phase segment 1 is left before the sample point. That quantum is the margin arbitration "
+            "and the acknowledgement need, where a node sees the other's bit a round trip late, up "
+            "to a quantum later still after the other's synchronisation, and drifting until the "
+            "next edge (Bosch's bit-timing paper, ISO 11898-1)."},
         SentenceCase{"SamplePointAtOneMegabit",
                      Rule::SamplePoint,
                      0x000B2112,

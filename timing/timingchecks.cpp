@@ -339,8 +339,10 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 " m with " + DelaysText(t.Bus, " and ") + " takes " +
                 RoundTripShare(*t.RoundTripQuanta, t.Bit.Tseg1, t.Bit.Tseg1 * *t.QuantumNs,
                                FieldNamesOf(t.Bit).Tseg1) +
-                ": no quantum of phase segment 1 is left before the sample point, so arbitration and "
-                "acknowledgement cannot work (Bosch's bit-timing paper, ISO 11898-1).";
+                ": no quantum of phase segment 1 is left before the sample point. That quantum is the "
+                "margin arbitration and the acknowledgement need, where a node sees the other's bit a "
+                "round trip late, up to a quantum later still after the other's synchronisation, and "
+                "drifting until the next edge (Bosch's bit-timing paper, ISO 11898-1).";
      }},
     // AT91 datasheet, after Bosch's bit-timing rule: PROPAG covers the round trip. Where it falls
     // short and PHASE1 covers the rest, the bus works with less tolerance: a note. Only a bit with
