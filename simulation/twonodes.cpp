@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <queue>
 
 namespace {
 
@@ -49,9 +48,32 @@ struct Event {
     std::uint8_t From; // Arrival
     bool Level;        // Arrival
 
-    bool operator>(const Event& other) const {
-        return Time != other.Time ? Time > other.Time : Kind > other.Kind;
+    bool Before(const Event& other) const { return Time != other.Time ? Time < other.Time : Kind < other.Kind; }
+};
+
+// The events to come, never more than a few at a time, so the next is found by a scan: the
+// earliest, of the earliest step, and of those the first scheduled, so that a tie always falls the
+// same way.
+class EventQueue {
+  public:
+    bool Empty() const { return Events.empty(); }
+    void Push(const Event& e) { Events.push_back(e); }
+    // A resynchronisation voids what the node had scheduled on its timeline.
+    void DropTimelineOf(std::size_t node) {
+        std::erase_if(Events, [node](const Event& e) { return e.Node == node && e.Kind != Step::Arrival; });
     }
+    Event Pop() {
+        std::size_t next = 0;
+        for (std::size_t i = 1; i < Events.size(); ++i)
+            if (Events[i].Before(Events[next]))
+                next = i;
+        const Event e = Events[next];
+        Events.erase(Events.begin() + static_cast<std::ptrdiff_t>(next));
+        return e;
+    }
+
+  private:
+    std::vector<Event> Events;
 };
 
 struct TakenSample {
@@ -96,7 +118,9 @@ class TwoNodes {
             n.Tseg2 = nodes[i].Bit.Phase2;
             n.Sjw = nodes[i].Bit.Sjw;
             n.Drive = i == run.Transmitter ? &Frame.Transmitter : &Frame.Other;
+            n.DrivenAt.reserve(Frame.Transmitter.size());
         }
+        Samples.reserve(2 * (Frame.Transmitter.size() + 2));
         Node& other = Nodes[1 - run.Transmitter];
         other.ClockOffset = other.Period / run.ClockPhases * run.ClockPhase;
         // The transmitter begins its start of frame at 0 on an idle bus, its own bit time begun with
@@ -117,9 +141,8 @@ class TwoNodes {
     }
 
     void Go() {
-        while (!Queue.empty()) {
-            const Event e = Queue.top();
-            Queue.pop();
+        while (!Queue.Empty()) {
+            const Event e = Queue.Pop();
             Now = e.Time;
             Node& n = Nodes[e.Node];
             switch (e.Kind) {
@@ -148,7 +171,7 @@ class TwoNodes {
   private:
     void Push(Ticks time, Step kind, std::size_t node, unsigned version = 0, std::size_t from = 0,
               bool level = false) {
-        Queue.push({time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
+        Queue.Push({time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
     }
 
     // A bit begins on the node's timeline at `start`; its output follows now, which a
@@ -204,6 +227,7 @@ class TwoNodes {
             n.Idle = false;
             n.Synchronised = true;
             ++n.Version;
+            Queue.DropTimelineOf(i);
             if (Trace)
                 Trace->Nodes[i].Jumps.push_back({Ns(Now), 0, true});
             const Ticks cycle =
@@ -234,6 +258,7 @@ class TwoNodes {
         }
         n.Synchronised = true;
         ++n.Version;
+        Queue.DropTimelineOf(i);
         if (Trace)
             Trace->Nodes[i].Jumps.push_back(
                 {Ns(Now), static_cast<int>(n.Lengthen - lengthened) - static_cast<int>(n.Shorten - shortened),
@@ -253,7 +278,7 @@ class TwoNodes {
     const FrameBits& Frame;
     Ticks Units;
     RunTrace* Trace;
-    std::priority_queue<Event, std::vector<Event>, std::greater<>> Queue;
+    EventQueue Queue;
     Ticks Now = 0;
 };
 
