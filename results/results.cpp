@@ -115,18 +115,25 @@ RegisterRecommendResult RecommendRegisterFor(const Combination& combination, con
 SimulateResult Simulate(const Combination& combination, const BusConditions& bus,
                         std::optional<std::uint32_t> word) {
     const bool chosen = !word;
+    std::optional<std::string> nothingQualifies;
     if (chosen) {
         const RecommendRequest request{bus, SamplePointTargetPermille(combination.BitRate)};
         Candidate best[1];
-        word = Recommend(request, best) == 1 ? best[0].Judged.Word : ClosestCandidate(request).Judged.Word;
+        if (Recommend(request, best) == 1) {
+            word = best[0].Judged.Word;
+        } else {
+            const Candidate closest = ClosestCandidate(request);
+            word = closest.Judged.Word;
+            nothingQualifies = WhatBlocks(request, closest);
+        }
     }
     const JudgedTiming judged = Judge(*word, bus);
     const SimulationResult simulation = SimulateTwoNodes(judged.Properties.Bit, bus);
-    return {combination, judged, chosen, simulation, !simulation.Wrong.empty()};
+    return {combination, judged, chosen, nothingQualifies, simulation, !simulation.Wrong.empty()};
 }
 
 std::optional<SampleRun> WorstSampleRun(const SimulateResult& result) {
-    const std::optional<SimulatedSample> worst = WorstSample(result.Simulation);
+    const std::optional<SimulatedSample>& worst = result.Simulation.Worst;
     if (!worst)
         return std::nullopt;
     return SampleRun{*worst,
@@ -148,7 +155,7 @@ SimulatedBus SimulatedLineOf(const BusDescription& bus) {
 } // namespace
 
 std::optional<SampleRun> WorstSampleRun(const SimulateBusResult& result, const PairSimulation& pair) {
-    const std::optional<SimulatedSample> worst = WorstSample(pair.Result);
+    const std::optional<SimulatedSample>& worst = pair.Result.Worst;
     if (!worst)
         return std::nullopt;
     const BusDescription& bus = *result.Bus;
@@ -171,11 +178,9 @@ SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown, cons
         if (progress)
             progress(i + 1, result.Pairs.size());
     }
-    const auto margin = [](const PairSimulation& p) {
-        return p.Result.Smallest ? p.Result.Smallest->MarginNs : std::numeric_limits<double>::infinity();
-    };
-    std::stable_sort(result.Pairs.begin(), result.Pairs.end(),
-                     [&](const PairSimulation& a, const PairSimulation& b) { return margin(a) < margin(b); });
+    std::stable_sort(result.Pairs.begin(), result.Pairs.end(), [](const PairSimulation& a, const PairSimulation& b) {
+        return a.Result.Worst && (!b.Result.Worst || Worse(*a.Result.Worst, *b.Result.Worst));
+    });
     result.Failed = std::any_of(result.Pairs.begin(), result.Pairs.end(),
                                 [](const PairSimulation& p) { return !p.Result.Wrong.empty(); });
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)

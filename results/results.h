@@ -73,6 +73,8 @@ struct SimulateResult {
     Combination Input;
     JudgedTiming Judged; // the word on the bus, with its own findings
     bool Chosen;         // recommend's word, not given
+    // Where recommend finds nothing that qualifies, why, in its words: the word run is its closest.
+    std::optional<std::string> NothingQualifies;
     SimulationResult Simulation;
     bool Failed; // a sample took a wrong value
 };

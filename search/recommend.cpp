@@ -586,7 +586,7 @@ Candidate ClosestCandidate(const RecommendRequest& request) {
     return *closest;
 }
 
-std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest) {
+std::string WhatBlocks(const RecommendRequest& request, const Candidate& closest) {
     const BusConditions& bus = request.Bus;
     const double roundTripNs = RoundTripNs(*bus.Dist, bus);
     if (const std::optional<double> longest = LongestUsableRoundTripNs(request);
@@ -595,12 +595,15 @@ std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate
                " kbit/s has a round trip of " + NanosecondsText(roundTripNs) + " (" + DelaysText(bus) +
                ") to fit before the sample point with a quantum of phase segment 1 to spare; the longest "
                "this clock allows with every other rule kept is " +
-               NanosecondsText(*longest) + ". " + WhatWouldWorkText(request);
+               NanosecondsText(*longest) + ".";
     std::string broken;
     for (const Rule rule : closest.Judged.Checks)
         if (InfoOf(rule).Level != Severity::Note)
             broken += (broken.empty() ? "" : ", ") + std::string(InfoOf(rule).Id);
     return "No configuration keeps every rule at " + std::to_string(*bus.Mck) + " Hz and " +
-           KilobitsText(*bus.BitRate) + " kbit/s; the closest breaks " + broken + ". " +
-           WhatWouldWorkText(request);
+           KilobitsText(*bus.BitRate) + " kbit/s; the closest breaks " + broken + ".";
+}
+
+std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest) {
+    return WhatBlocks(request, closest) + " " + WhatWouldWorkText(request);
 }

@@ -49,4 +49,7 @@ Candidate ClosestCandidate(const RecommendRequest& request);
 // When nothing qualifies, the rule that blocks, in one sentence with its numbers: the round trip
 // when no propagation segment within the clock's reach covers it, else what the closest
 // configuration breaks.
+std::string WhatBlocks(const RecommendRequest& request, const Candidate& closest);
+
+// That sentence, then what would work.
 std::string WhyNothingQualifies(const RecommendRequest& request, const Candidate& closest);

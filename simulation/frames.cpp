@@ -200,7 +200,7 @@ std::string BitName(FrameKind kind, std::size_t bit) {
             return "the acknowledgement slot (" + number + ")";
         if (bit == (span ? SpanAckDelimiter : AckDelimiter))
             return "the acknowledgement delimiter (" + number + ")";
-        if (span && bit == SpanCrcDelimiter)
+        if (bit == (span ? SpanCrcDelimiter : CrcDelimiter))
             return "the CRC delimiter (" + number + ")";
         break;
     }

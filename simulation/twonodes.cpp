@@ -338,8 +338,8 @@ FrameBits FrameOf(FrameKind kind, const std::array<SimulatedNode, 2>& pair, std:
     return frame;
 }
 
-// One run of the frame: every sample it takes counted, the smallest margin kept; its first wrong
-// sample, if any.
+// One run of the frame up to its first wrong sample: every sample until then counted, the worst
+// kept; that wrong sample, if any.
 std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair, const SimulatedBus& bus,
                                        const FrameBits& frame, const Drivers& drivers,
                                        const SimulationRun& run, SimulationResult& result) {
@@ -349,7 +349,6 @@ std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair,
     ++result.Runs;
     const std::size_t transmitter = run.Transmitter;
     const double phaseNs = nodes.Ns(nodes.Nodes[1 - transmitter].ClockOffset);
-    std::optional<SimulatedSample> firstWrong;
     for (const TakenSample& taken : nodes.Samples) {
         if (taken.Bit >= frame.Transmitter.size())
             continue;
@@ -378,12 +377,12 @@ std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair,
             nodes.Ns(taken.Time),
             nodes.Ns(edge),
             phaseNs};
-        if (!result.Smallest || sample.MarginNs < result.Smallest->MarginNs)
-            result.Smallest = sample;
-        if (sample.Wrong() && !firstWrong)
-            firstWrong = sample;
+        if (!result.Worst || Worse(sample, *result.Worst))
+            result.Worst = sample;
+        if (sample.Wrong())
+            return sample;
     }
-    return firstWrong;
+    return std::nullopt;
 }
 
 // How finely the runs place an edge in the sampler's quantum: two neighbouring runs' drift over
@@ -494,11 +493,8 @@ RunTrace TracePair(const std::array<SimulatedNode, 2>& pair, const SimulatedBus&
     return trace;
 }
 
-std::optional<SimulatedSample> WorstSample(const SimulationResult& result) {
-    const auto least = std::min_element(
-        result.Wrong.begin(), result.Wrong.end(),
-        [](const SimulatedSample& a, const SimulatedSample& b) { return a.MarginNs < b.MarginNs; });
-    return least != result.Wrong.end() ? std::optional(*least) : result.Smallest;
+bool Worse(const SimulatedSample& a, const SimulatedSample& b) {
+    return a.Wrong() != b.Wrong() ? a.Wrong() : a.MarginNs < b.MarginNs;
 }
 
 namespace {
@@ -531,8 +527,8 @@ SimulationResult SimulateTwoNodes(const BitRecord& bit, const BusConditions& bus
         result.Runs += one.Runs;
         result.Samples += one.Samples;
         result.WrongRuns += one.WrongRuns;
-        if (one.Smallest && (!result.Smallest || one.Smallest->MarginNs < result.Smallest->MarginNs))
-            result.Smallest = one.Smallest;
+        if (one.Worst && (!result.Worst || Worse(*one.Worst, *result.Worst)))
+            result.Worst = one.Worst;
         result.Wrong.insert(result.Wrong.end(), one.Wrong.begin(), one.Wrong.end());
     }
     return result;

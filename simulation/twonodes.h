@@ -41,17 +41,21 @@ struct SimulatedSample {
     bool Wrong() const { return Dominant != Expected; }
 };
 
+// Whether `a` shows better than `b` where the timing fails or how near it comes: a wrong sample
+// before a right one, then the least margin.
+bool Worse(const SimulatedSample& a, const SimulatedSample& b);
+
+// Each run ends at its first wrong sample, whichever node takes it: a transmitter signals a bit
+// error there at once, and a receiver's wrong bit is caught by the stuffing, form or CRC check
+// after it, the frame lost by then, so what either node samples later is not what a bus does and is
+// not counted.
 struct SimulationResult {
-    std::optional<SimulatedSample> Smallest; // the least margin of every run
-    std::vector<SimulatedSample> Wrong;      // of each frame whose runs take any, the run's first wrong
-                                             // sample with the least margin
+    std::optional<SimulatedSample> Worst; // of every run by Worse; empty where nothing was sampled
+    std::vector<SimulatedSample> Wrong;   // of each frame and transmitter whose runs take any, the
+                                          // first wrong sample of a run with the least margin
     std::size_t Runs = 0, Samples = 0;
     std::size_t WrongRuns = 0; // runs that take a wrong sample
 };
-
-// The sample that shows best where the timing fails or how near it comes: the wrong one with the
-// least margin, else the least margin of all; empty where nothing was sampled.
-std::optional<SimulatedSample> WorstSample(const SimulationResult& result);
 
 // A node as the logic runs it: its bit, with the clock its register counts or given in quanta at
 // the nominal rate with its own bit-rate error; its loop delay; its oscillator where stated; and

@@ -54,8 +54,8 @@ TEST_P(ClosedForm, WhereThePairFitsEverySampleIsRight) {
     const auto ppm = static_cast<std::uint32_t>(std::floor(0.98 * tolerance * 1e6));
     const SimulationResult result = Run(ppm, GetParam().LengthM);
     EXPECT_TRUE(result.Wrong.empty()) << ppm << " ppm: " << Described(result);
-    ASSERT_TRUE(result.Smallest);
-    EXPECT_GT(result.Smallest->MarginNs, 0);
+    ASSERT_TRUE(result.Worst);
+    EXPECT_GT(result.Worst->MarginNs, 0);
 }
 
 // The closed form takes each condition at its worst at once (the most drift with the edge at the
@@ -96,7 +96,7 @@ TEST_P(ClosedForm, TheTraceOfTheWorstSampleIsTheRunThatTookIt) {
         const auto ppm = static_cast<std::uint32_t>(std::ceil(times * tolerance * 1e6));
         const BitRecord bit = BitOfCanBr(GetParam().Word, GetParam().Mck);
         const BusConditions bus = Bus(ppm, GetParam().LengthM);
-        const std::optional<SimulatedSample> worst = WorstSample(SimulateTwoNodes(bit, bus));
+        const std::optional<SimulatedSample> worst = SimulateTwoNodes(bit, bus).Worst;
         ASSERT_TRUE(worst);
         EXPECT_EQ(worst->Wrong(), times > 1) << ppm << " ppm: a wrong sample is the one pictured";
         const RunTrace trace = TraceTwoNodes(bit, bus, worst->Run);
@@ -246,8 +246,8 @@ TEST(SimulationRuns, FindTheWorstOfAFinerGrid) {
                 const std::int32_t apart = -8000 + 16000 * k / steps, a = apart / 2;
                 finer.push_back({kind, 0, {a, a - apart}, phase, phases});
             }
-        const double found = SimulateRuns({node, node}, line, runs).Smallest->MarginNs,
-                     finest = SimulateRuns({node, node}, line, finer).Smallest->MarginNs;
+        const double found = SimulateRuns({node, node}, line, runs).Worst->MarginNs,
+                     finest = SimulateRuns({node, node}, line, finer).Worst->MarginNs;
         EXPECT_LE(found - finest, quantumNs / 8) << FrameId(kind) << ": " << found << " against " << finest;
     }
 }
@@ -300,13 +300,13 @@ TEST(Simulation, ExactClocksSampleEveryBitRightAndNameTheSmallestMargin) {
     // Each frame at 3 phases of a 6-cycle quantum, each node the transmitter once.
     EXPECT_EQ(result.Runs, std::size(AllFrames) * 3 * 2);
     EXPECT_TRUE(result.Wrong.empty());
-    ASSERT_TRUE(result.Smallest);
+    ASSERT_TRUE(result.Worst);
     // The receiver hard-synchronises on the start of frame 190 ns after it began (40 + 110 + 40 ns),
     // at its next clock cycle, 208.3 ns, and samples each bit 14 quanta of 125 ns in: the first
     // run of five dominant bits ends on the wire at 10190 ns, 231.7 ns after its last sample at
     // 208.3 + 4 x 2000 + 1750 ns.
-    EXPECT_NEAR(result.Smallest->MarginNs, 231.7, 0.05);
-    EXPECT_NE(result.Smallest->Node, result.Smallest->Run.Transmitter);
+    EXPECT_NEAR(result.Worst->MarginNs, 231.7, 0.05);
+    EXPECT_NE(result.Worst->Node, result.Worst->Run.Transmitter);
 }
 
 } // namespace

@@ -310,15 +310,16 @@ void JsonWriter::Write(const SimulateResult& result) {
     JsonObject json = InputJson(result.Input);
     json.String("can_br", CanBrText(result.Judged.Word))
         .Boolean("chosen", result.Chosen)
+        .OptionalString("nothing_qualifies", result.NothingQualifies)
         .OptionalInteger("osc_ppm", result.Judged.Properties.Bus.OscillatorPpm)
         .Boolean("ok", !result.Failed)
         .Integer("runs", static_cast<std::int64_t>(sim.Runs))
         .Integer("wrong_runs", static_cast<std::int64_t>(sim.WrongRuns))
         .Integer("samples", static_cast<std::int64_t>(sim.Samples))
         .Boolean("triple_sampling_modelled", false)
-        .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
-    if (sim.Smallest)
-        json.Object("smallest", SampleJson(*sim.Smallest));
+        .OptionalDouble("margin_ns", sim.Worst ? std::optional(sim.Worst->MarginNs) : std::nullopt);
+    if (sim.Worst)
+        json.Object("smallest", SampleJson(*sim.Worst));
     JsonArray wrong;
     for (const SimulatedSample& sample : sim.Wrong)
         wrong.Object(SampleJson(sample));
@@ -339,9 +340,9 @@ void JsonWriter::Write(const SimulateBusResult& result) {
             .Integer("runs", static_cast<std::int64_t>(sim.Runs))
             .Integer("wrong_runs", static_cast<std::int64_t>(sim.WrongRuns))
             .Integer("samples", static_cast<std::int64_t>(sim.Samples))
-            .OptionalDouble("margin_ns", sim.Smallest ? std::optional(sim.Smallest->MarginNs) : std::nullopt);
-        if (sim.Smallest)
-            json.Object("smallest", SampleJson(*sim.Smallest, names));
+            .OptionalDouble("margin_ns", sim.Worst ? std::optional(sim.Worst->MarginNs) : std::nullopt);
+        if (sim.Worst)
+            json.Object("smallest", SampleJson(*sim.Worst, names));
         JsonArray wrong;
         for (const SimulatedSample& sample : sim.Wrong)
             wrong.Object(SampleJson(sample, names));

@@ -22,6 +22,16 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names) {
     return text;
 }
 
+std::string HeadlineText(const SimulatedSample& worst, const PairNames& names) {
+    if (!worst.Wrong())
+        return "Smallest margin: " + MarginText(worst) + " at " + WhereText(worst, names) + ".";
+    return std::string("Worst sample: ") + (worst.Dominant ? "dominant" : "recessive") + " where " +
+           (worst.Expected ? "dominant" : "recessive") + " was sent, " + FixedText(std::fabs(worst.MarginNs), 1) +
+           " ns (" + FixedText(std::fabs(worst.MarginQuanta), 2) + " quanta) " +
+           (worst.MarginNs < 0 ? "outside" : "inside") + " the bit, at " + WhereText(worst, names) +
+           ", the first wrong sample of its run.";
+}
+
 std::string RunsText(std::size_t runs, std::size_t samples) {
     return std::to_string(runs) + " runs of " + std::to_string(std::size(AllFrames)) + " frames, " +
            std::to_string(samples) + " samples";

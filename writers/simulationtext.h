@@ -22,5 +22,10 @@ std::string RunsText(std::size_t runs, std::size_t samples);
 // "312 of 13312 runs take a wrong sample; the worst of each frame and transmitter:".
 std::string WrongRunsText(std::size_t wrongRuns, std::size_t runs);
 
+// The run's worst sample first: "Smallest margin: 227.7 ns (1.82 quanta) at ...", or where it is
+// wrong "Worst sample: recessive where dominant was sent, 340.0 ns (2.72 quanta) outside the bit,
+// at ..., the first wrong sample of its run."
+std::string HeadlineText(const SimulatedSample& worst, const PairNames& names);
+
 // "error: wrong sample: recessive where dominant was sent, at ..., 12.0 ns outside the bit."
 std::string WrongText(const SimulatedSample& wrong, const PairNames& names);

@@ -392,19 +392,23 @@ void TextWriter::Write(const SimulateResult& result) {
         bus.OscillatorPpm ? "their oscillators anywhere within +/- " + std::to_string(*bus.OscillatorPpm) + " ppm"
                           : "their clocks exact (--osc-ppm states yours)";
     Io.Out << WrappedText("Simulated: CAN_BR " + CanBrText(result.Judged.Word) +
-                              (result.Chosen ? " (recommend's)" : "") + " at " +
+                              (result.NothingQualifies ? " (recommend's closest)"
+                               : result.Chosen         ? " (recommend's)"
+                                                       : "") +
+                              " at " +
                               CombinationSetting(result.Input) + ", " + std::to_string(bus.NodeDelayNs) +
                               " ns loop delay per node: two such nodes, "
                               "each the transmitter in turn, " +
                               oscillators + ", at any phase of the clocks; " + RunsText(sim.Runs, sim.Samples) + ".",
                           0);
+    if (result.NothingQualifies)
+        Io.Out << WrappedText("note: recommend finds nothing that qualifies, so its closest runs: " +
+                              *result.NothingQualifies);
     if (result.Judged.Properties.Bit.ThreeSamples)
         Io.Out << WrappedText(
             "note: the word sets SMP; triple sampling is not modelled, each node samples once.");
-    if (sim.Smallest)
-        Io.Out << WrappedText("Smallest margin: " + MarginText(*sim.Smallest) + " at " +
-                                  WhereText(*sim.Smallest, TwoNodeNames) + ".",
-                              0);
+    if (sim.Worst)
+        Io.Out << WrappedText(HeadlineText(*sim.Worst, TwoNodeNames), 0);
     if (sim.WrongRuns > 0)
         Io.Out << WrappedText(WrongRunsText(sim.WrongRuns, sim.Runs), 0);
     for (const SimulatedSample& wrong : sim.Wrong)
@@ -433,9 +437,9 @@ void TextWriter::Write(const SimulateBusResult& result) {
     for (std::size_t i = 0; i < shown; ++i) {
         const PairSimulation& pair = result.Pairs[i];
         const PairNames names = {bus.Nodes[pair.Transmitter].Name, bus.Nodes[pair.Receiver].Name};
-        if (const std::optional<SimulatedSample>& smallest = pair.Result.Smallest)
-            Io.Out << WrappedText(names[1] + " from " + names[0] + ": " + MarginText(*smallest) + " at " +
-                                  WhereText(*smallest, names) + ".");
+        if (const std::optional<SimulatedSample>& worst = pair.Result.Worst)
+            Io.Out << WrappedText(names[1] + " from " + names[0] + ": " + MarginText(*worst) + " at " +
+                                  WhereText(*worst, names) + ".");
     }
     if (wrongRuns > 0)
         Io.Out << WrappedText(WrongRunsText(wrongRuns, runs), 0);
