@@ -14,8 +14,78 @@ constexpr double Width = 720;
 constexpr double LabelRight = 116, PlotLeft = 124, PlotRight = 704;
 constexpr double LevelHeight = 24, RowPitch = 40; // a level row: recessive high, dominant low
 constexpr double BarHeight = 28;
-constexpr std::size_t SummaryColumns = 90, CaptionColumns = 100;
+constexpr std::size_t SummaryColumns = 90, CaptionColumns = 90;
 constexpr const char* GridInk = "#b0b0b0";
+// Every text of the picture at least 12 units, so that it reads at its own size.
+constexpr TextStyle PlotText{"12", Ink};
+constexpr double PlotTextSize = 12;
+// Room kept between a label and a line or another label.
+constexpr double LabelGap = 3;
+
+// Characters as drawn: a UTF-8 sequence is one.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// A text's box, from its anchor point on the baseline.
+LabelBox BoxOf(double x, double baseline, const char* anchor, const std::string& text) {
+    const double width = TextWidth(Characters(text), PlotText);
+    const double left = std::string_view(anchor) == "middle" ? x - width / 2
+                        : std::string_view(anchor) == "end"  ? x - width
+                                                             : x;
+    return {left, baseline - PlotTextSize, left + width, baseline + PlotTextSize / 4, text};
+}
+
+bool Overlap(const LabelBox& a, const LabelBox& b) {
+    return a.Left < b.Right + LabelGap && b.Left < a.Right + LabelGap && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The plot as it is drawn: its markup, and the boxes of its labels and its sample lines, which the
+// labels placed later keep clear of.
+struct Canvas {
+    std::string Body;
+    std::vector<LabelBox> Labels;
+    std::vector<double> SampleLinesX;
+    double SampleLinesTop = 0, SampleLinesBottom = 0;
+
+    bool Free(const LabelBox& box) const {
+        if (box.Top < SampleLinesBottom && SampleLinesTop < box.Bottom)
+            for (const double x : SampleLinesX)
+                if (x > box.Left - LabelGap && x < box.Right + LabelGap)
+                    return false;
+        return std::none_of(Labels.begin(), Labels.end(), [&](const LabelBox& l) { return Overlap(l, box); });
+    }
+
+    // The centre nearest `preferred` within the plot at which a label of `text` is clear of every
+    // sample line and label: beside the obstacle nearest it, where the preferred place is taken.
+    double FreeCentre(double preferred, double baseline, const std::string& text) const {
+        const double half = TextWidth(Characters(text), PlotText) / 2;
+        const auto fits = [&](double centre) {
+            return centre - half >= PlotLeft && centre + half <= PlotRight &&
+                   Free(BoxOf(centre, baseline, "middle", text));
+        };
+        const double clamped = std::clamp(preferred, PlotLeft + half, PlotRight - half);
+        if (fits(clamped))
+            return clamped;
+        std::vector<double> candidates;
+        for (const double x : SampleLinesX)
+            candidates.insert(candidates.end(), {x - LabelGap - half - 0.5, x + LabelGap + half + 0.5});
+        for (const LabelBox& l : Labels)
+            candidates.insert(candidates.end(),
+                              {l.Left - LabelGap - half - 0.5, l.Right + LabelGap + half + 0.5});
+        std::sort(candidates.begin(), candidates.end(),
+                  [&](double a, double b) { return std::fabs(a - preferred) < std::fabs(b - preferred); });
+        const auto found = std::find_if(candidates.begin(), candidates.end(), fits);
+        return found != candidates.end() ? *found : clamped;
+    }
+
+    void Label(double x, double baseline, const char* anchor, const TextStyle& style,
+               const std::string& text) {
+        Body += Text(x, baseline, anchor, style, text);
+        Labels.push_back(BoxOf(x, baseline, anchor, text));
+    }
+};
 
 // The part of the run drawn: whole bits of the sampling node around the one it sampled.
 struct Window {
@@ -78,7 +148,7 @@ std::string HaloText(double x, double y, const char* fill, const std::string& co
                .Attribute("y", y)
                .Attribute("text-anchor", "middle")
                .Attribute("font-family", "sans-serif")
-               .Attribute("font-size", Small.Size)
+               .Attribute("font-size", PlotText.Size)
                .Attribute("fill", fill)
                .Attribute("stroke", "#ffffff")
                .Attribute("stroke-width", "3")
@@ -87,8 +157,8 @@ std::string HaloText(double x, double y, const char* fill, const std::string& co
            '\n';
 }
 
-std::string RowLabel(double top, const std::string& label) {
-    return Text(LabelRight, top + LevelHeight / 2 + 4, "end", Small, label);
+void RowLabel(Canvas& canvas, double top, const std::string& label) {
+    canvas.Label(LabelRight, top + LevelHeight / 2 + 4, "end", PlotText, label);
 }
 
 std::string Segment(double x1, double x2, double top, std::uint32_t fill, const std::string& tip) {
@@ -110,8 +180,9 @@ unsigned WholeQuanta(double quanta) { return static_cast<unsigned>(std::lround(q
 
 // The sampler's bits as bars of SYNC, TSEG1 and TSEG2 (each as its synchronisations left it), a
 // white line between quanta where they are wide enough to tell apart, each bit's name under it.
-std::string SamplerBits(const TracedNode& node, const Window& window, std::size_t sampled, double top) {
-    std::string svg;
+void SamplerBits(Canvas& canvas, const TracedNode& node, const Window& window, std::size_t sampled,
+                 double top) {
+    std::string& svg = canvas.Body;
     const double quantum = node.QuantumNs;
     const double quantumWidth = window.X(window.FromNs + quantum) - PlotLeft;
     for (std::size_t bit = window.First; bit <= window.Last; ++bit) {
@@ -130,15 +201,14 @@ std::string SamplerBits(const TracedNode& node, const Window& window, std::size_
             for (double at = start + quantum; at < end - quantum / 2; at += quantum)
                 svg += VerticalLine(SvgElement("line").Attribute("class", "quantum"), window.X(at), top + 1,
                                     top + BarHeight - 1, "#ffffff", "0.75");
-        const TextStyle style{Small.Size, Ink, bit == sampled};
-        svg += Text((window.X(start) + window.X(end)) / 2, top + BarHeight + 14, "middle", style, name);
+        const TextStyle style{PlotText.Size, Ink, bit == sampled};
+        canvas.Label((window.X(start) + window.X(end)) / 2, top + BarHeight + 15, "middle", style, name);
     }
-    return svg;
 }
 
 // Each synchronisation in the window: a mark on the bar and what it did.
-std::string Jumps(const TracedNode& node, const Window& window, double barTop) {
-    std::string svg;
+void Jumps(Canvas& canvas, const TracedNode& node, const Window& window, double barTop) {
+    std::string& svg = canvas.Body;
     for (const TracedJump& jump : node.Jumps) {
         if (!window.Holds(jump.AtNs))
             continue;
@@ -157,9 +227,10 @@ std::string Jumps(const TracedNode& node, const Window& window, double barTop) {
                                          : "resynchronisation: phase segment 2 shortened by " +
                                                QuantaText(static_cast<unsigned>(-jump.Quanta)))) +
                '\n';
-        svg += HaloText(x, barTop - 9, Ink, what);
+        const double baseline = barTop - 9, centre = canvas.FreeCentre(x, baseline, what);
+        svg += HaloText(centre, baseline, Ink, what);
+        canvas.Labels.push_back(BoxOf(centre, baseline, "middle", what));
     }
-    return svg;
 }
 
 // The sample points in the window, from the bus as the node sees it down through its bits: the
@@ -186,40 +257,46 @@ std::string SamplePoints(const TracedNode& node, const Window& window, const Sim
     return svg;
 }
 
-// The margin from the sample to the nearer edge of its bit, as a bracket under the bus's row.
-std::string Margin(const SimulatedSample& s, const std::string& label, const Window& window, double y) {
+// The margin from the sample to the nearer edge of its bit, as a bracket under the bus's row, its
+// figure under it where no sample line crosses it.
+void Margin(Canvas& canvas, const SimulatedSample& s, const std::string& label, const Window& window,
+            double y) {
     const double from = window.X(std::min(s.AtNs, s.EdgeAtNs)), to = window.X(std::max(s.AtNs, s.EdgeAtNs));
-    std::string svg = SvgElement("path")
-                          .Attribute("class", "margin")
-                          .Attribute("d", "M" + FixedText(from, 2) + "," + FixedText(y - 4, 2) +
-                                              " v8 m0,-4 H" + FixedText(to, 2) + " m0,-4 v8")
-                          .Attribute("fill", "none")
-                          .Attribute("stroke", SampleInk)
-                          .Attribute("stroke-width", "1.5")
-                          .Empty() +
-                      '\n';
-    const double half = TextWidth(label.size(), Small) / 2;
-    const double middle = std::clamp((from + to) / 2, PlotLeft + half, PlotRight - half);
-    return svg + HaloText(middle, y + 15, SampleInk, label);
+    canvas.Body += SvgElement("path")
+                       .Attribute("class", "margin")
+                       .Attribute("d", "M" + FixedText(from, 2) + "," + FixedText(y - 4, 2) + " v8 m0,-4 H" +
+                                           FixedText(to, 2) + " m0,-4 v8")
+                       .Attribute("fill", "none")
+                       .Attribute("stroke", SampleInk)
+                       .Attribute("stroke-width", "1.5")
+                       .Empty() +
+                   '\n';
+    const double baseline = y + 17, centre = canvas.FreeCentre((from + to) / 2, baseline, label);
+    canvas.Body += HaloText(centre, baseline, SampleInk, label);
+    canvas.Labels.push_back(BoxOf(centre, baseline, "middle", label));
 }
 
-// Round ticks of the window's time, in microseconds from the transmitter's start of frame.
-std::string TimeAxis(const Window& window, double y) {
-    std::string svg =
+// Round ticks of the window's time, in microseconds from the transmitter's start of frame; a
+// tick's figure where it keeps clear of the unit's.
+void TimeAxis(Canvas& canvas, const Window& window, double y) {
+    canvas.Body +=
         HorizontalLine(SvgElement("line").Attribute("class", "axis"), PlotLeft, PlotRight, y, Ink, "1");
+    canvas.Label(LabelRight, y + 17, "end", PlotText, "\u00b5s");
     const double fromUs = window.FromNs / 1000, toUs = window.ToNs / 1000;
     const double step = RoundStep(toUs - fromUs, 6);
     for (double us = std::ceil(fromUs / step) * step; us <= toUs + step / 1000; us += step) {
         const double x = window.X(us * 1000);
-        svg += VerticalLine(SvgElement("line").Attribute("class", "tick"), x, y, y + 5, Ink, "1");
-        svg += Text(x, y + 17, "middle", Small, RoundText(std::round(us / step) * step));
+        canvas.Body += VerticalLine(SvgElement("line").Attribute("class", "tick"), x, y, y + 5, Ink, "1");
+        const std::string figure = RoundText(std::round(us / step) * step);
+        if (canvas.Free(BoxOf(x, y + 17, "middle", figure)) &&
+            BoxOf(x, y + 17, "middle", figure).Right <= Width)
+            canvas.Label(x, y + 17, "middle", PlotText, figure);
     }
-    return svg + Text(LabelRight, y + 17, "end", Small, "\u00b5s");
 }
 
 } // namespace
 
-std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts) {
+DrawnTimeline DrawTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts) {
     const std::array<std::string, 2>& names = texts.Names;
     const TracedNode& sampler = trace.Nodes[sample.Node];
     const Window window = WindowAround(sampler, sample.Bit);
@@ -233,7 +310,9 @@ std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, co
         for (const std::string& wrapped : Wrapped(line, CaptionColumns))
             captionLines.push_back(wrapped);
 
-    std::string body = Text(20, 24, "start", Title, texts.Title);
+    Canvas canvas;
+    std::string& body = canvas.Body;
+    body = Text(20, 24, "start", Title, texts.Title);
     double y = 44;
     for (const std::string& line : summaryLines) {
         body += Text(20, y, "start", Summary, line);
@@ -241,7 +320,7 @@ std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, co
     }
     y += 8;
     // What each node drives, the transmitter's bit starts marked on its row.
-    body += RowLabel(y, names[transmitter] + " drives");
+    RowLabel(canvas, y, names[transmitter] + " drives");
     for (const double start : trace.Nodes[transmitter].BitStartsNs)
         if (window.Holds(start))
             body += VerticalLine(SvgElement("line").Attribute("class", "grid"), window.X(start), y - 4,
@@ -249,26 +328,37 @@ std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, co
     body += LevelLine(trace.Nodes[transmitter].Output, window, y, "what " + names[transmitter] + " drives");
     y += RowPitch;
     if (ChangesWithin(trace.Nodes[other].Output, window)) {
-        body += RowLabel(y, names[other] + " drives");
+        RowLabel(canvas, y, names[other] + " drives");
         body += LevelLine(trace.Nodes[other].Output, window, y, "what " + names[other] + " drives");
         y += RowPitch;
     }
     const double busTop = y;
-    body += RowLabel(y, "bus at " + names[sample.Node]);
+    RowLabel(canvas, y, "bus at " + names[sample.Node]);
     body +=
         LevelLine(sampler.Bus, window, y, "the bus as " + names[sample.Node] + " sees it, after the delays");
     const double barTop = busTop + LevelHeight + 58;
-    body += Margin(sample, texts.Margin, window, busTop + LevelHeight + 10);
-    body += Text(LabelRight, barTop + BarHeight / 2 + 4, "end", Small, names[sample.Node] + "'s bits");
-    body += SamplerBits(sampler, window, sample.Bit, barTop);
-    body += Jumps(sampler, window, barTop);
+    // The sample lines cross the rows of the margin's figure and the jumps': known before those.
+    canvas.SampleLinesTop = busTop - 4;
+    canvas.SampleLinesBottom = barTop + BarHeight;
+    for (const TracedSample& s : sampler.Samples)
+        if (window.Holds(s.AtNs))
+            canvas.SampleLinesX.push_back(window.X(s.AtNs));
+    canvas.Label(LabelRight, barTop + BarHeight / 2 + 4, "end", PlotText, names[sample.Node] + "'s bits");
+    SamplerBits(canvas, sampler, window, sample.Bit, barTop);
+    Margin(canvas, sample, texts.Margin, window, busTop + LevelHeight + 10);
+    Jumps(canvas, sampler, window, barTop);
     body += SamplePoints(sampler, window, sample, busTop, barTop + BarHeight);
-    y = barTop + BarHeight + 24;
-    body += TimeAxis(window, y);
+    y = barTop + BarHeight + 26;
+    TimeAxis(canvas, window, y);
     y += 40;
     for (const std::string& line : captionLines) {
-        body += Text(20, y, "start", Small, line);
-        y += 15;
+        body += Text(20, y, "start", PlotText, line);
+        y += 16;
     }
-    return DocumentStart(texts.Title, Width, y) + body + "</svg>\n";
+    return {DocumentStart(texts.Title, Width, y) + body + "</svg>\n", std::move(canvas.Labels),
+            std::move(canvas.SampleLinesX), canvas.SampleLinesTop, canvas.SampleLinesBottom};
+}
+
+std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts) {
+    return DrawTimeline(trace, sample, texts).Svg;
 }

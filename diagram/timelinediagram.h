@@ -20,8 +20,25 @@ struct TimelineTexts {
     std::array<std::string, 2> Names; // by node of the run
     std::string Title;
     std::vector<std::string> Summary;  // under the title
-    std::string Margin;                // on the margin's bracket
+    std::string Margin;                // on the margin's bracket: short, to fit between sample lines
     std::vector<std::string> Captions; // under the picture
 };
+
+// A label's box as the picture places it.
+struct LabelBox {
+    double Left, Top, Right, Bottom;
+    std::string Text;
+};
+
+// The picture, and where it put what must stay apart: no label crosses a sample line or another
+// label.
+struct DrawnTimeline {
+    std::string Svg;
+    std::vector<LabelBox> Labels;     // the plot's: rows, bits, margin, jumps, the time axis
+    std::vector<double> SampleLinesX; // each from SampleLinesTop down to SampleLinesBottom
+    double SampleLinesTop, SampleLinesBottom;
+};
+
+DrawnTimeline DrawTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts);
 
 std::string SvgTimeline(const RunTrace& trace, const SimulatedSample& sample, const TimelineTexts& texts);

@@ -178,9 +178,10 @@ SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown, cons
         if (progress)
             progress(i + 1, result.Pairs.size());
     }
-    std::stable_sort(result.Pairs.begin(), result.Pairs.end(), [](const PairSimulation& a, const PairSimulation& b) {
-        return a.Result.Worst && (!b.Result.Worst || Worse(*a.Result.Worst, *b.Result.Worst));
-    });
+    std::stable_sort(
+        result.Pairs.begin(), result.Pairs.end(), [](const PairSimulation& a, const PairSimulation& b) {
+            return a.Result.Worst && (!b.Result.Worst || Worse(*a.Result.Worst, *b.Result.Worst));
+        });
     result.Failed = std::any_of(result.Pairs.begin(), result.Pairs.end(),
                                 [](const PairSimulation& p) { return !p.Result.Wrong.empty(); });
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)

@@ -199,7 +199,8 @@ struct Split {
 std::optional<Split> SplitOf(const CanBrFields& fields, const Timing& timing, const RecommendRequest& request,
                              const BestList& best) {
     const BitRecord bit = BitOfFields(fields);
-    if (std::fabs(timing.Of.Error.Value()) > ToleranceOfBit(bit, timing.Of.RoundTrip, timing.Of.SideBySide).Value())
+    if (std::fabs(timing.Of.Error.Value()) >
+        ToleranceOfBit(bit, timing.Of.RoundTrip, timing.Of.SideBySide).Value())
         return std::nullopt;
     const RankKey key = KeyOf(bit, timing.Of, request);
     if (!best.Admits(key))
@@ -337,7 +338,8 @@ std::optional<double> LongestUsableRoundTripNs(const RecommendRequest& request) 
                                                 std::uint64_t{bit.CyclesPerQuantum} * QuantaOf(bit));
             const std::optional<Fraction> sideBySide =
                 SideBySideTripQuanta(anyLength.Bus, *request.Bus.Mck, bit.CyclesPerQuantum, QuantaOf(bit));
-            if (BeyondTolerance(ToleranceOfBit(bit, 0, sideBySide), error, request.Bus.OscillatorPpm.value_or(0)))
+            if (BeyondTolerance(ToleranceOfBit(bit, 0, sideBySide), error,
+                                request.Bus.OscillatorPpm.value_or(0)))
                 return;
             if (Usable(Judge(PackCanBr(fields), anyLength.Bus).Checks))
                 longest = segmentNs;
@@ -378,7 +380,8 @@ class ToleranceByTiming {
         if (WorkedOut.test(at))
             return cell;
         const unsigned roundTrip = *RoundTripQuantaAt(brp + 1, Request);
-        const std::optional<Fraction> sideBySide = SideBySideTripQuanta(Request.Bus, *Request.Bus.Mck, brp + 1, quanta);
+        const std::optional<Fraction> sideBySide =
+            SideBySideTripQuanta(Request.Bus, *Request.Bus.Mck, brp + 1, quanta);
         // For each PHASE2, the split with the shortest PROPAG, where it keeps PHASE1 at least as
         // long as PHASE2.
         Fraction best{0, 1};
@@ -386,7 +389,8 @@ class ToleranceByTiming {
             const ShortestPropSplit split = ShortestPropSplitOf(tseg1, roundTrip);
             if (split.Phase1 < phase2 || split.Phase1Left <= 0)
                 return;
-            if (const Fraction tolerance = ToleranceOf(split, quanta, phase2, sideBySide); Less(best, tolerance))
+            if (const Fraction tolerance = ToleranceOf(split, quanta, phase2, sideBySide);
+                Less(best, tolerance))
                 best = tolerance;
         });
         WorkedOut.set(at);

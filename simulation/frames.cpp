@@ -43,7 +43,8 @@ constexpr std::size_t SpanCrcDelimiter = CrcDelimiter + 4, SpanAckSlot = SpanCrc
 // edge, the less the deviation the runs must give up to find it at the worst place.
 constexpr std::size_t FlagBits = 6, DelimiterBits = 8;
 constexpr std::size_t SofFlag = 2, SofDelimiter = SofFlag + 2 * FlagBits;
-constexpr std::size_t LeadInBits = 24 * RunBits, SpanFlag = LeadInBits, SpanDelimiter = SpanFlag + 2 * FlagBits;
+constexpr std::size_t LeadInBits = 24 * RunBits, SpanFlag = LeadInBits,
+                      SpanDelimiter = SpanFlag + 2 * FlagBits;
 
 // Arbitration where the other node, synchronised to the transmitter, sends dominant where the
 // transmitter sends recessive, after a recessive-to-dominant edge of the transmitter's.

@@ -42,13 +42,15 @@ enum class Step : std::uint8_t { BitStart, Arrival, Sample }; // in this order a
 // Small, as the queue moves events about more than anything else the run does.
 struct Event {
     Ticks Time;
-    unsigned Version;  // BitStart, Sample
+    unsigned Version; // BitStart, Sample
     Step Kind;
     std::uint8_t Node;
     std::uint8_t From; // Arrival
     bool Level;        // Arrival
 
-    bool Before(const Event& other) const { return Time != other.Time ? Time < other.Time : Kind < other.Kind; }
+    bool Before(const Event& other) const {
+        return Time != other.Time ? Time < other.Time : Kind < other.Kind;
+    }
 };
 
 // The events to come, never more than a few at a time, so the next is found by a scan: the
@@ -171,7 +173,8 @@ class TwoNodes {
   private:
     void Push(Ticks time, Step kind, std::size_t node, unsigned version = 0, std::size_t from = 0,
               bool level = false) {
-        Queue.Push({time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
+        Queue.Push(
+            {time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
     }
 
     // A bit begins on the node's timeline at `start`; its output follows now, which a
@@ -289,8 +292,9 @@ using Drivers = std::vector<std::uint8_t>;
 Drivers DriversOf(const FrameBits& frame, std::size_t transmitter) {
     Drivers drivers(frame.Transmitter.size() + 1, 0);
     for (std::size_t j = 0; j < frame.Transmitter.size(); ++j)
-        drivers[j] = static_cast<std::uint8_t>((frame.Transmitter[j] ? 1U << transmitter : 0U) |
-                                               (j < frame.Other.size() && frame.Other[j] ? 1U << (1 - transmitter) : 0U));
+        drivers[j] = static_cast<std::uint8_t>(
+            (frame.Transmitter[j] ? 1U << transmitter : 0U) |
+            (j < frame.Other.size() && frame.Other[j] ? 1U << (1 - transmitter) : 0U));
     return drivers;
 }
 
@@ -366,17 +370,17 @@ std::optional<SimulatedSample> RunOnce(const std::array<SimulatedNode, 2>& pair,
             margin = taken.Time - *from, edge = *from;
         else if (to)
             margin = *to - taken.Time, edge = *to;
-        const SimulatedSample sample{
-            run,
-            taken.Node,
-            taken.Bit,
-            taken.Dominant,
-            expected,
-            nodes.Ns(margin),
-            static_cast<double>(margin) / static_cast<double>(nodes.Nodes[taken.Node].Quantum),
-            nodes.Ns(taken.Time),
-            nodes.Ns(edge),
-            phaseNs};
+        const SimulatedSample sample{run,
+                                     taken.Node,
+                                     taken.Bit,
+                                     taken.Dominant,
+                                     expected,
+                                     nodes.Ns(margin),
+                                     static_cast<double>(margin) /
+                                         static_cast<double>(nodes.Nodes[taken.Node].Quantum),
+                                     nodes.Ns(taken.Time),
+                                     nodes.Ns(edge),
+                                     phaseNs};
         if (!result.Worst || Worse(sample, *result.Worst))
             result.Worst = sample;
         if (sample.Wrong())
@@ -393,7 +397,9 @@ constexpr std::int64_t PlacesPerQuantum = 16;
 
 std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& pair, const FrameBits& frame,
                                   std::size_t transmitter) {
-    const auto most = [&](std::size_t i) { return static_cast<std::int64_t>(pair[i].OscillatorPpm.value_or(0)); };
+    const auto most = [&](std::size_t i) {
+        return static_cast<std::int64_t>(pair[i].OscillatorPpm.value_or(0));
+    };
     const std::int64_t mostA = most(0), mostB = most(1), apart = mostA + mostB;
     std::vector<std::array<std::int32_t, 2>> deviations;
     const auto add = [&](std::int64_t a, std::int64_t b) {
@@ -410,7 +416,8 @@ std::vector<SimulationRun> RunsOf(const std::array<SimulatedNode, 2>& pair, cons
         const std::int64_t step = std::max<std::int64_t>(1, PpmScale / (PlacesPerQuantum * bits * quanta));
         for (std::int64_t relative = -apart;; relative = std::min(apart, relative + step)) {
             // A's deviation less B's, the two as near the middle of what each states as that lets them.
-            const std::int64_t low = std::max(-mostA, relative - mostB), high = std::min(mostA, relative + mostB);
+            const std::int64_t low = std::max(-mostA, relative - mostB),
+                               high = std::min(mostA, relative + mostB);
             const std::int64_t a = low + (high - low) / 2;
             add(a, a - relative);
             if (relative == apart)

@@ -1144,6 +1144,21 @@ TEST(Simulate, AWrongSampleIsAnErrorThatNamesTheFrameAndTheBit) {
     EXPECT_EQ(several.Err, "at91canbr: simulate runs one configuration: one --mck, --baud and --dist\n");
 }
 
+// Where recommend finds nothing that qualifies, simulate runs its closest and says so, and why.
+TEST(Simulate, RecommendsClosestIsRunWhereNothingQualifies) {
+    const ProcessResult result = Tool({"simulate", "--mck", "48000000", "--baud", "500", "--dist", "150"});
+    EXPECT_EQ(result.Out.rfind("Simulated: CAN_BR 0x00051741 (recommend's closest) at 48000000 Hz,", 0), 0U)
+        << result.Out;
+    EXPECT_NE(
+        result.Out.find("note: recommend finds nothing that qualifies, so its closest runs: At 150 m, 500\n"
+                        "  kbit/s has a round trip of 1810.0 ns"),
+        std::string::npos)
+        << result.Out;
+    EXPECT_NE(Tool({"simulate", "--mck", "48000000", "--baud", "500", "--dist", "150", "--json"})
+                  .Out.find(R"("nothing_qualifies":"At 150 m, 500 kbit/s has a round trip of 1810.0 ns)"),
+              std::string::npos);
+}
+
 // Every pair of the manual page's bus: network finds that the sensor cannot follow legacy, by
 // the closed form; the logic itself samples every bit right, with a fifth of a quantum to spare.
 TEST(Simulate, EveryPairOfABusFileTheWorstFirst) {
@@ -1225,10 +1240,71 @@ TEST(Simulate, TheSvgDrawsTheWorstSampleAroundItsBit) {
             bits.push_back(text);
     EXPECT_EQ(bits, (std::vector<std::string>{"bit 7", "bit 8", "bit 9", "bit 10", "bit 11"}));
     EXPECT_NE(svg.find(R"(font-weight="bold" fill="#222222">bit 9</text>)"), std::string::npos) << svg;
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "margin 227.7 ns (1.82 quanta)"), texts.end()) << svg;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "227.7 ns"), texts.end()) << svg;
+    EXPECT_NE(texts[2].find("its margin 227.7 ns (1.82 quanta)"), std::string::npos) << texts[2];
     EXPECT_EQ(svg.find(R"(class="sample pictured")"), svg.rfind(R"(class="sample pictured")"));
     EXPECT_NE(svg.find(R"(class="sample pictured")"), std::string::npos);
     EXPECT_NE(svg.find(R"(class="jump")"), std::string::npos) << "B resynchronises on the edges around bit 9";
+}
+
+// One story of a failing run: the text's headline, the JSON's smallest (which is then among its
+// wrong samples) and the picture all name the one worst sample with the same figures.
+TEST(Simulate, TextJsonAndPictureNameTheSameWorstSample) {
+    const std::vector<std::string> run = {"simulate", "--mck",    "48000000",  "--baud",
+                                          "500",      "--dist",   "20",        "--osc-ppm",
+                                          "8000",     "--can-br", "0x00051741"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Tool(args);
+    };
+    const auto flowing = [](const std::string& text) {
+        std::string flat;
+        for (const char c : text)
+            flat += c == '\n' ? ' ' : c;
+        std::string squeezed;
+        for (const char c : flat)
+            if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' '))
+                squeezed += c;
+        return squeezed;
+    };
+    const ProcessResult text = with({});
+    EXPECT_EQ(text.ExitStatus, 1);
+    const std::string where =
+        "the CRC delimiter (bit 129) of the data frame acknowledged 10 bits after its last "
+        "edge, A transmitting, sampled by A, with A at -8000 ppm and B at +8000 ppm";
+    EXPECT_NE(
+        flowing(text.Out).find("Worst sample: dominant where recessive was sent, 801.2 ns (6.36 quanta) "
+                               "outside the bit, at " +
+                               where),
+        std::string::npos)
+        << text.Out;
+
+    const std::string json = with({"--json"}).Out;
+    const std::size_t smallest = json.find(R"("smallest":{)");
+    ASSERT_NE(smallest, std::string::npos) << json;
+    const std::string sample =
+        json.substr(smallest + 11, json.find('}', json.find('}', smallest) + 1) - smallest - 10);
+    EXPECT_NE(sample.find(R"("frame":"ack_after_span","bit":129,)"), std::string::npos) << sample;
+    EXPECT_NE(sample.find(R"("margin_ns":-801.1)"), std::string::npos) << sample;
+    EXPECT_NE(json.find(sample, smallest + sample.size()), std::string::npos)
+        << "smallest is among the wrong";
+
+    const std::string svg = with({"--format", "svg"}).Out;
+    std::string summary;
+    for (const std::string& line : SvgTexts(svg))
+        if (line != SvgTexts(svg).front() && summary.find("outside its bit.") == std::string::npos)
+            summary += line + " ";
+    EXPECT_NE(
+        flowing(summary).find("The CRC delimiter (bit 129) of the data frame acknowledged 10 bits after "
+                              "its last edge, A transmitting, sampled by A, with A at -8000 ppm and B at "
+                              "+8000 ppm"),
+        std::string::npos)
+        << summary;
+    EXPECT_NE(flowing(summary).find(
+                  "dominant read where recessive was sent, 801.2 ns (6.36 quanta) outside its bit."),
+              std::string::npos)
+        << summary;
 }
 
 // A bus with two failing pairs: each in a file of its own, named by its nodes as a file system

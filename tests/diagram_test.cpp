@@ -1,9 +1,12 @@
 // The bit drawn as text: golden rows for short, middle and long bits, a covered and a short
-// propagation segment, and a word that samples three times.
+// propagation segment, and a word that samples three times; the pictures' texts readable and, in
+// the picture of a simulated sample, clear of one another and of the sample lines.
 #include "diagram/bitdiagram.h"
 #include "diagram/curvesdiagram.h"
 #include "diagram/svgdiagram.h"
 #include "diagram/textdiagram.h"
+#include "diagram/timelinediagram.h"
+#include "text/fixedtext.h"
 
 #include "tests/casename.h"
 
@@ -134,5 +137,58 @@ TEST(NarrowCurves, KeepEveryTextReadableAndInsideTheWidth) {
     const std::size_t tag = svg.rfind("<text", mark);
     EXPECT_NE(svg.substr(tag, mark - tag).find(R"(text-anchor="end")"), std::string::npos) << svg.substr(tag);
 }
+
+// The worst sample of two nodes, passing and failing, of 16 quanta and of an M_CAN node's 80: no
+// label of the picture overlaps another or is crossed by a sample line, and every one is 12 units.
+struct TimelineCase {
+    const char* Name;
+    BitRecord Bit;
+    std::uint32_t BitRate;
+    std::optional<std::uint32_t> OscillatorPpm;
+};
+
+class TimelineLabels : public testing::TestWithParam<TimelineCase> {};
+
+TEST_P(TimelineLabels, KeepClearOfEachOtherAndOfTheSampleLines) {
+    const TimelineCase& c = GetParam();
+    BusConditions bus{std::nullopt, c.BitRate, 20};
+    bus.OscillatorPpm = c.OscillatorPpm;
+    const SimulationResult result = SimulateTwoNodes(c.Bit, bus);
+    ASSERT_TRUE(result.Worst);
+    const SimulatedSample& worst = *result.Worst;
+    const DrawnTimeline drawn = DrawTimeline(
+        TraceTwoNodes(c.Bit, bus, worst.Run), worst,
+        {{"A", "B"}, "The worst sample", {"A sentence."}, FixedText(worst.MarginNs, 1) + " ns", {}});
+    ASSERT_FALSE(drawn.Labels.empty());
+    for (std::size_t i = 0; i < drawn.Labels.size(); ++i) {
+        const LabelBox& a = drawn.Labels[i];
+        for (std::size_t j = i + 1; j < drawn.Labels.size(); ++j) {
+            const LabelBox& b = drawn.Labels[j];
+            EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                << "\"" << a.Text << "\" overlaps \"" << b.Text << "\"";
+        }
+        if (a.Top < drawn.SampleLinesBottom && drawn.SampleLinesTop < a.Bottom)
+            for (const double x : drawn.SampleLinesX)
+                EXPECT_FALSE(x > a.Left && x < a.Right)
+                    << "a sample line at " << x << " crosses \"" << a.Text << "\"";
+    }
+    EXPECT_EQ(drawn.Svg.find(R"(font-size="11")"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TimelineLabels,
+    testing::Values(TimelineCase{"Passing", BitOfCanBr(0x00051741, 48000000), 500000, 100},
+                    TimelineCase{"FailingBeyondTheTolerance", BitOfCanBr(0x00051741, 48000000), 500000, 8000},
+                    TimelineCase{"JumpBesideTheSample", BitOfCanBr(0x00051741, 48000000), 500000, 6000},
+                    TimelineCase{"McanOfEightyQuanta",
+                                 {.Kind = Controller::MCan,
+                                  .Tseg1 = 63,
+                                  .Phase2 = 16,
+                                  .Sjw = 16,
+                                  .ClockHz = 40000000,
+                                  .CyclesPerQuantum = 1},
+                                 500000,
+                                 100}),
+    CaseName());
 
 } // namespace

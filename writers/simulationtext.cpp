@@ -17,8 +17,8 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names) {
         text += ", with " + names[0] + " at " + PpmText(s.Run.OscillatorPpm[0]) + " and " + names[1] +
                 " at " + PpmText(s.Run.OscillatorPpm[1]);
     if (s.ClockPhaseNs > 0)
-        text += ", " + names[1 - s.Run.Transmitter] + "'s clock " + FixedText(s.ClockPhaseNs, 1) + " ns behind " +
-                names[s.Run.Transmitter] + "'s";
+        text += ", " + names[1 - s.Run.Transmitter] + "'s clock " + FixedText(s.ClockPhaseNs, 1) +
+                " ns behind " + names[s.Run.Transmitter] + "'s";
     return text;
 }
 
@@ -26,10 +26,10 @@ std::string HeadlineText(const SimulatedSample& worst, const PairNames& names) {
     if (!worst.Wrong())
         return "Smallest margin: " + MarginText(worst) + " at " + WhereText(worst, names) + ".";
     return std::string("Worst sample: ") + (worst.Dominant ? "dominant" : "recessive") + " where " +
-           (worst.Expected ? "dominant" : "recessive") + " was sent, " + FixedText(std::fabs(worst.MarginNs), 1) +
-           " ns (" + FixedText(std::fabs(worst.MarginQuanta), 2) + " quanta) " +
-           (worst.MarginNs < 0 ? "outside" : "inside") + " the bit, at " + WhereText(worst, names) +
-           ", the first wrong sample of its run.";
+           (worst.Expected ? "dominant" : "recessive") + " was sent, " +
+           FixedText(std::fabs(worst.MarginNs), 1) + " ns (" + FixedText(std::fabs(worst.MarginQuanta), 2) +
+           " quanta) " + (worst.MarginNs < 0 ? "outside" : "inside") + " the bit, at " +
+           WhereText(worst, names) + ", the first wrong sample of its run.";
 }
 
 std::string RunsText(std::size_t runs, std::size_t samples) {

@@ -208,13 +208,18 @@ void SvgWriter::Write(const NetworkResult& result) {
 
 namespace {
 
-// What the picture of a simulated sample says under its title: where it was taken and what it read.
+// What the picture of a simulated sample says under its title: where it was taken, what it read
+// and its margin, in the figures of the text.
 std::string SampleSentence(const SimulatedSample& sample, const PairNames& names) {
     const char* read = sample.Dominant ? "dominant" : "recessive";
+    const std::string margin = sample.MarginNs < 0
+                                   ? FixedText(-sample.MarginNs, 1) + " ns (" +
+                                         FixedText(-sample.MarginQuanta, 2) + " quanta) outside its bit"
+                                   : "its margin " + MarginText(sample);
     return SentenceStart(WhereText(sample, names)) + ": " +
            (sample.Wrong() ? std::string(read) + " read where " +
-                                 (sample.Expected ? "dominant" : "recessive") + " was sent."
-                           : std::string(read) + ", as sent.");
+                                 (sample.Expected ? "dominant" : "recessive") + " was sent, " + margin + "."
+                           : std::string(read) + ", as sent, " + margin + ".");
 }
 
 // What the picture's times rest on, and how to read it.
@@ -237,9 +242,7 @@ TimelineTexts SampleTexts(const SampleRun& run, const PairNames& names, std::str
     return {names,
             std::move(title),
             {SampleSentence(run.Sample, names)},
-            run.Sample.MarginNs < 0 ? "outside its bit by " + FixedText(-run.Sample.MarginNs, 1) + " ns (" +
-                                          FixedText(-run.Sample.MarginQuanta, 2) + " quanta)"
-                                    : "margin " + MarginText(run.Sample),
+            FixedText(run.Sample.MarginNs, 1) + " ns",
             {HowToRead(run.Trace, run.Sample, names)}};
 }
 

@@ -388,19 +388,19 @@ void TextWriter::Write(const DecodeResult& result) {
 void TextWriter::Write(const SimulateResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
     const SimulationResult& sim = result.Simulation;
-    const std::string oscillators =
-        bus.OscillatorPpm ? "their oscillators anywhere within +/- " + std::to_string(*bus.OscillatorPpm) + " ppm"
-                          : "their clocks exact (--osc-ppm states yours)";
-    Io.Out << WrappedText("Simulated: CAN_BR " + CanBrText(result.Judged.Word) +
-                              (result.NothingQualifies ? " (recommend's closest)"
-                               : result.Chosen         ? " (recommend's)"
-                                                       : "") +
-                              " at " +
-                              CombinationSetting(result.Input) + ", " + std::to_string(bus.NodeDelayNs) +
-                              " ns loop delay per node: two such nodes, "
-                              "each the transmitter in turn, " +
-                              oscillators + ", at any phase of the clocks; " + RunsText(sim.Runs, sim.Samples) + ".",
-                          0);
+    const std::string oscillators = bus.OscillatorPpm ? "their oscillators anywhere within +/- " +
+                                                            std::to_string(*bus.OscillatorPpm) + " ppm"
+                                                      : "their clocks exact (--osc-ppm states yours)";
+    Io.Out << WrappedText(
+        "Simulated: CAN_BR " + CanBrText(result.Judged.Word) +
+            (result.NothingQualifies ? " (recommend's closest)"
+             : result.Chosen         ? " (recommend's)"
+                                     : "") +
+            " at " + CombinationSetting(result.Input) + ", " + std::to_string(bus.NodeDelayNs) +
+            " ns loop delay per node: two such nodes, "
+            "each the transmitter in turn, " +
+            oscillators + ", at any phase of the clocks; " + RunsText(sim.Runs, sim.Samples) + ".",
+        0);
     if (result.NothingQualifies)
         Io.Out << WrappedText("note: recommend finds nothing that qualifies, so its closest runs: " +
                               *result.NothingQualifies);
