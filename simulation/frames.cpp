@@ -59,6 +59,25 @@ constexpr std::size_t FirstIdentifierBit = 1, LostBit = LeadInBits;
 constexpr std::size_t WinnerBitsAfterFirst = LeadInBits, WinnerBitsAfterSpan = LostBit + 4 * RunBits;
 constexpr std::size_t IdleAfterWinner = 8;
 
+// Who drives the 12 dominant bits: the transmitter all, or each node 6, either's first.
+enum class Flagging { TransmitterAlone, TransmitterFirst, ReceiverFirst };
+
+// The lead-in (the start of frame and a recessive bit, or after a span the 24 runs), the 12
+// dominant bits as `flagging` has them driven, and the error delimiter.
+void FlagsOf(FrameBits& frame, bool afterSpan, Flagging flagging) {
+    std::vector<bool>& transmitter = frame.Transmitter;
+    const std::size_t flag = afterSpan ? SpanFlag : SofFlag;
+    if (afterSpan)
+        transmitter = Runs(LeadInBits);
+    else
+        Dominant(transmitter, 0, 1);
+    std::vector<bool>& first = flagging == Flagging::ReceiverFirst ? frame.Other : transmitter;
+    std::vector<bool>& second = flagging == Flagging::TransmitterFirst ? frame.Other : transmitter;
+    Dominant(first, flag, FlagBits);
+    Dominant(second, flag + FlagBits, FlagBits);
+    transmitter.resize(flag + 2 * FlagBits + DelimiterBits, false);
+}
+
 std::vector<bool> WinnersBits(std::size_t bits) {
     std::vector<bool> winner = Runs(bits);
     winner[0] = false; // the loser's start of frame
@@ -139,38 +158,22 @@ FrameBits BitsOf(FrameKind kind) {
         Dominant(other, SpanAckSlot, 1);
         break;
     case FrameKind::ErrorFlag:
-        Dominant(transmitter, 0, 1);
-        Dominant(transmitter, SofFlag, 2 * FlagBits);
-        transmitter.resize(SofDelimiter + DelimiterBits, false);
+        FlagsOf(frame, false, Flagging::TransmitterAlone);
         break;
     case FrameKind::FlagsAfterSofTransmitterFirst:
-        Dominant(transmitter, 0, 1);
-        Dominant(transmitter, SofFlag, FlagBits);
-        Dominant(other, SofFlag + FlagBits, FlagBits);
-        transmitter.resize(SofDelimiter + DelimiterBits, false);
+        FlagsOf(frame, false, Flagging::TransmitterFirst);
         break;
     case FrameKind::FlagsAfterSofReceiverFirst:
-        Dominant(transmitter, 0, 1);
-        Dominant(other, SofFlag, FlagBits);
-        Dominant(transmitter, SofFlag + FlagBits, FlagBits);
-        transmitter.resize(SofDelimiter + DelimiterBits, false);
+        FlagsOf(frame, false, Flagging::ReceiverFirst);
         break;
     case FrameKind::FlagsAfterSpanTransmitterFirst:
-        transmitter = Runs(LeadInBits);
-        Dominant(transmitter, SpanFlag, FlagBits);
-        Dominant(other, SpanFlag + FlagBits, FlagBits);
-        transmitter.resize(SpanDelimiter + DelimiterBits, false);
+        FlagsOf(frame, true, Flagging::TransmitterFirst);
         break;
     case FrameKind::FlagsAfterSpanReceiverFirst:
-        transmitter = Runs(LeadInBits);
-        Dominant(other, SpanFlag, FlagBits);
-        Dominant(transmitter, SpanFlag + FlagBits, FlagBits);
-        transmitter.resize(SpanDelimiter + DelimiterBits, false);
+        FlagsOf(frame, true, Flagging::ReceiverFirst);
         break;
     case FrameKind::DominantAfterSpan:
-        transmitter = Runs(LeadInBits);
-        Dominant(transmitter, SpanFlag, 2 * FlagBits);
-        transmitter.resize(SpanDelimiter + DelimiterBits, false);
+        FlagsOf(frame, true, Flagging::TransmitterAlone);
         break;
     case FrameKind::Arbitration:
         transmitter.resize(ArbitrationBits, false);
