@@ -4,6 +4,7 @@
 #include "cli/subcommand.h"
 #include "cli/usageerror.h"
 #include "readers/busfilereader.h"
+#include "writers/cwriter.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ int RunNetwork(Invocation& run) {
     if (run.Curves && format != OutputFormat::Svg)
         throw UsageError("--curves draws a picture: it takes --format svg");
     const BusDescription bus = ReadBusFile(*run.BusFile);
+    if (format == OutputFormat::C)
+        if (const std::optional<std::string> clash = CIdentifierClash(bus))
+            throw UsageError(*clash);
     const auto writer = WriterForRun(format, run, false, false);
     ResultSink sink(*writer, run.Io.Out);
     sink.Take(*run.BusFile, true, JudgeNetwork(bus, run.Strict));

@@ -206,6 +206,12 @@ class Reader {
         if (name == nullptr || !name->is_string())
             Refuse(table.source(), "a node needs a name, a string");
         node.Name = name->as_string()->get();
+        // A name goes into shell lines, C, XML and terminals: it is text a person reads, or refused.
+        if (node.Name.empty())
+            Refuse(name->source(), "a node's name may not be empty");
+        if (!PrintableText(node.Name))
+            Refuse(name->source(), "node name '" + QuotedText(node.Name) +
+                                       "' holds a control character; a name may hold printable characters only");
         if (!names.insert(node.Name).second)
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";

@@ -818,6 +818,30 @@ std::vector<std::string> FindingLines(const std::vector<std::string>& lines, std
 
 // One finding, one line, in one order: the text, the picture and the ip lines' stderr say a bus's
 // findings alike, the node after the id.
+// What a node's name holds reaches C only inside a comment it cannot end, and two names that give
+// one C name are refused by --format c alone, naming both.
+TEST(Network, ANamesTextCannotBreakTheCOrDefineOneNameTwice) {
+    const std::string file = testing::TempDir() + "/names.toml";
+    std::ofstream(file) << "bitrate_bps = 500000\nlength_m = 20\n"
+                           "[[node]]\nname = \"gw */ #error x /*\"\nmck_hz = 48000000\n";
+    const ProcessResult c = Tool({"network", file, "--format", "c"});
+    EXPECT_EQ(c.ExitStatus, 0) << c.Err;
+    EXPECT_EQ(c.Out.rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0), 0U)
+        << c.Out;
+    EXPECT_EQ(c.Out.find("*/"), c.Out.rfind("*/")) << "one comment, closed once";
+
+    const std::string clash = testing::TempDir() + "/clash.toml";
+    std::ofstream(clash) << "bitrate_bps = 500000\nlength_m = 20\n"
+                            "[[node]]\nname = \"gw-1\"\nmck_hz = 48000000\n"
+                            "[[node]]\nname = \"gw_1\"\nmck_hz = 48000000\n";
+    const ProcessResult refused = Tool({"network", clash, "--format", "c"});
+    EXPECT_EQ(refused.ExitStatus, 2);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(refused.Err, "at91canbr: nodes 'gw-1' and 'gw_1' both give the C name CAN_BR_GW_1: name them "
+                           "apart for --format c\n");
+    EXPECT_EQ(Tool({"network", clash}).ExitStatus, 0) << "other formats take the bus";
+}
+
 TEST(Network, EveryFormatSaysAFindingTheSameWay) {
     const std::vector<std::string> text = FindingLines(Lines(Tool({"network", DocsBus()}).Out));
     ASSERT_FALSE(text.empty());

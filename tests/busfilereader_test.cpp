@@ -261,3 +261,51 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 } // namespace
+
+// A node's name goes into shell lines, C, XML and terminals: a control character, after TOML's
+// escapes, or an empty name is refused where it stands; other characters are kept, for each writer
+// to escape for where its text goes.
+struct NameCase {
+    const char* Name;
+    const char* Toml; // the value of name, as the file writes it
+    const char* Message;
+};
+
+class NodeNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NodeNames, WithAControlCharacterOrEmptyAreRefusedAtTheirLine) {
+    const std::string text = std::string("bitrate_bps = 500000\nlength_m = 10\n[[node]]\nname = ") +
+                             GetParam().Toml + "\nmck_hz = 48000000\n";
+    try {
+        ReadBusDescription(text, "bus.toml");
+        FAIL() << "read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string("bus.toml:4:8: ") + GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeNames,
+    testing::Values(
+        NameCase{"NewlineThatWouldStartAShellLine", R"("gw\ntouch PWNED #")",
+                 "node name 'gw\\x0atouch PWNED #' holds a control character; a name may hold printable "
+                 "characters only"},
+        NameCase{"TerminalTitleSequence", R"("gw\u001b]0;owned\u0007")",
+                 "node name 'gw\\x1b]0;owned\\x07' holds a control character; a name may hold printable "
+                 "characters only"},
+        NameCase{"Nul", R"("gw\u0000")",
+                 "node name 'gw\\x00' holds a control character; a name may hold printable characters only"},
+        NameCase{"Delete", R"("gw\u007f")",
+                 "node name 'gw\\x7f' holds a control character; a name may hold printable characters only"},
+        NameCase{"C1ControlSequenceIntroducer", R"("gw\u009b")",
+                 "node name 'gw\\xc2\\x9b' holds a control character; a name may hold printable characters "
+                 "only"},
+        NameCase{"Empty", R"("")", "a node's name may not be empty"}),
+    CaseName());
+
+TEST(BusFile, ANameOfPrintableCharactersIsKeptAsItIs) {
+    const BusDescription bus = ReadBusDescription(
+        "bitrate_bps = 500000\nlength_m = 10\n[[node]]\nname = \"Gateway */ 'x' $(y)\"\nmck_hz = 48000000\n",
+        "bus.toml");
+    EXPECT_EQ(bus.Nodes.at(0).Name, "Gateway */ 'x' $(y)");
+}

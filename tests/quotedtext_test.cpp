@@ -1,4 +1,6 @@
-// A value repeated in a message cannot harm the terminal.
+// A value repeated in a message cannot harm the terminal; a name written into C cannot end the
+// comment it stands in.
+#include "text/ccommenttext.h"
 #include "text/quotedtext.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,28 @@ TEST(QuotedText, EscapesWhatATerminalWouldObeyAndCutsLongValues) {
     EXPECT_EQ(QuotedText(std::string(61, '7')), std::string(60, '7') + "...");
     EXPECT_EQ(QuotedText(std::string(60, '7')), std::string(60, '7'));
     EXPECT_EQ(EscapedText(std::string(70, '7') + "\n"), std::string(70, '7') + "\\x0a");
+}
+
+TEST(PrintableText, IsTextAPersonReadsAndNothingATerminalObeys) {
+    EXPECT_TRUE(PrintableText("gw-1 */ $(x) 'y'"));
+    EXPECT_TRUE(PrintableText("caf\xc3\xa9"));
+    for (const char* hostile : {"gw\ntouch PWNED #", "\x1b]0;owned\x07", "a\x7f", "\xc2\x9b" "2J", "\xc3(", "\t"})
+        EXPECT_FALSE(PrintableText(hostile)) << QuotedText(hostile);
+    EXPECT_FALSE(PrintableText(std::string("a\0b", 3)));
+}
+
+TEST(CCommentText, NothingItHoldsEndsOrOpensAComment) {
+    const struct {
+        const char* Text;
+        const char* Comment;
+    } rows[] = {{"plain", "plain"},      {"gw */ #error x /*", "gw * / #error x / *"},
+                {"*/*/", "* / * /"},     {"/**/", "/ ** /"},
+                {"a*b/c", "a*b/c"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(CCommentText(row.Text), row.Comment) << row.Text;
+        EXPECT_EQ(CCommentText(row.Text).find("*/"), std::string::npos) << row.Text;
+        EXPECT_EQ(CCommentText(row.Text).find("/*"), std::string::npos) << row.Text;
+    }
 }
 
 } // namespace

@@ -1,17 +1,27 @@
 #include "writers/cwriter.h"
 
+#include "text/ccommenttext.h"
 #include "text/identifiertext.h"
+#include "text/quotedtext.h"
 #include "text/quantitytext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
+
+// "/* text */", whatever the text holds.
+std::string Comment(const std::string& text) { return "/* " + CCommentText(text) + " */"; }
 
 // "#define NAME 0x000B2112u /* 47923200 Hz, 500 kbit/s, 20 m: 8 quanta, sample point 62.5 %, ... */"
 void WriteDefine(std::ostream& out, const std::string& name, const std::string& value,
                  const BitTimingProperties& bit, const std::string& setting, const std::string& facts) {
-    out << "#define " << name << ' ' << value << "u /* " << setting << ": " << bit.Quanta
-        << " quanta, sample point " << PercentText(bit.SamplePoint, 1) << ", " << facts << " */\n";
+    out << "#define " << name << ' ' << value << "u "
+        << Comment(setting + ": " + std::to_string(bit.Quanta) + " quanta, sample point " +
+                   PercentText(bit.SamplePoint, 1) + ", " + facts)
+        << '\n';
 }
 
 void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming& judged,
@@ -22,13 +32,13 @@ void WriteDefine(std::ostream& out, const std::string& name, const JudgedTiming&
 // The findings of a configuration, each a comment above its #define.
 void WriteFindings(std::ostream& out, const JudgedTiming& judged) {
     for (const Rule rule : judged.Checks)
-        out << "/* " << FindingLine(rule, judged.Properties) << " */\n";
+        out << Comment(FindingLine(rule, judged.Properties)) << '\n';
 }
 
 // Where a combination has no configuration, a comment in place of its #define.
 void WriteNoDefine(std::ostream& out, const std::string& name, const std::string& reason,
                    const std::string& setting) {
-    out << "/* " << name << ": " << reason << " (" << setting << ") */\n";
+    out << Comment(name + ": " + reason + " (" + setting + ")") << '\n';
 }
 
 } // namespace
@@ -38,7 +48,7 @@ void CWriter::Write(const CalculatedResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Failure != nullptr) {
         WriteNoDefine(Io.Out, name, FailureLine(result), setting);
-        Io.Out << "/* " << FailureReason(result) << " */\n";
+        Io.Out << Comment(FailureReason(result)) << '\n';
         return;
     }
     WriteFindings(Io.Out, result.Judged);
@@ -51,7 +61,7 @@ void CWriter::Write(const RecommendResult& result) {
     const std::string setting = CombinationSetting(result.Input);
     if (result.Ranked.empty()) {
         WriteNoDefine(Io.Out, name, std::string(NothingQualifiesText), setting);
-        Io.Out << "/* " << result.Blocked << " */\n";
+        Io.Out << Comment(result.Blocked) << '\n';
         return;
     }
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
@@ -73,6 +83,23 @@ std::string NodeDefineName(const ControllerDescriptor& controller, std::size_t w
 
 } // namespace
 
+std::optional<std::string> CIdentifierClash(const BusDescription& bus) {
+    // Each #define name with the node that gets it, as Write(NetworkResult) names them.
+    std::vector<std::pair<std::string, std::size_t>> names;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (const ControllerDescriptor* controller = RegisterOf(bus.Nodes[i]))
+            for (std::size_t w = 0; w < controller->WordCount; ++w) {
+                const std::string name = NodeDefineName(*controller, w, bus.Nodes[i].Name);
+                for (const auto& [other, node] : names)
+                    if (other == name && node != i)
+                        return "nodes '" + QuotedText(bus.Nodes[node].Name) + "' and '" +
+                               QuotedText(bus.Nodes[i].Name) + "' both give the C name " + name +
+                               ": name them apart for --format c";
+                names.emplace_back(name, i);
+            }
+    return std::nullopt;
+}
+
 void CWriter::Write(const RegisterRecommendResult& result) {
     const ControllerDescriptor& controller = *result.Request.Controller;
     const std::string setting = CombinationSetting(result.Input);
@@ -81,14 +108,14 @@ void CWriter::Write(const RegisterRecommendResult& result) {
     };
     if (result.Ranked.empty()) {
         WriteNoDefine(Io.Out, name(0), std::string(NothingQualifiesText), setting);
-        Io.Out << "/* " << result.Blocked << " */\n";
+        Io.Out << Comment(result.Blocked) << '\n';
         return;
     }
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         const RegisterChoice& choice = result.Ranked[i];
         const BitTimingProperties& p = choice.Properties;
         for (const Rule rule : choice.Checks)
-            Io.Out << "/* " << FindingLine(rule, p) << " */\n";
+            Io.Out << Comment(FindingLine(rule, p)) << '\n';
         for (std::size_t w = 0; w < controller.WordCount; ++w)
             WriteDefine(Io.Out, name(w) + (i > 0 ? "_" + std::to_string(i + 1) : ""),
                         HexText(choice.Words[w], controller.Words[w].HexDigits), p, setting,
