@@ -64,6 +64,12 @@ class LinkReader {
         const std::string shown =
             named ? QuotedText(link.at("ifname").get<std::string>()) : "link " + std::to_string(index + 1);
         const std::string where = "link " + shown;
+        // Linux takes any byte but '/' and ' ' in a name, and what is written from it goes into
+        // shell lines, file names and terminals: a name with a control character is not judged.
+        if (named && !PrintableText(link.at("ifname").get<std::string>())) {
+            skipped.push_back(shown + ": a name with a control character, which the tool does not write");
+            return std::nullopt;
+        }
         if (!IsCanLink(link)) {
             skipped.push_back(shown + ": not a CAN link" + KindOf(link));
             return std::nullopt;

@@ -641,6 +641,24 @@ TEST(FromIp, JudgesTheTimingEachInterfaceRunsWith) {
     EXPECT_NE(json.Out.find(R"("remarks":["note: rate checks skipped)"), std::string::npos);
 }
 
+// Linux allows a control character in a link's name: such a link is skipped, its name shown
+// escaped, so that a dump cannot move the terminal's cursor or put a line into what is written.
+TEST(FromIp, ALinkNamedWithAControlCharacterIsSkippedAndShownEscaped) {
+    std::ifstream fixture(Fixture("new-iproute2.json"));
+    std::string dump((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    const std::size_t at = dump.find(R"("ifname": "can0")");
+    ASSERT_NE(at, std::string::npos);
+    dump.replace(at, 16, R"("ifname": "can0\u001b[2J")");
+    const std::string file = testing::TempDir() + "/escape-link.json";
+    std::ofstream(file) << dump;
+    const ProcessResult result = Tool({"decode", "--from-ip", file, "--baud", "500"});
+    EXPECT_EQ(result.Err.find('\x1b'), std::string::npos) << result.Err;
+    EXPECT_EQ(result.Out.find('\x1b'), std::string::npos) << result.Out;
+    EXPECT_NE((result.Out + result.Err).find("can0\\x1b[2J: a name with a control character, which the tool does not write"),
+              std::string::npos)
+        << result.Out << result.Err;
+}
+
 TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     const ProcessResult notCan = Tool({"decode", "--from-ip", Fixture("not-can.json")});
     EXPECT_EQ(notCan.ExitStatus, 2);
