@@ -210,8 +210,9 @@ class Reader {
         if (node.Name.empty())
             Refuse(name->source(), "a node's name may not be empty");
         if (!PrintableText(node.Name))
-            Refuse(name->source(), "node name '" + QuotedText(node.Name) +
-                                       "' holds a control character; a name may hold printable characters only");
+            Refuse(name->source(),
+                   "node name '" + QuotedText(node.Name) +
+                       "' holds a control character; a name may hold printable characters only");
         if (!names.insert(node.Name).second)
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";

@@ -654,7 +654,8 @@ TEST(FromIp, ALinkNamedWithAControlCharacterIsSkippedAndShownEscaped) {
     const ProcessResult result = Tool({"decode", "--from-ip", file, "--baud", "500"});
     EXPECT_EQ(result.Err.find('\x1b'), std::string::npos) << result.Err;
     EXPECT_EQ(result.Out.find('\x1b'), std::string::npos) << result.Out;
-    EXPECT_NE((result.Out + result.Err).find("can0\\x1b[2J: a name with a control character, which the tool does not write"),
+    EXPECT_NE((result.Out + result.Err)
+                  .find("can0\\x1b[2J: a name with a control character, which the tool does not write"),
               std::string::npos)
         << result.Out << result.Err;
 }
@@ -694,15 +695,16 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     EXPECT_EQ(dump.Err, "at91canbr: note: skipped lo: not a CAN link (loopback)\n"
                         "at91canbr: note: skipped eth0: not a CAN link (ether)\n"
                         "at91canbr: note: skipped can1: a CAN link whose bit timing was never set\n");
-    // A link's name stands in its messages as it is, escaped.
+    // A link's name with a control character is skipped, and stands in the message escaped.
     const std::string broken = R"([{"ifname":"can\u001b0","linkinfo":{"info_kind":"can","info_data":)"
                                R"({"clock":48000000,"bittiming_const":{"name":"at91_can"},)"
                                R"("bittiming":{"bitrate":500000,"brp":6,"prop_seg":9}}}}])";
     const std::string file = testing::TempDir() + "broken-link.json";
     std::ofstream(file) << broken;
-    EXPECT_EQ(Tool({"decode", "--from-ip", file}).Err,
-              "at91canbr: --from-ip: link can\\x1b0's bittiming: prop_seg (=9) must be in 1..8 for the AT91 "
-              "register\n");
+    EXPECT_EQ(
+        Tool({"decode", "--from-ip", file}).Err,
+        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 1 link: can\\x1b0: a "
+        "name with a control character, which the tool does not write\n");
 }
 
 // Pasted as printed, each link's lines must set that link, with that link's timing.
@@ -737,6 +739,73 @@ TEST(FromIp, EachLinksLinesNameItsOwnInterface) {
               "# CAN_BR 0x010B1741 at 48000000 Hz; apply it with the interface down (ip link set can1 down)\n"
               "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=250\nPropagationSegment=8\nPhaseBufferSegment1=5\n"
               "PhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=yes\n");
+}
+
+// Files under --output: a symbolic link planted in the folder is refused and left as it is, and a
+// write that fails (here the file-size limit, with SIGXFSZ ignored) leaves the file that was there
+// whole, with no temporary file left beside it.
+TEST(Output, NeverWritesThroughALinkNorLeavesAFileHalfWritten) {
+    const std::filesystem::path folder = testing::TempDir() + "output-safety";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path precious = folder / "precious.txt";
+    std::ofstream(precious) << "keep me\n";
+    std::filesystem::create_symlink(precious, folder / "80-can0.network");
+    const std::vector<std::string> networkd = {"decode",   "--from-ip", Fixture("two-at91.json"), "--format",
+                                               "networkd", "--output",  folder.string()};
+    const ProcessResult linked = Tool(networkd);
+    EXPECT_EQ(linked.ExitStatus, 3);
+    EXPECT_NE(linked.Err.find("80-can0.network: a symbolic link: refused"), std::string::npos) << linked.Err;
+    std::ostringstream kept;
+    kept << std::ifstream(precious).rdbuf();
+    EXPECT_EQ(kept.str(), "keep me\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "80-can0.network"));
+
+    // A picture of some kilobytes, against a limit of one.
+    const std::string bus = testing::TempDir() + "/loose-limited.toml";
+    std::ofstream(bus)
+        << "bitrate_bps = 500000\nlength_m = 20\n"
+           "[[node]]\nname = \"gateway\"\nmck_hz = 48000000\ncan_br = 0x00051741\n"
+           "[[node]]\nname = \"loose\"\nquanta = 16\nprop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n"
+           "osc_ppm = 20000\n";
+    const std::filesystem::path picture = folder / "gateway_to_loose.svg";
+    std::ofstream(picture) << "the picture of before\n";
+    std::string command = "trap '' XFSZ; ulimit -f 1; exec '" + std::string(AT91CANBR_PATH) + "' simulate '" +
+                          bus + "' --format svg --output '" + folder.string() + "'";
+    const ProcessResult limited = RunProcess("/bin/sh", {"-c", command});
+    EXPECT_EQ(limited.ExitStatus, 3) << limited.Err;
+    EXPECT_NE(limited.Err.find("gateway_to_loose.svg: File too large"), std::string::npos) << limited.Err;
+    std::ostringstream after;
+    after << std::ifstream(picture).rdbuf();
+    EXPECT_EQ(after.str(), "the picture of before\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path() << " left behind";
+}
+
+// Pairs whose names meet as file names, even with their nodes' numbers, each get a file of their own.
+TEST(Output, PairsWhoseNamesMeetAsFileNamesEachGetAFile) {
+    const std::string bus = testing::TempDir() + "/meeting-names.toml";
+    std::ofstream file(bus);
+    file << "bitrate_bps = 500000\nlength_m = 20\n";
+    // SJW of 1 quantum takes back less than 4000 ppm drift apart: every pair fails.
+    for (const char* name : {"a_", "b", "a.", "b_3_2"})
+        file << "[[node]]\nname = \"" << name
+             << "\"\nmck_hz = 48000000\ncan_br = 0x00050741\nosc_ppm = 4000\n";
+    file.close();
+    const std::filesystem::path folder = testing::TempDir() + "meeting-names";
+    std::filesystem::remove_all(folder);
+    const ProcessResult result = Tool({"simulate", bus, "--format", "svg", "--output", folder.string()});
+    EXPECT_EQ(result.ExitStatus, 1) << result.Err;
+    const ProcessResult text = Tool({"simulate", bus, "--json"});
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    std::size_t wrongPairs = 0;
+    for (std::size_t at = text.Out.find(R"("wrong":[{)"); at != std::string::npos;
+         at = text.Out.find(R"("wrong":[{)", at + 1))
+        ++wrongPairs;
+    EXPECT_EQ(wrongPairs, 12U);
+    EXPECT_EQ(files, wrongPairs);
 }
 
 // One judged link takes --interface, for both formats; a dump that names its links keeps them.
@@ -844,7 +913,9 @@ TEST(Network, ANamesTextCannotBreakTheCOrDefineOneNameTwice) {
                            "[[node]]\nname = \"gw */ #error x /*\"\nmck_hz = 48000000\n";
     const ProcessResult c = Tool({"network", file, "--format", "c"});
     EXPECT_EQ(c.ExitStatus, 0) << c.Err;
-    EXPECT_EQ(c.Out.rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0), 0U)
+    EXPECT_EQ(
+        c.Out.rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0),
+        0U)
         << c.Out;
     EXPECT_EQ(c.Out.find("*/"), c.Out.rfind("*/")) << "one comment, closed once";
 

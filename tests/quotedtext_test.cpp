@@ -26,7 +26,10 @@ TEST(QuotedText, EscapesWhatATerminalWouldObeyAndCutsLongValues) {
 TEST(PrintableText, IsTextAPersonReadsAndNothingATerminalObeys) {
     EXPECT_TRUE(PrintableText("gw-1 */ $(x) 'y'"));
     EXPECT_TRUE(PrintableText("caf\xc3\xa9"));
-    for (const char* hostile : {"gw\ntouch PWNED #", "\x1b]0;owned\x07", "a\x7f", "\xc2\x9b" "2J", "\xc3(", "\t"})
+    for (const char* hostile : {"gw\ntouch PWNED #", "\x1b]0;owned\x07", "a\x7f",
+                                "\xc2\x9b"
+                                "2J",
+                                "\xc3(", "\t"})
         EXPECT_FALSE(PrintableText(hostile)) << QuotedText(hostile);
     EXPECT_FALSE(PrintableText(std::string("a\0b", 3)));
 }
@@ -35,8 +38,10 @@ TEST(CCommentText, NothingItHoldsEndsOrOpensAComment) {
     const struct {
         const char* Text;
         const char* Comment;
-    } rows[] = {{"plain", "plain"},      {"gw */ #error x /*", "gw * / #error x / *"},
-                {"*/*/", "* / * /"},     {"/**/", "/ ** /"},
+    } rows[] = {{"plain", "plain"},
+                {"gw */ #error x /*", "gw * / #error x / *"},
+                {"*/*/", "* / * /"},
+                {"/**/", "/ ** /"},
                 {"a*b/c", "a*b/c"}};
     for (const auto& row : rows) {
         EXPECT_EQ(CCommentText(row.Text), row.Comment) << row.Text;

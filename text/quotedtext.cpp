@@ -65,7 +65,9 @@ std::string EscapedText(std::string_view text) { return Escaped(text, std::strin
 bool PrintableText(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : byte >= 0x80 ? Utf8SequenceLength(text, at) : 0;
+        const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1
+                                   : byte >= 0x80              ? Utf8SequenceLength(text, at)
+                                                               : 0;
         if (length == 0)
             return false;
         at += length;

@@ -2,8 +2,8 @@
 
 #include "text/ccommenttext.h"
 #include "text/identifiertext.h"
-#include "text/quotedtext.h"
 #include "text/quantitytext.h"
+#include "text/quotedtext.h"
 #include "text/report.h"
 #include "text/timingphrases.h"
 

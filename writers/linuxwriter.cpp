@@ -151,7 +151,7 @@ void LinuxWriter::Configuration(const Register& chosen, const std::string& setti
     if (Networkd && Settings.Folder) {
         std::ostringstream file;
         Lines(file, chosen, setting, of, interface);
-        WriteFolderFile(*Settings.Folder, "80-" + interface + ".network", file.str());
+        WriteFolderFile(*Settings.Folder, "80-" + interface + ".network", file.str(), Written);
         return;
     }
     Lines(Io.Out, chosen, setting, of, interface);

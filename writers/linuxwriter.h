@@ -7,6 +7,7 @@
 #include "writers/resultwriter.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 
 class LinuxWriter : public ResultWriter {
@@ -59,4 +60,5 @@ class LinuxWriter : public ResultWriter {
     bool Networkd;
     WriterSettings Settings;
     Streams Io;
+    std::set<std::string> Written; // in Settings.Folder by this run
 };

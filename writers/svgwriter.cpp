@@ -297,10 +297,13 @@ void SvgWriter::Write(const SimulateBusResult& result) {
                                               std::to_string(bus.LengthM) + " m");
         texts.Captions.push_back(DelaysCaption(names, {transmitter.LoopDelayNs, receiver.LoopDelayNs},
                                                bus.CableDelayTenthsNsPerM, bus.LengthM));
-        // Two names alike as file names keep apart by their nodes' numbers.
-        std::string file = FileNameOf(transmitter.Name) + "_to_" + FileNameOf(receiver.Name);
-        if (!files.insert(file).second)
-            file += "_" + std::to_string(pair->Transmitter + 1) + "_" + std::to_string(pair->Receiver + 1);
+        // Two names alike as file names keep apart by their nodes' numbers, and by a count where even
+        // those meet another pair's name.
+        const std::string plain = FileNameOf(transmitter.Name) + "_to_" + FileNameOf(receiver.Name);
+        std::string file = plain;
+        for (unsigned again = 1; !files.insert(file).second; ++again)
+            file = plain + "_" + std::to_string(pair->Transmitter + 1) + "_" +
+                   std::to_string(pair->Receiver + 1) + (again > 1 ? "_" + std::to_string(again) : "");
         Document(file + ".svg", SvgTimeline(run->Trace, run->Sample, texts));
     }
 }
@@ -315,5 +318,5 @@ void SvgWriter::Document(const std::string& name, const std::string& svg) {
         CheckWritten(Io.Out);
         return;
     }
-    WriteFolderFile(*Folder, name, svg);
+    WriteFolderFile(*Folder, name, svg, Written);
 }

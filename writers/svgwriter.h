@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ class SvgWriter : public ResultWriter {
     void Document(const std::string& name, const std::string& svg);
 
     std::optional<std::filesystem::path> Folder;
+    std::set<std::string> Written; // in Folder by this run
     FindingsCaption Caption;
     PictureWidth Width;
     bool Curves;
