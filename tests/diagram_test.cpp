@@ -167,10 +167,12 @@ TEST_P(TimelineLabels, KeepClearOfEachOtherAndOfTheSampleLines) {
             EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
                 << "\"" << a.Text << "\" overlaps \"" << b.Text << "\"";
         }
-        if (a.Top < drawn.SampleLinesBottom && drawn.SampleLinesTop < a.Bottom)
-            for (const double x : drawn.SampleLinesX)
+        if (a.Top < drawn.SampleLinesBottom && drawn.SampleLinesTop < a.Bottom) {
+            for (const double x : drawn.SampleLinesX) {
                 EXPECT_FALSE(x > a.Left && x < a.Right)
                     << "a sample line at " << x << " crosses \"" << a.Text << "\"";
+            }
+        }
     }
     EXPECT_EQ(drawn.Svg.find(R"(font-size="11")"), std::string::npos);
 }
