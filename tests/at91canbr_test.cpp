@@ -931,6 +931,27 @@ TEST(Network, ANamesTextCannotBreakTheCOrDefineOneNameTwice) {
     EXPECT_EQ(Tool({"network", clash}).ExitStatus, 0) << "other formats take the bus";
 }
 
+// A printable name that each format would take for its own syntax if it were not escaped: every
+// format writes it as text where it stands, and no line of its own comes from it.
+TEST(Network, AHostileNameIsTextInEveryFormat) {
+    const std::string file = testing::TempDir() + "/hostile.toml"; // name: a<b&c"d]]> */ $(reboot); `x` %s
+    std::ofstream(file)
+        << "bitrate_bps = 500000\nlength_m = 20\n[[node]]\nname = \"a<b&c\\\"d]]> */ $(reboot); `x` "
+           "%s\"\nmck_hz = 48000000\n[[node]]\nname = \"x\"\nmck_hz = 48000000\n";
+    const auto out = [&](const char* format) { return Tool({"network", file, "--format", format}).Out; };
+    for (const std::string& line : Lines(out("ip")))
+        EXPECT_TRUE(line.empty() || line.rfind("# ", 0) == 0 || line.rfind("ip link set ", 0) == 0) << line;
+    for (const std::string& line : Lines(out("c"))) {
+        EXPECT_EQ(line.find("*/"), line.size() - 2) << line;
+        EXPECT_EQ(line.find("/*"), line.rfind("/*")) << line;
+    }
+    const std::string svg = out("svg");
+    EXPECT_EQ(svg.find("a<b"), std::string::npos);
+    EXPECT_NE(svg.find("a&lt;b&amp;c&quot;d]]&gt; */ $(reboot); `x` %s"), std::string::npos) << svg;
+    EXPECT_NE(out("json").find(R"("name":"a<b&c\"d]]> */ $(reboot); `x` %s")"), std::string::npos);
+    EXPECT_NE(Tool({"network", file}).Out.find("a<b&c\"d]]>"), std::string::npos);
+}
+
 TEST(Network, EveryFormatSaysAFindingTheSameWay) {
     const std::vector<std::string> text = FindingLines(Lines(Tool({"network", DocsBus()}).Out));
     ASSERT_FALSE(text.empty());
