@@ -4,6 +4,8 @@
 #include "timing/ratebudget.h"
 #include "timing/roundtrip.h"
 
+#include <limits>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -37,17 +39,26 @@ std::optional<Fraction> SideBySideTripQuanta(const BusConditions& bus, std::uint
                                              std::uint32_t cyclesPerQuantum, unsigned quanta) {
     if (!bus.Drives)
         return std::nullopt;
-    // delays x clock / (cycles per quantum x 10^9), reduced: the denominator divides 10^9 times
-    // the cycles, and the numerator is capped below twice the bit's quanta times it.
+    // delays x clock / (cycles per quantum x 10^9), with what the clock and 10^9 share taken out,
+    // which keeps the denominator within the cycles times 10^9, and the numerator capped below twice
+    // the bit's quanta times it; reduced further only where the terms would not fit 64 bits.
     __extension__ using Wide = unsigned __int128;
-    const Wide den = Wide{cyclesPerQuantum} * 1000000000U, cap = 2 * quanta;
-    const Wide num = Wide{SideBySideDelaysNs(bus)} * quantumClockHz;
+    const std::uint64_t shared = std::gcd(quantumClockHz, std::uint64_t{1000000000});
+    Wide den = Wide{cyclesPerQuantum} * (1000000000 / shared),
+         num = Wide{SideBySideDelaysNs(bus)} * (quantumClockHz / shared);
+    const Wide cap = 2 * quanta, most = std::numeric_limits<std::uint64_t>::max();
     if (num >= cap * den)
         return Fraction{static_cast<std::uint64_t>(cap), 1};
-    Wide a = num, b = den;
-    while (b != 0)
-        a = std::exchange(b, a % b);
-    return Fraction{static_cast<std::uint64_t>(num / a), static_cast<std::uint64_t>(den / a)};
+    if (den > most / cap) {
+        Wide a = num, b = den;
+        while (b != 0)
+            a = std::exchange(b, a % b);
+        num /= a, den /= a;
+    }
+    // Only for a quantum of some 10^7 cycles and more: the trip rounded down, which only tolerates less.
+    while (den > most / cap)
+        num >>= 1, den = (den >> 1) + 1;
+    return Fraction{static_cast<std::uint64_t>(num), static_cast<std::uint64_t>(den)};
 }
 
 BusConditions AtSlowestTransceivers(const BusConditions& bus) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 Fraction StandardToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth) {
@@ -15,11 +14,10 @@ Fraction StandardToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned 
 }
 
 Fraction QuantisedPhaseTolerance(unsigned quanta, unsigned phase2, const Fraction& sideBySideQuanta) {
-    // (PS2 - 1 + trip) / (24 x quanta), with the trip's fraction n / d: ((PS2 - 1) d + n) / (24 quanta d).
+    // (PS2 - 1 + trip) / (24 x quanta), with the trip's fraction n / d: ((PS2 - 1) d + n) / (24 quanta d),
+    // left unreduced, as Less compares it exactly all the same.
     const std::uint64_t d = sideBySideQuanta.Den, n = sideBySideQuanta.Num;
-    const std::uint64_t num = (std::uint64_t{phase2} - std::min(phase2, 1U)) * d + n, den = 24 * std::uint64_t{quanta} * d;
-    const std::uint64_t common = std::gcd(num, den);
-    return {num / common, den / common};
+    return {(std::uint64_t{phase2} - std::min(phase2, 1U)) * d + n, 24 * std::uint64_t{quanta} * d};
 }
 
 Fraction ToleranceOfSegments(unsigned quanta, unsigned phase1, unsigned phase2, unsigned jumpWidth,
