@@ -8,6 +8,12 @@ namespace {
 
 std::string PpmText(std::int32_t ppm) { return (ppm > 0 ? "+" : "") + std::to_string(ppm) + " ppm"; }
 
+// "dominant where recessive was sent".
+std::string ReadWhereSentText(const SimulatedSample& s) {
+    return std::string(s.Dominant ? "dominant" : "recessive") + " where " +
+           (s.Expected ? "dominant" : "recessive") + " was sent";
+}
+
 } // namespace
 
 std::string WhereText(const SimulatedSample& s, const PairNames& names) {
@@ -25,10 +31,7 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names) {
 std::string HeadlineText(const SimulatedSample& worst, const PairNames& names) {
     if (!worst.Wrong())
         return "Smallest margin: " + MarginText(worst) + " at " + WhereText(worst, names) + ".";
-    return std::string("Worst sample: ") + (worst.Dominant ? "dominant" : "recessive") + " where " +
-           (worst.Expected ? "dominant" : "recessive") + " was sent, " +
-           FixedText(std::fabs(worst.MarginNs), 1) + " ns (" + FixedText(std::fabs(worst.MarginQuanta), 2) +
-           " quanta) " + (worst.MarginNs < 0 ? "outside" : "inside") + " the bit, at " +
+    return "Worst sample: " + ReadWhereSentText(worst) + ", " + DepthText(worst) + " the bit, at " +
            WhereText(worst, names) + ", the first wrong sample of its run.";
 }
 
@@ -46,9 +49,13 @@ std::string MarginText(const SimulatedSample& s) {
     return FixedText(s.MarginNs, 1) + " ns (" + FixedText(s.MarginQuanta, 2) + " quanta)";
 }
 
+std::string DepthText(const SimulatedSample& s) {
+    return FixedText(std::fabs(s.MarginNs), 1) + " ns (" + FixedText(std::fabs(s.MarginQuanta), 2) +
+           " quanta) " + (s.MarginNs < 0 ? "outside" : "inside");
+}
+
 std::string WrongText(const SimulatedSample& wrong, const PairNames& names) {
-    return std::string("error: wrong sample: ") + (wrong.Dominant ? "dominant" : "recessive") + " where " +
-           (wrong.Expected ? "dominant" : "recessive") + " was sent, at " + WhereText(wrong, names) + ", " +
+    return "error: wrong sample: " + ReadWhereSentText(wrong) + ", at " + WhereText(wrong, names) + ", " +
            FixedText(std::fabs(wrong.MarginNs), 1) + " ns " + (wrong.MarginNs < 0 ? "outside" : "inside") +
            " the bit.";
 }

@@ -16,6 +16,9 @@ std::string WhereText(const SimulatedSample& s, const PairNames& names);
 // "190.0 ns (0.91 quanta)", negative outside the bit.
 std::string MarginText(const SimulatedSample& s);
 
+// "801.2 ns (6.36 quanta) outside", or "... inside": how far into or out of its bit a sample lies.
+std::string DepthText(const SimulatedSample& s);
+
 // "13312 runs of 11 frames, 2626160 samples": what a simulation ran.
 std::string RunsText(std::size_t runs, std::size_t samples);
 

@@ -212,10 +212,8 @@ namespace {
 // and its margin, in the figures of the text.
 std::string SampleSentence(const SimulatedSample& sample, const PairNames& names) {
     const char* read = sample.Dominant ? "dominant" : "recessive";
-    const std::string margin = sample.MarginNs < 0
-                                   ? FixedText(-sample.MarginNs, 1) + " ns (" +
-                                         FixedText(-sample.MarginQuanta, 2) + " quanta) outside its bit"
-                                   : "its margin " + MarginText(sample);
+    const std::string margin =
+        sample.MarginNs < 0 ? DepthText(sample) + " its bit" : "its margin " + MarginText(sample);
     return SentenceStart(WhereText(sample, names)) + ": " +
            (sample.Wrong() ? std::string(read) + " read where " +
                                  (sample.Expected ? "dominant" : "recessive") + " was sent, " + margin + "."
