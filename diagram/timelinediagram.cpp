@@ -85,6 +85,25 @@ struct Canvas {
         Body += Text(x, baseline, anchor, style, text);
         Labels.push_back(BoxOf(x, baseline, anchor, text));
     }
+
+    // A label over lines, kept readable by a halo of the ground around its letters, at the free
+    // centre nearest `preferred`.
+    void HaloLabel(double preferred, double baseline, const char* fill, const std::string& text) {
+        const double centre = FreeCentre(preferred, baseline, text);
+        Body += SvgElement("text")
+                    .Attribute("x", centre)
+                    .Attribute("y", baseline)
+                    .Attribute("text-anchor", "middle")
+                    .Attribute("font-family", "sans-serif")
+                    .Attribute("font-size", PlotText.Size)
+                    .Attribute("fill", fill)
+                    .Attribute("stroke", "#ffffff")
+                    .Attribute("stroke-width", "3")
+                    .Attribute("paint-order", "stroke")
+                    .WithText(text) +
+                '\n';
+        Labels.push_back(BoxOf(centre, baseline, "middle", text));
+    }
 };
 
 // The part of the run drawn: whole bits of the sampling node around the one it sampled.
@@ -138,22 +157,6 @@ std::string LevelLine(const std::vector<TracedLevel>& changes, const Window& win
                .Attribute("stroke", Ink)
                .Attribute("stroke-width", "2")
                .WithMarkup(SvgElement("title").WithText(tip)) +
-           '\n';
-}
-
-// A label over lines, kept readable by a halo of the ground around its letters.
-std::string HaloText(double x, double y, const char* fill, const std::string& content) {
-    return SvgElement("text")
-               .Attribute("x", x)
-               .Attribute("y", y)
-               .Attribute("text-anchor", "middle")
-               .Attribute("font-family", "sans-serif")
-               .Attribute("font-size", PlotText.Size)
-               .Attribute("fill", fill)
-               .Attribute("stroke", "#ffffff")
-               .Attribute("stroke-width", "3")
-               .Attribute("paint-order", "stroke")
-               .WithText(content) +
            '\n';
 }
 
@@ -227,9 +230,7 @@ void Jumps(Canvas& canvas, const TracedNode& node, const Window& window, double 
                                          : "resynchronisation: phase segment 2 shortened by " +
                                                QuantaText(static_cast<unsigned>(-jump.Quanta)))) +
                '\n';
-        const double baseline = barTop - 9, centre = canvas.FreeCentre(x, baseline, what);
-        svg += HaloText(centre, baseline, Ink, what);
-        canvas.Labels.push_back(BoxOf(centre, baseline, "middle", what));
+        canvas.HaloLabel(x, barTop - 9, Ink, what);
     }
 }
 
@@ -271,9 +272,7 @@ void Margin(Canvas& canvas, const SimulatedSample& s, const std::string& label, 
                        .Attribute("stroke-width", "1.5")
                        .Empty() +
                    '\n';
-    const double baseline = y + 17, centre = canvas.FreeCentre((from + to) / 2, baseline, label);
-    canvas.Body += HaloText(centre, baseline, SampleInk, label);
-    canvas.Labels.push_back(BoxOf(centre, baseline, "middle", label));
+    canvas.HaloLabel((from + to) / 2, y + 17, SampleInk, label);
 }
 
 // Round ticks of the window's time, in microseconds from the transmitter's start of frame; a
@@ -288,8 +287,7 @@ void TimeAxis(Canvas& canvas, const Window& window, double y) {
         const double x = window.X(us * 1000);
         canvas.Body += VerticalLine(SvgElement("line").Attribute("class", "tick"), x, y, y + 5, Ink, "1");
         const std::string figure = RoundText(std::round(us / step) * step);
-        if (canvas.Free(BoxOf(x, y + 17, "middle", figure)) &&
-            BoxOf(x, y + 17, "middle", figure).Right <= Width)
+        if (const LabelBox box = BoxOf(x, y + 17, "middle", figure); canvas.Free(box) && box.Right <= Width)
             canvas.Label(x, y + 17, "middle", PlotText, figure);
     }
 }
