@@ -66,7 +66,8 @@ enum class Flagging { TransmitterAlone, TransmitterFirst, ReceiverFirst };
 // dominant bits as `flagging` has them driven, and the error delimiter.
 void FlagsOf(FrameBits& frame, bool afterSpan, Flagging flagging) {
     std::vector<bool>& transmitter = frame.Transmitter;
-    const std::size_t flag = afterSpan ? SpanFlag : SofFlag;
+    const std::size_t flag = afterSpan ? SpanFlag : SofFlag,
+                      delimiter = afterSpan ? SpanDelimiter : SofDelimiter;
     if (afterSpan)
         transmitter = Runs(LeadInBits);
     else
@@ -75,7 +76,7 @@ void FlagsOf(FrameBits& frame, bool afterSpan, Flagging flagging) {
     std::vector<bool>& second = flagging == Flagging::TransmitterFirst ? frame.Other : transmitter;
     Dominant(first, flag, FlagBits);
     Dominant(second, flag + FlagBits, FlagBits);
-    transmitter.resize(flag + 2 * FlagBits + DelimiterBits, false);
+    transmitter.resize(delimiter + DelimiterBits, false);
 }
 
 std::vector<bool> WinnersBits(std::size_t bits) {
