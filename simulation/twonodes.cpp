@@ -24,7 +24,6 @@ struct Node {
     std::size_t Bits = 0; // begun so far; the current one is Bits - 1
     Ticks BitStart = 0;
     unsigned Lengthen = 0, Shorten = 0; // of phase segment 1 and phase segment 2, in quanta
-    unsigned Version = 0;               // of the timeline: a resynchronisation voids what was scheduled
     bool Synchronised = false;          // since the last sample point
     bool LastSampleDominant = false;
     bool Output = false;         // driving dominant
@@ -42,7 +41,6 @@ enum class Step : std::uint8_t { BitStart, Arrival, Sample }; // in this order a
 // Small, as the queue moves events about more than anything else the run does.
 struct Event {
     Ticks Time;
-    unsigned Version; // BitStart, Sample
     Step Kind;
     std::uint8_t Node;
     std::uint8_t From; // Arrival
@@ -146,15 +144,12 @@ class TwoNodes {
         while (!Queue.Empty()) {
             const Event e = Queue.Pop();
             Now = e.Time;
-            Node& n = Nodes[e.Node];
             switch (e.Kind) {
             case Step::BitStart:
-                if (e.Version == n.Version)
-                    BeginBit(e.Node, e.Time);
+                BeginBit(e.Node, e.Time);
                 break;
             case Step::Sample:
-                if (e.Version == n.Version)
-                    TakeSample(e.Node);
+                TakeSample(e.Node);
                 break;
             case Step::Arrival:
                 Arrive(e.Node, e.From, e.Level);
@@ -171,10 +166,8 @@ class TwoNodes {
     std::array<std::array<Ticks, 2>, 2> Delay{};
 
   private:
-    void Push(Ticks time, Step kind, std::size_t node, unsigned version = 0, std::size_t from = 0,
-              bool level = false) {
-        Queue.Push(
-            {time, version, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
+    void Push(Ticks time, Step kind, std::size_t node, std::size_t from = 0, bool level = false) {
+        Queue.Push({time, kind, static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(from), level});
     }
 
     // A bit begins on the node's timeline at `start`; its output follows now, which a
@@ -193,15 +186,15 @@ class TwoNodes {
         if (level != n.Output) {
             n.Output = level;
             for (std::size_t to = 0; to < 2; ++to)
-                Push(Now + Delay[i][to], Step::Arrival, to, 0, i, level);
+                Push(Now + Delay[i][to], Step::Arrival, to, i, level);
         }
         Schedule(i);
     }
 
     void Schedule(std::size_t i) {
         const Node& n = Nodes[i];
-        Push(n.BitStart + n.QuantaBeforeSample() * n.Quantum, Step::Sample, i, n.Version);
-        Push(n.BitStart + n.QuantaNow() * n.Quantum, Step::BitStart, i, n.Version);
+        Push(n.BitStart + n.QuantaBeforeSample() * n.Quantum, Step::Sample, i);
+        Push(n.BitStart + n.QuantaNow() * n.Quantum, Step::BitStart, i);
     }
 
     void TakeSample(std::size_t i) {
@@ -229,13 +222,12 @@ class TwoNodes {
             // first cycle of the node's own clock at or after the edge.
             n.Idle = false;
             n.Synchronised = true;
-            ++n.Version;
             Queue.DropTimelineOf(i);
             if (Trace)
                 Trace->Nodes[i].Jumps.push_back({Ns(Now), 0, true});
             const Ticks cycle =
                 Now <= n.ClockOffset ? n.ClockOffset : n.ClockOffset + CeilTo(Now - n.ClockOffset, n.Period);
-            Push(cycle, Step::BitStart, i, n.Version);
+            Push(cycle, Step::BitStart, i);
             return;
         }
         // Only where the previous sample point saw recessive, and once between two sample points.
@@ -260,7 +252,6 @@ class TwoNodes {
             n.Shorten += std::min(early, n.Sjw);
         }
         n.Synchronised = true;
-        ++n.Version;
         Queue.DropTimelineOf(i);
         if (Trace)
             Trace->Nodes[i].Jumps.push_back(
@@ -275,7 +266,7 @@ class TwoNodes {
         if (end <= Now)
             BeginBit(i, end);
         else
-            Push(end, Step::BitStart, i, n.Version);
+            Push(end, Step::BitStart, i);
     }
 
     const FrameBits& Frame;
