@@ -8,6 +8,7 @@
 #include "timing/bittimingproperties.h"
 #include "timing/timingchecks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller
 // The node's timing is the tool's to choose: an AT91 node without its word, or a named
 // controller's without its register.
 bool IsFree(const BusNode& node);
+
+// More nodes than any CAN bus carries, whose transceivers drive some tens of them, a few hundred
+// at most: a file of more is refused, so that the pairs, which grow as the square, stay bounded.
+inline constexpr std::size_t BusNodeLimit = 1024;
 
 struct BusDescription {
     std::uint32_t BitRate; // bit/s

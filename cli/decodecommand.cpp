@@ -11,8 +11,6 @@
 #include "timing/timingchecks.h"
 #include "writers/remark.h"
 
-#include <iostream>
-#include <iterator>
 
 namespace {
 
@@ -23,13 +21,6 @@ std::optional<std::uint32_t> SingleValue(const NumberList& list, const char* nam
     if (list.Several())
         throw UsageError(std::string("decode takes one ") + name);
     return list.First();
-}
-
-// The whole file, or standard input for "-"; nothing is written before it is read and checked.
-std::string ReadAll(const std::string& file) {
-    if (file == "-")
-        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    return ReadWholeFile(file);
 }
 
 // The lines for Linux name each link's own interface, so its name goes into a command line: it
@@ -64,7 +55,7 @@ int RunDecode(Invocation& run) {
     if (run.FromIp) {
         if (!run.Lists.Mcks.Empty())
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
-        const IpLinks dump = ReadIpLinks(ReadAll(*run.FromIp), "--from-ip");
+        const IpLinks dump = ReadIpLinks(ReadWholeFile(*run.FromIp), "--from-ip");
         const std::vector<IpLink>& links = dump.Can;
         if (forLinux)
             CheckLinuxNames(links, run.Interface.has_value());
@@ -126,9 +117,9 @@ constexpr const OwnedOption* DecodeOptions[] = {&OutputOption, &InterfaceOption,
 const Subcommand DecodeCommand{"decode", "a CAN_BR word's fields, meaning and checks", DecodeOptions,
                                DecodeFormats, [](CLI::App& self, Invocation& run) {
                                    AddCommandOptions(self, run, DecodeCommand);
-                                   AddNumberOption(
-                                       self, "WORD", Ranges::Word,
-                                       [&run](std::uint32_t word) { run.Word = word; }, "the register word")
+                                   AddWordOption(
+                                       self, "WORD", [&run](std::uint32_t word) { run.Word = word; },
+                                       run.Io.Err, "the register word")
                                        ->type_name("NUMBER");
                                    self.callback([&run] { run.Status = RunDecode(run); });
                                }};

@@ -2,14 +2,18 @@
 
 #include "text/integertext.h"
 #include "text/quotedtext.h"
+#include "text/wordnotation.h"
 
 #include <algorithm>
 #include <iterator>
 
 std::uint32_t ParseNumber(std::string_view name, std::string_view text, const NumberRange& range) {
     const std::optional<IntegerText> scanned = ScanInteger(text);
-    if (!scanned)
-        throw UsageError(std::string(name) + ": '" + QuotedText(text) + "' is not an integer");
+    if (!scanned) {
+        const bool copiedHex = range.Hexadecimal && IsUnprefixedHexadecimal(text);
+        throw UsageError(std::string(name) + ": '" + QuotedText(text) + "' is not an integer" +
+                         (copiedHex ? "; " + HexPrefixAdvice(text) : ""));
+    }
     const bool inRange = scanned->Negative
                              ? scanned->Magnitude == 0 && range.Min == 0
                              : scanned->Magnitude >= range.Min && scanned->Magnitude <= range.Max;

@@ -1,5 +1,9 @@
 #include "cli/numberoptions.h"
 
+#include "text/wordnotation.h"
+#include "timing/timingchecks.h"
+#include "writers/remark.h"
+
 #include <vector>
 
 CLI::Validator InRange(const NumberRange& range, const std::string& name, bool list) {
@@ -22,6 +26,21 @@ CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, const Numbe
             description)
         ->type_name(range.TypeName)
         ->check(InRange(range, name));
+}
+
+CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::function<void(std::uint32_t)> take,
+                           std::ostream& notes, const std::string& description) {
+    return app
+        .add_option_function<std::string>(
+            name,
+            [name, take, &notes](const std::string& text) {
+                take(ParseIn(Ranges::Word, name, text));
+                if (const std::optional<std::string> note = PaddedDecimalNote(text))
+                    notes << Remark(FindingLine(Severity::Note, {}, {}, name + " " + text + " " + *note)) << '\n';
+            },
+            description)
+        ->type_name(Ranges::Word.TypeName)
+        ->check(InRange(Ranges::Word, name));
 }
 
 CLI::Option* AddListOption(CLI::App& app, const std::string& name, NumberList& list,

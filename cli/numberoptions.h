@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 // Checks each value of the option `name` against `range` (a list of items, with `list`), throwing
@@ -17,6 +18,11 @@ CLI::Validator InRange(const NumberRange& range, const std::string& name, bool l
 // An option of one number whose value goes to `take`.
 CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, const NumberRange& range,
                              std::function<void(std::uint32_t)> take, const std::string& description);
+
+// A register word's option: as AddNumberOption, with a note on `notes` where eight decimal digits
+// that begin with 0 were likely copied as hexadecimal.
+CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::function<void(std::uint32_t)> take,
+                           std::ostream& notes, const std::string& description);
 
 // An option of number lists and ranges, every value added to `list`; it may be repeated.
 CLI::Option* AddListOption(CLI::App& app, const std::string& name, NumberList& list,

@@ -107,10 +107,9 @@ const OwnedOption ControllerOption{
     }};
 
 const OwnedOption CanBrOption{"--can-br", Ranges::Word.TypeName, [](CLI::App& app, Invocation& run) {
-                                  return AddNumberOption(
-                                      app, "--can-br", Ranges::Word,
-                                      [&run](std::uint32_t word) { run.Word = word; },
-                                      "the word to run (default: recommend's)");
+                                  return AddWordOption(
+                                      app, "--can-br", [&run](std::uint32_t word) { run.Word = word; },
+                                      run.Io.Err, "the word to run (default: recommend's)");
                               }};
 
 const OwnedOption ClockOption{"--clock", Ranges::Clock.TypeName, [](CLI::App& app, Invocation& run) {

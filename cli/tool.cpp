@@ -198,8 +198,9 @@ std::string FooterRanking() {
 constexpr const char* FooterRest = R"(
 Exit status: 0 when every combination gave a configuration; 1 when any gave
 "No good result", an "Error: " line, no recommendation or a decoded word with
-an error, and with --strict also any error or warning; 2 for a usage error;
-3 when the output could not be written.
+an error, and with --strict also any error or warning; 2 for a usage error or
+an input it cannot take; 3 when the output could not be written; 4 when the
+system had no more memory to give.
 
 Examples:
   at91canbr manual --quants 16 --mck 48000000 --baud 500 --dist 20
@@ -366,6 +367,10 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
                               (failure.Reason.empty() ? WriteFailureReason(streams.Out) : failure.Reason))
                     << '\n';
         status = 3;
+    } catch (const std::bad_alloc&) {
+        // Said without building anything more: the memory that is left may not hold a message.
+        streams.Err << "at91canbr: out of memory\n";
+        status = OutOfMemoryStatus;
     }
     // A finding that cannot be written is lost output as much as a result is: exit 3, which
     // outranks 1. A usage error stays 2, said or not.

@@ -76,7 +76,7 @@ class BitPicture {
                      const std::optional<std::vector<std::string>>& captions) const {
         const std::vector<std::string> lines =
             captions ? CaptionLines(*captions, L.CaptionColumns) : std::vector<std::string>();
-        const double captionTop = TripTop() + 50 + LineHeight * static_cast<double>(TripLines.size() - 1);
+        const double captionTop = LastLineAboveCaptions() + CaptionGap;
         const double height = captions ? captionTop + LineHeight * static_cast<double>(lines.size()) + 8
                                        : captionTop - LineHeight;
         std::string svg = DocumentStart(title, L.Width, height);
@@ -107,6 +107,16 @@ class BitPicture {
     double BarTop() const { return Below() + 24; }
     static constexpr double BarHeight = 40;
     double TripTop() const { return BarTop() + 82; }
+    static constexpr double SampleLabelDrop = 28; // the sample point's label below the bar
+    static constexpr double CaptionGap = 22;      // from the last line above the captions to the first
+    double TripLineTop() const { return TripTop() + TripHeight + 14; }
+
+    // The baseline of the round trip's last line, or without a round trip the sample point's label.
+    double LastLineAboveCaptions() const {
+        if (TripLines.empty())
+            return BarTop() + BarHeight + SampleLabelDrop;
+        return TripLineTop() + LineHeight * static_cast<double>(TripLines.size() - 1);
+    }
 
     // The bar to scale: every quantum lasts the same, so each gets the same width. A segment too
     // narrow for its name shows its mark, and for "8 tq" its count alone.
@@ -146,7 +156,7 @@ class BitPicture {
                                                                    : "middle";
         return VerticalLine(SvgElement("line").Attribute("id", "sample-point"), x, BarTop() - 4,
                             BarTop() + BarHeight + 14, SampleInk, "2") +
-               Text(x, BarTop() + BarHeight + 28, anchor, SampleLabel, D.SampleLabel);
+               Text(x, BarTop() + BarHeight + SampleLabelDrop, anchor, SampleLabel, D.SampleLabel);
     }
 
     // From the start of the propagation segment, cut at the end of the bit.
@@ -163,7 +173,7 @@ class BitPicture {
                 .Attribute("fill", trip.Covered ? CoveredRoundTripInk : ColourText(ShortRoundTripFill))
                 .Empty() +
             '\n';
-        double y = TripTop() + TripHeight + 14;
+        double y = TripLineTop();
         for (const std::string& line : TripLines) {
             svg += Text(start, y, "start", L.Small, line);
             y += LineHeight;

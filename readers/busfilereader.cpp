@@ -7,6 +7,7 @@
 #include "text/nearestword.h"
 #include "text/quotedtext.h"
 #include "text/report.h"
+#include "text/wordnotation.h"
 #include "timing/bittimingproperties.h"
 
 #define TOML_HEADER_ONLY 1
@@ -266,7 +267,7 @@ class Reader {
         bus.CableDelayTenthsNsPerM = DefaultCableDelayTenthsNsPerM;
         if (const toml::node* cable = root.get("cable_delay_ns_per_m")) {
             const std::optional<double> value = cable->value<double>();
-            if (!value || *value < 0 || *value > 100 ||
+            if (!value || !std::isfinite(*value) || *value < 0 || *value > 100 ||
                 std::abs(*value * 10 - std::round(*value * 10)) > 1e-9)
                 Refuse(cable->source(),
                        "cable_delay_ns_per_m must be a number of ns per metre, 0 to 100, with at "
@@ -276,8 +277,14 @@ class Reader {
         const toml::node* nodes = root.get("node");
         if (nodes == nullptr || !nodes->is_array_of_tables() || nodes->as_array()->empty())
             Refuse(nodes ? nodes->source() : root.source(), "a bus needs its nodes: one [[node]] table each");
+        const toml::array& tables = *nodes->as_array();
+        if (tables.size() > BusNodeLimit)
+            Refuse(tables[BusNodeLimit].source(), "a bus of " + std::to_string(tables.size()) +
+                                                      " nodes; the tool takes at most " +
+                                                      std::to_string(BusNodeLimit) +
+                                                      ", more than a CAN bus carries");
         std::set<std::string> names;
-        for (const toml::node& node : *nodes->as_array())
+        for (const toml::node& node : tables)
             bus.Nodes.push_back(Node(*node.as_table(), names));
         return bus;
     }
@@ -302,10 +309,46 @@ std::optional<std::pair<std::size_t, std::size_t>> FirstBeyondAscii(std::string_
     return std::nullopt;
 }
 
+// The text of line `number` (counted from 1).
+std::string_view LineOf(std::string_view text, std::size_t number) {
+    for (std::size_t line = 1; line < number && !text.empty(); ++line) {
+        const std::size_t end = text.find('\n');
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+// Where TOML refuses a register key's value copied as a debugger shows it, hexadecimal digits
+// without 0x, what to write instead.
+std::string RegisterAdvice(std::string_view line) {
+    const auto trim = [](std::string_view part) {
+        const std::size_t first = part.find_first_not_of(" \t");
+        return first == std::string_view::npos ? std::string_view{}
+                                               : part.substr(first, part.find_last_not_of(" \t\r") + 1 - first);
+    };
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    const std::string_view key = trim(line.substr(0, equals));
+    const std::string_view value = trim(line.substr(equals + 1, line.find('#', equals) - equals - 1));
+    const bool registerKey = key == "can_br" || std::any_of(NodeKinds.begin() + 2, NodeKinds.end(), [&](const NodeKind& kind) {
+        const ControllerDescriptor& controller = *DescriptorOf(kind.Kind);
+        return std::any_of(controller.Words.begin(), controller.Words.begin() + controller.WordCount,
+                           [&](const RegisterWord& word) { return key == word.Name; });
+    });
+    if (!registerKey || !(IsUnprefixedHexadecimal(value) || IsPaddedDecimal(value)))
+        return {};
+    return "; a register in hexadecimal is written with 0x before it: 0x" + std::string(value);
+}
+
 } // namespace
 
 BusDescription ReadBusDescription(std::string_view text, const std::string& name) {
     const Reader reader(name);
+    // Editors on Windows begin a UTF-8 file with a byte-order mark, which the user never sees.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
     if (const auto where = FirstBeyondAscii(text))
         throw InputError(name, where->first, where->second,
                          "a character beyond ASCII; a bus file is ASCII, names and comments too");
@@ -313,7 +356,8 @@ BusDescription ReadBusDescription(std::string_view text, const std::string& name
     try {
         root = toml::parse(text, name);
     } catch (const toml::parse_error& error) {
-        reader.Refuse(error.source(), std::string(error.description()));
+        reader.Refuse(error.source(),
+                      std::string(error.description()) + RegisterAdvice(LineOf(text, error.source().begin.line)));
     }
     return reader.Bus(root);
 }

@@ -1518,6 +1518,91 @@ TEST(Network, AFileThatCannotBeReadIsNamedWithTheReason) {
     EXPECT_EQ(result.Err, "at91canbr: no/such/bus.toml: cannot read it: No such file or directory\n");
 }
 
+// A device, or a stream that never ends, is read up to a limit no real input reaches and refused
+// there, never to the end of the memory.
+TEST(Inputs, AreReadUpToALimitFromAFileADeviceOrStandardInput) {
+    const std::string large = testing::TempDir() + "/large.toml";
+    {
+        std::ofstream file(large);
+        const std::string comments(1 << 20, '#');
+        for (int mebibyte = 0; mebibyte < 17; ++mebibyte)
+            file << comments;
+    }
+    const std::string refused = ": holds more than 16 MiB, more than any input of this tool; it was not "
+                                "read further\n";
+    for (const auto& [arguments, name] :
+         {std::pair{std::vector<std::string>{"network", "/dev/zero"}, "/dev/zero"},
+          std::pair{std::vector<std::string>{"decode", "--from-ip", "/dev/zero"}, "/dev/zero"},
+          std::pair{std::vector<std::string>{"network", large}, large.c_str()}}) {
+        const ProcessResult result = Tool(arguments);
+        EXPECT_EQ(result.ExitStatus, 2) << arguments[1];
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "at91canbr: " + std::string(name) + refused);
+    }
+    ProcessOptions endless;
+    endless.StdinPath = "/dev/zero";
+    const ProcessResult piped = RunProcess(AT91CANBR_PATH, {"decode", "--from-ip", "-"}, endless);
+    EXPECT_EQ(piped.ExitStatus, 2);
+    EXPECT_EQ(piped.Err, "at91canbr: -" + refused);
+}
+
+// Eight decimal digits that begin with 0 look like a register copied without its 0x: the word is
+// read as the syntax reads it, and a note says so, with the word it would be in hexadecimal.
+TEST(Decode, APaddedDecimalWordIsReadAsDecimalWithANote) {
+    const ProcessResult padded = Tool({"decode", "00051741", "--mck", "48000000"});
+    EXPECT_EQ(Lines(padded.Out).front(), "CAN_BR: 0x0000CA1D");
+    EXPECT_EQ(Lines(padded.Err).front(), "at91canbr: note: WORD 00051741 read as decimal 51741 (0x0000CA1D); "
+                                         "0x00051741 is the hexadecimal word");
+    for (const char* word : {"51741", "0x00051741", "000517410"})
+        EXPECT_EQ(Tool({"decode", word, "--mck", "48000000"}).Err.find("read as decimal"), std::string::npos)
+            << word;
+}
+
+// Every picture is drawn to a size, whichever of its optional parts is absent: no length, so no
+// round trip; no clock; no finding; one node; no curve beside the bit.
+TEST(Pictures, HavePositiveSizesWithoutTheirOptionalParts) {
+    const std::string one = testing::TempDir() + "/one-node.toml";
+    const std::string two = testing::TempDir() + "/two-nodes.toml";
+    const std::string node = "[[node]]\nname = \"a\"\nmck_hz = 48000000\n";
+    std::ofstream(one) << "bitrate_bps = 500000\nlength_m = 0\n" << node;
+    std::ofstream(two) << "bitrate_bps = 500000\nlength_m = 0\n" << node << "[[node]]\nname = \"b\"\nquanta = 16\n"
+                       << "prop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n";
+    const std::vector<std::vector<std::string>> runs = {
+        {"decode", "0x00051741", "--mck", "48000000", "--format", "svg"},
+        {"decode", "0x00051741", "--format", "svg"},
+        {"decode", "0x00051741", "--mck", "48000000", "--baud", "500", "--dist", "20", "--format", "svg"},
+        {"recommend", "--mck", "48000000", "--baud", "500", "--format", "svg"},
+        {"recommend", "--mck", "48000000", "--baud", "500", "--format", "svg", "--curves"},
+        {"network", one, "--format", "svg"},
+        {"network", one, "--format", "svg", "--curves"},
+        {"simulate", two, "--format", "svg"},
+        {"simulate", "--mck", "48000000", "--baud", "500", "--format", "svg"},
+    };
+    for (const std::vector<std::string>& run : runs) {
+        const ProcessResult result = Tool(run);
+        EXPECT_NE(result.ExitStatus, 2) << result.Err;
+        std::size_t pictures = 0;
+        for (std::size_t at = result.Out.find("<svg"); at != std::string::npos;
+             at = result.Out.find("<svg", at + 1), ++pictures)
+            for (const char* size : {" width=\"", " height=\""}) {
+                const std::size_t value = result.Out.find(size, at) + std::string(size).size();
+                const std::string text = result.Out.substr(value, result.Out.find('"', value) - value);
+                std::size_t used = 0;
+                double number = 0;
+                try {
+                    number = std::stod(text, &used);
+                } catch (const std::exception&) {
+                }
+                EXPECT_TRUE(used == text.size() && number > 0 && number < 100000)
+                    << run[0] << " " << run[1] << ":" << size << text;
+            }
+        EXPECT_GT(pictures, 0U) << run[0] << " " << run[1];
+    }
+    const ProcessResult alone = Tool({"simulate", one, "--format", "svg"});
+    EXPECT_EQ(alone.Out, "");
+    EXPECT_EQ(alone.Err, "at91canbr: note: no picture: no two nodes with a timing to run\n");
+}
+
 TEST(Lists, RangesStreamEveryBitRateInOneCall) {
     const ProcessResult result = Tool({"--json", "--mck", "48000000", "--baud", "1..65535"});
     EXPECT_EQ(result.ExitStatus, 1); // the slowest rates have no configuration
@@ -1647,6 +1732,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NotAnInteger", {"--dist", "abc"}, "at91canbr: --dist: 'abc' is not an integer"},
         UsageCase{
             "TrailingSpaceIsNoDefaultHere", {"--dist", "20 "}, "at91canbr: --dist: '20 ' is not an integer"},
+        // A register copied from a debugger, eight hexadecimal digits without their 0x.
+        UsageCase{"WordInHexadecimalWithoutItsPrefix",
+                  {"decode", "000B1741"},
+                  "at91canbr: WORD: '000B1741' is not an integer; write 0x before it: 0x000B1741"},
+        UsageCase{"ShortWordInHexadecimalWithoutItsPrefix",
+                  {"simulate", "--mck", "48000000", "--baud", "500", "--can-br", "B1741"},
+                  "at91canbr: --can-br: 'B1741' is not an integer; write 0x before it: 0xB1741"},
         UsageCase{"EmptyListItem",
                   {"--baud", "500,,250"},
                   "at91canbr: --baud: '' is not a number with at most three decimals"},

@@ -260,6 +260,81 @@ INSTANTIATE_TEST_SUITE_P(
                       "9:1: node 'other': unknown key 'baudrate'"}),
     CaseName());
 
+// What the file's syntax takes but the bus cannot: the message after "bus.toml:".
+struct RefusedBusCase {
+    const char* Name;
+    const char* Text;
+    const char* Message;
+};
+
+class RefusedBuses : public testing::TestWithParam<RefusedBusCase> {};
+
+TEST_P(RefusedBuses, AreRefusedWithTheLineAndColumn) {
+    try {
+        ReadBusDescription(GetParam().Text, "bus.toml");
+        FAIL() << "read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string("bus.toml:") + GetParam().Message);
+    }
+}
+
+#define AT91_NODE "[[node]]\nname = \"a\"\nmck_hz = 48000000\n"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedBuses,
+    testing::Values(
+        RefusedBusCase{"NotANumber", "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = nan\n" AT91_NODE,
+                       "3:24: cable_delay_ns_per_m must be a number of ns per metre, 0 to 100, with at most "
+                       "one decimal"},
+        RefusedBusCase{"Infinite", "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = -inf\n" AT91_NODE,
+                       "3:24: cable_delay_ns_per_m must be a number of ns per metre, 0 to 100, with at most "
+                       "one decimal"},
+        // A register copied as a debugger shows it: TOML's own message, then what to write.
+        RefusedBusCase{"RegisterInHexadecimalWithoutItsPrefix",
+                       "bitrate_bps = 500000\nlength_m = 20\n" AT91_NODE "can_br = 000B1741 # legacy\n",
+                       "6:13: Error while parsing decimal integer: expected digit, saw 'B'; a register in "
+                       "hexadecimal is written with 0x before it: 0x000B1741"},
+        RefusedBusCase{"RegisterOfDecimalDigitsWithoutItsPrefix",
+                       "bitrate_bps = 500000\nlength_m = 20\n[[node]]\nname = \"s\"\ncontroller = \"bxcan\"\n"
+                       "clock_hz = 36000000\nbtr = 00050003\n",
+                       "7:15: Error while parsing decimal integer: leading zeroes are prohibited; a register "
+                       "in hexadecimal is written with 0x before it: 0x00050003"},
+        RefusedBusCase{"OtherKeyKeepsTomlsMessage", "bitrate_bps = 0500000\nlength_m = 20\n" AT91_NODE,
+                       "1:22: Error while parsing decimal integer: leading zeroes are prohibited"}),
+    CaseName());
+#undef AT91_NODE
+
+// Editors on Windows begin UTF-8 with a byte-order mark: it is skipped, and positions count from
+// after it, as the editor shows them; a character beyond ASCII elsewhere is still refused.
+TEST(BusFile, AByteOrderMarkIsSkipped) {
+    const std::string bus = "bitrate_bps = 500000\nlength_m = 20\n[[node]]\nname = \"a\"\nmck_hz = 48000000\n";
+    EXPECT_EQ(ReadBusDescription("\xEF\xBB\xBF" + bus, "bus.toml").Nodes.size(), 1U);
+    try {
+        ReadBusDescription("\xEF\xBB\xBF" + bus + "# caf\xC3\xA9\n", "bus.toml");
+        FAIL() << "read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "bus.toml:6:6: a character beyond ASCII; a bus file is ASCII, names and comments too");
+    }
+}
+
+// The pairs grow as the square of the nodes: a file of more than any bus carries is refused at
+// the first node too many.
+TEST(BusFile, MoreThanTheLimitOfNodesIsRefused) {
+    std::string bus = "bitrate_bps = 500000\nlength_m = 20\n";
+    for (std::size_t i = 0; i < BusNodeLimit; ++i)
+        bus += "[[node]]\nname = \"n" + std::to_string(i) + "\"\nmck_hz = 48000000\n";
+    EXPECT_EQ(ReadBusDescription(bus, "bus.toml").Nodes.size(), BusNodeLimit);
+    bus += "[[node]]\nname = \"last\"\nmck_hz = 48000000\n";
+    try {
+        ReadBusDescription(bus, "bus.toml");
+        FAIL() << "read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), "bus.toml:" + std::to_string(3 + 3 * BusNodeLimit) +
+                                                 ":1: a bus of 1025 nodes; the tool takes at most 1024, more "
+                                                 "than a CAN bus carries");
+    }
+}
+
 } // namespace
 
 // A node's name goes into shell lines, C, XML and terminals: a control character, after TOML's

@@ -20,6 +20,10 @@ std::string KilobitsText(std::uint32_t bitsPerSecond) {
     return text + "." + decimals;
 }
 
+std::string CountText(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string QuantaText(unsigned count) {
     return std::to_string(count) + (count == 1 ? " quantum" : " quanta");
 }

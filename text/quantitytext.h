@@ -1,11 +1,16 @@
 // The tool's texts of a quantity with its unit, rounded as FixedText rounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A fraction as a percentage: 0.625 with 1 decimal gives "62.5 %".
 std::string PercentText(double fraction, int decimals, char32_t decimalSeparator = U'.');
+
+// "1 node", "0 nodes", "3 nodes": `count` with the word that goes with it.
+std::string CountText(std::size_t count, std::string_view one, std::string_view many);
 
 // "1 quantum", "5 quanta".
 std::string QuantaText(unsigned count);

@@ -200,7 +200,7 @@ void SvgWriter::Write(const NetworkResult& result) {
         captions.push_back(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
     captions.push_back(BusVerdict(bus, judged));
     Io.Out << SvgBusDiagram(bits, 1e9 / bus.BitRate, roundTripNs,
-                            "A bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +
+                            "A bus of " + CountText(bus.Nodes.size(), "node", "nodes") + " at " +
                                 KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) + " m",
                             captions);
     CheckWritten(Io.Out);
@@ -276,6 +276,9 @@ void SvgWriter::Write(const SimulateBusResult& result) {
             drawn.push_back(&pair);
     if (drawn.empty() && !result.Pairs.empty())
         drawn.push_back(&result.Pairs.front());
+    if (drawn.empty())
+        Io.Err << Remark(FindingLine(Severity::Note, {}, {}, "no picture: no two nodes with a timing to run"))
+               << '\n';
     if (drawn.size() > 1 && !Folder) {
         Io.Err << Remark(std::to_string(drawn.size()) +
                          " pairs take a wrong sample: this is the worst; --output DIR draws each")

@@ -423,12 +423,12 @@ void TextWriter::Write(const SimulateBusResult& result) {
     for (const PairSimulation& pair : result.Pairs)
         runs += pair.Result.Runs, samples += pair.Result.Samples, wrongRuns += pair.Result.WrongRuns;
     Io.Out << WrappedText(
-        "Simulated: the bus of " + std::to_string(bus.Nodes.size()) + " nodes at " +
+        "Simulated: the bus of " + CountText(bus.Nodes.size(), "node", "nodes") + " at " +
             KilobitsText(bus.BitRate) + " kbit/s, " + std::to_string(bus.LengthM) +
             " m, with the timings network judges: every transmitter with every receiver, each "
             "oscillator anywhere within its stated deviation (exact where none is stated), at any "
             "phase of the clocks; " +
-            std::to_string(result.Pairs.size()) + " pairs, " + RunsText(runs, samples) + ".",
+            CountText(result.Pairs.size(), "pair", "pairs") + ", " + RunsText(runs, samples) + ".",
         0);
     const std::size_t shown = std::min(result.Shown, result.Pairs.size());
     if (shown > 0)
