@@ -204,22 +204,24 @@ class Chooser {
     // each two groups in a failing pair, every two of their rate errors, each with its largest
     // tolerance. Takes the first two that fail fewer pairs, and says whether there were any.
     bool MoveTwoTogether() {
+        std::vector<std::optional<HeldNode>> sides = Sides();
+        // Two groups neither of which is in a failing pair have nothing to gain.
+        const std::vector<bool> failing = InFailingPair(sides);
+        const auto fails = [&](const FreeGroup& group) {
+            return std::any_of(group.Members.begin(), group.Members.end(),
+                               [&](std::size_t member) { return failing[member]; });
+        };
         for (std::size_t g = 0; g < Groups.size(); ++g)
             for (std::size_t h = g + 1; h < Groups.size(); ++h) {
-                if (!Movable(Groups[g]) || !Movable(Groups[h]))
+                if (!Movable(Groups[g]) || !Movable(Groups[h]) || !(fails(Groups[g]) || fails(Groups[h])))
                     continue;
-                std::vector<std::optional<HeldNode>> sides = Sides();
                 const PairCount now = PairsTouching(g, h, sides);
-                if (now.Failing == 0)
-                    continue;
                 std::optional<std::pair<std::size_t, std::size_t>> best;
                 PairCount bestCount = now;
                 for (const std::size_t x : Representatives(Groups[g]))
                     for (const std::size_t y : Representatives(Groups[h])) {
-                        for (const std::size_t member : Groups[g].Members)
-                            sides[member] = SideOf(Groups[g], Groups[g].Options[x]);
-                        for (const std::size_t member : Groups[h].Members)
-                            sides[member] = SideOf(Groups[h], Groups[h].Options[y]);
+                        Place(Groups[g], Groups[g].Options[x], sides);
+                        Place(Groups[h], Groups[h].Options[y], sides);
                         const PairCount count = PairsTouching(g, h, sides);
                         if (count.Before(bestCount))
                             best = std::pair{x, y}, bestCount = count;
@@ -229,6 +231,8 @@ class Chooser {
                     Groups[h].Chosen = best->second;
                     return true;
                 }
+                Place(Groups[g], Groups[g].Options[Groups[g].Chosen], sides);
+                Place(Groups[h], Groups[h].Options[Groups[h].Chosen], sides);
             }
         return false;
     }
@@ -266,15 +270,39 @@ class Chooser {
         return kept;
     }
 
-    // The pairs with a member of group g or h in them, each once.
+    static void Place(const FreeGroup& group, const Option& option, std::vector<std::optional<HeldNode>>& sides) {
+        for (const std::size_t member : group.Members)
+            sides[member] = SideOf(group, option);
+    }
+
+    // Whether each node is in a pair, either way, that does not fit.
+    std::vector<bool> InFailingPair(const std::vector<std::optional<HeldNode>>& sides) const {
+        std::vector<bool> failing(Bus.Nodes.size());
+        for (std::size_t r = 0; r < Bus.Nodes.size(); ++r)
+            for (std::size_t t = 0; t < Bus.Nodes.size(); ++t)
+                if (t != r && sides[t] && sides[r] && sides[t]->Drives &&
+                    PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus).Num < 0)
+                    failing[t] = failing[r] = true;
+        return failing;
+    }
+
+    // The pairs with a member of group g or h in them, each once: those of each member with every
+    // node, but of two members only with the one of them that comes first.
     PairCount PairsTouching(std::size_t g, std::size_t h,
                             const std::vector<std::optional<HeldNode>>& sides) const {
         PairCount count;
         const auto touches = [&](std::size_t node) { return GroupOf[node] == g || GroupOf[node] == h; };
-        for (std::size_t r = 0; r < Bus.Nodes.size(); ++r)
-            for (std::size_t t = 0; t < Bus.Nodes.size(); ++t)
-                if (t != r && sides[t] && sides[r] && sides[t]->Drives && (touches(t) || touches(r)))
-                    count.Take(PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus));
+        const auto take = [&](std::size_t t, std::size_t r) {
+            if (sides[t] && sides[r] && sides[t]->Drives)
+                count.Take(PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus));
+        };
+        for (const std::size_t group : {g, h})
+            for (const std::size_t member : Groups[group].Members)
+                for (std::size_t other = 0; other < Bus.Nodes.size(); ++other)
+                    if (other != member && !(touches(other) && other < member)) {
+                        take(member, other);
+                        take(other, member);
+                    }
         return count;
     }
 

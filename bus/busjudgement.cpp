@@ -33,8 +33,12 @@ PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, s
                         std::size_t receiver, const Fraction& receiverTolerance) {
     const PairSide t = SideOf(bus, judged, transmitter), r = SideOf(bus, judged, receiver);
     const Ratio margin = PairMargin(t, r, receiverTolerance);
-    return {transmitter, receiver,       MutualDeviation(t, r), 2 * receiverTolerance.Value(),
-            margin,      margin.Num >= 0};
+    return {margin,
+            MutualDeviation(t, r),
+            2 * receiverTolerance.Value(),
+            static_cast<std::uint32_t>(transmitter),
+            static_cast<std::uint32_t>(receiver),
+            margin.Num >= 0};
 }
 
 // The sample point the free nodes aim at: the held nodes' (those given by their word and other
@@ -70,9 +74,13 @@ bool WorksAt(const BusDescription& bus, const BusJudgement& judged, std::uint64_
         if (Breaks(Rule::RoundTrip, bit) || Breaks(Rule::Rate, bit) || Breaks(Rule::Oscillator, bit))
             return false;
     }
-    return std::all_of(judged.Pairs.begin(), judged.Pairs.end(), [&](const PairJudgement& pair) {
-        return JudgePair(bus, judged, pair.Transmitter, pair.Receiver, tolerances[pair.Receiver]).Fits;
-    });
+    // A receiver's pairs differ only in the transmitter's deviation, not in its tolerance, so its
+    // worst pair here is its worst pair at any length.
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (const std::optional<std::size_t> worst = judged.Nodes[i].WorstPair;
+            worst && !JudgePair(bus, judged, judged.Pairs[*worst].Transmitter, i, tolerances[i]).Fits)
+            return false;
+    return true;
 }
 
 // The longest length at which WorksAt holds; empty where it holds at none.
@@ -134,6 +142,10 @@ BusJudgement JudgeBus(const BusDescription& bus) {
             nodeFindings[i] = NodeFindings(bus, judged.Nodes, judged.Choice.Kept, i);
     }
 
+    std::size_t timed = 0;
+    for (const NodeJudgement& node : judged.Nodes)
+        timed += node.Bit.has_value();
+    judged.Pairs.reserve(timed * (timed - std::min<std::size_t>(timed, 1)));
     for (std::size_t r = 0; r < bus.Nodes.size(); ++r)
         for (std::size_t t = 0; t < bus.Nodes.size(); ++t)
             if (t != r && judged.Nodes[t].Bit && judged.Nodes[r].Bit && Drives(bus.Nodes[t]))
@@ -169,15 +181,16 @@ BusJudgement JudgeBus(const BusDescription& bus) {
         judged.Findings.insert(judged.Findings.end(), findings.begin(), findings.end());
     const std::vector<BusFinding> others = PairAndBusFindings(bus, judged.Nodes, judged.Pairs);
     judged.Findings.insert(judged.Findings.end(), others.begin(), others.end());
+    std::vector<bool> receivesEveryPair(bus.Nodes.size(), true);
+    for (const PairJudgement& pair : judged.Pairs)
+        if (!pair.Fits)
+            receivesEveryPair[pair.Receiver] = false;
     judged.Works = true;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         NodeJudgement& n = judged.Nodes[i];
         const bool ownError = HasErrorOfItsOwn(n, nodeFindings[i]);
         // A node off the bus is not judged, and keeps no other from working.
-        n.Fits = !OnTheBus(bus.Nodes[i]) ||
-                 (n.Bit && !ownError &&
-                  std::all_of(judged.Pairs.begin(), judged.Pairs.end(),
-                              [i](const PairJudgement& p) { return p.Receiver != i || p.Fits; }));
+        n.Fits = !OnTheBus(bus.Nodes[i]) || (n.Bit && !ownError && receivesEveryPair[i]);
         judged.Works = judged.Works && n.Fits;
     }
     if (judged.Works) {
@@ -197,14 +210,11 @@ std::optional<Ratio> WorstMarginAt(const BusDescription& bus, const BusJudgement
     const BitTimingProperties there = DescribeBit(bit->Bit, at);
     if (Breaks(Rule::RoundTrip, there))
         return std::nullopt;
-    std::optional<Ratio> worst;
-    for (const PairJudgement& pair : judged.Pairs)
-        if (pair.Receiver == node) {
-            const Ratio margin = JudgePair(bus, judged, pair.Transmitter, node, *there.ToleranceOnBus).Margin;
-            if (!worst || Less(margin, *worst))
-                worst = margin;
-        }
-    return worst;
+    // Its worst pair at the bus's length is its worst at any: only its tolerance changes.
+    const std::optional<std::size_t> worst = judged.Nodes[node].WorstPair;
+    if (!worst)
+        return std::nullopt;
+    return JudgePair(bus, judged, judged.Pairs[*worst].Transmitter, node, *there.ToleranceOnBus).Margin;
 }
 
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judged) {

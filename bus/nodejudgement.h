@@ -15,11 +15,12 @@
 #include <vector>
 
 // A transmitter and a receiver, and how the receiver follows it.
+// A bus holds up to a million of these: the widest first, and the nodes' numbers in 32 bits.
 struct PairJudgement {
-    std::size_t Transmitter, Receiver;
+    Ratio Margin;   // tol_R - mutual / 2: negative when it does not fit
     double Mutual;  // |e_T - e_R| + osc_T + osc_R
     double Allowed; // 2 x tol_R
-    Ratio Margin;   // tol_R - mutual / 2: negative when it does not fit
+    std::uint32_t Transmitter, Receiver;
     bool Fits;
 };
 

@@ -190,10 +190,10 @@ SimulateBusResult SimulateBus(const BusDescription& bus, std::size_t shown, cons
 }
 
 NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
-    const BusJudgement judged = JudgeBus(bus);
+    BusJudgement judged = JudgeBus(bus);
     const bool failed = !judged.Works || AnyNodeFinding(judged, Severity::Error) ||
                         (strict && AnyNodeFinding(judged, Severity::Warning));
-    return {&bus, judged, failed};
+    return {&bus, std::move(judged), failed}; // moved: a large bus's pairs are most of its memory
 }
 
 DecodeResult Decode(const JudgedTiming& judged, bool strict) {
