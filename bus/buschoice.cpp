@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -85,6 +86,12 @@ struct PairCount {
     }
 };
 
+// The nodes outside a group that may give its options their least margins, as their receivers
+// and as their transmitters.
+struct Extremes {
+    std::vector<std::size_t> Receivers, Transmitters;
+};
+
 class Chooser {
   public:
     Chooser(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held)
@@ -115,16 +122,12 @@ class Chooser {
         return sides;
     }
 
-    // How `option` of `group` stands among the others as they are in `sides`.
+    // How `option` of `group` stands among the others as they are in `sides`, every pair counted.
     BusStanding StandingOf(const FreeGroup& group, const Option& option,
                            const std::vector<std::optional<HeldNode>>& sides) const {
         const PairSide self = SideOf(group, option).Side;
         PairCount all, received;
-        if (group.Members.size() > 1) { // each member with each other, both ways
-            const Ratio margin = PairMargin(self, self, option.ToleranceOnBus);
-            all.Take(margin, 2 * static_cast<std::uint32_t>(group.Members.size() - 1));
-            received.Take(margin);
-        }
+        TakeOwnGroup(group, option, all, received);
         for (std::size_t node = 0; node < Bus.Nodes.size(); ++node) {
             if (!sides[node] || InGroup(group, node))
                 continue;
@@ -138,28 +141,73 @@ class Chooser {
         return {all.Failing, all.Worst.value_or(Ratio{1, 1}), received.Worst.value_or(Ratio{1, 1})};
     }
 
+    // The same from the nodes that may give the least margins, where none of those fails: then
+    // no pair fails, and the least margins are theirs. Empty where some pair fails.
+    std::optional<BusStanding> FittingStandingOf(const FreeGroup& group, const Option& option,
+                                                 const std::vector<std::optional<HeldNode>>& sides,
+                                                 const Extremes& others) const {
+        const PairSide self = SideOf(group, option).Side;
+        PairCount all, received;
+        TakeOwnGroup(group, option, all, received);
+        for (const std::size_t node : others.Receivers)
+            all.Take(PairMargin(self, sides[node]->Side, sides[node]->ToleranceOnBus));
+        for (const std::size_t node : others.Transmitters) {
+            const Ratio margin = PairMargin(sides[node]->Side, self, option.ToleranceOnBus);
+            all.Take(margin);
+            received.Take(margin);
+        }
+        if (all.Failing > 0)
+            return std::nullopt;
+        return BusStanding{0, all.Worst.value_or(Ratio{1, 1}), received.Worst.value_or(Ratio{1, 1})};
+    }
+
     // The best option of `group` with the others held; by recommend's keys alone at the start.
     std::size_t Best(const FreeGroup& group, bool onBus) const {
-        const std::vector<std::optional<HeldNode>> sides = Sides();
-        // The standing depends only on the option's rate error and tolerance, which many share.
-        std::map<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>, BusStanding> known;
+        std::vector<std::optional<BusStanding>> standings(group.Options.size());
+        if (onBus)
+            standings = StandingsOf(group);
         std::size_t best = 0;
         RankKey bestKey{};
         for (std::size_t i = 0; i < group.Options.size(); ++i) {
-            const Option& option = group.Options[i];
-            RankKey key = option.Key;
-            if (onBus) {
-                const auto id = std::tuple{option.Error.Difference, option.Error.NominalCycles,
-                                           option.ToleranceOnBus.Num, option.ToleranceOnBus.Den};
-                auto found = known.find(id);
-                if (found == known.end())
-                    found = known.emplace(id, StandingOf(group, option, sides)).first;
-                key.Bus = found->second;
-            }
+            RankKey key = group.Options[i].Key;
+            key.Bus = standings[i];
             if (i == 0 || KeyBefore(key, bestKey))
                 best = i, bestKey = key;
         }
         return best;
+    }
+
+    // Each option's standing with the others held. Where some option fits every pair, one that
+    // fails any ranks after it however many it fails: its pairs are not counted, and it stands as
+    // failing more than any could.
+    std::vector<std::optional<BusStanding>> StandingsOf(const FreeGroup& group) const {
+        const std::vector<std::optional<HeldNode>> sides = Sides();
+        const Extremes others = ExtremesOf(group, sides);
+        // The standing depends only on the option's rate error and tolerance, which many share.
+        std::map<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>,
+                 std::optional<BusStanding>>
+            known;
+        std::vector<std::optional<BusStanding>*> standings;
+        bool someFits = false;
+        for (const Option& option : group.Options) {
+            const auto id = std::tuple{option.Error.Difference, option.Error.NominalCycles,
+                                       option.ToleranceOnBus.Num, option.ToleranceOnBus.Den};
+            auto found = known.find(id);
+            if (found == known.end()) {
+                found = known.emplace(id, FittingStandingOf(group, option, sides, others)).first;
+                someFits = someFits || found->second.has_value();
+            }
+            standings.push_back(&found->second);
+        }
+        for (std::size_t i = 0; i < group.Options.size(); ++i)
+            if (!*standings[i])
+                *standings[i] = someFits
+                                    ? BusStanding{std::numeric_limits<std::uint32_t>::max(), {-1, 1}, {-1, 1}}
+                                    : StandingOf(group, group.Options[i], sides);
+        std::vector<std::optional<BusStanding>> result;
+        for (const std::optional<BusStanding>* standing : standings)
+            result.push_back(*standing);
+        return result;
     }
 
     // The most the group's oscillator could deviate for some option to fit every pair it is in
@@ -205,39 +253,105 @@ class Chooser {
     // tolerance. Takes the first two that fail fewer pairs, and says whether there were any.
     bool MoveTwoTogether() {
         std::vector<std::optional<HeldNode>> sides = Sides();
-        // Two groups neither of which is in a failing pair have nothing to gain.
-        const std::vector<bool> failing = InFailingPair(sides);
-        const auto fails = [&](const FreeGroup& group) {
-            return std::any_of(group.Members.begin(), group.Members.end(),
-                               [&](std::size_t member) { return failing[member]; });
-        };
-        for (std::size_t g = 0; g < Groups.size(); ++g)
-            for (std::size_t h = g + 1; h < Groups.size(); ++h) {
-                if (!Movable(Groups[g]) || !Movable(Groups[h]) || !(fails(Groups[g]) || fails(Groups[h])))
-                    continue;
-                const PairCount now = PairsTouching(g, h, sides);
-                std::optional<std::pair<std::size_t, std::size_t>> best;
-                PairCount bestCount = now;
-                for (const std::size_t x : Representatives(Groups[g]))
-                    for (const std::size_t y : Representatives(Groups[h])) {
-                        Place(Groups[g], Groups[g].Options[x], sides);
-                        Place(Groups[h], Groups[h].Options[y], sides);
-                        const PairCount count = PairsTouching(g, h, sides);
-                        if (count.Before(bestCount))
-                            best = std::pair{x, y}, bestCount = count;
-                    }
-                if (best && bestCount.Failing < now.Failing) {
-                    Groups[g].Chosen = best->first;
-                    Groups[h].Chosen = best->second;
-                    return true;
+        for (const auto& [g, h] : FailingGroupPairs(sides)) {
+            if (!Movable(Groups[g]) || !Movable(Groups[h]))
+                continue;
+            const PairCount now = PairsTouching(g, h, sides);
+            std::optional<std::pair<std::size_t, std::size_t>> best;
+            PairCount bestCount = now;
+            for (const std::size_t x : Representatives(Groups[g]))
+                for (const std::size_t y : Representatives(Groups[h])) {
+                    Place(Groups[g], Groups[g].Options[x], sides);
+                    Place(Groups[h], Groups[h].Options[y], sides);
+                    const PairCount count = PairsTouching(g, h, sides);
+                    if (count.Before(bestCount))
+                        best = std::pair{x, y}, bestCount = count;
                 }
-                Place(Groups[g], Groups[g].Options[Groups[g].Chosen], sides);
-                Place(Groups[h], Groups[h].Options[Groups[h].Chosen], sides);
+            if (best && bestCount.Failing < now.Failing) {
+                Groups[g].Chosen = best->first;
+                Groups[h].Chosen = best->second;
+                return true;
             }
+            Place(Groups[g], Groups[g].Options[Groups[g].Chosen], sides);
+            Place(Groups[h], Groups[h].Options[Groups[h].Chosen], sides);
+        }
         return false;
     }
 
   private:
+    // Each member of a group with each other, both ways: their sides are the same.
+    static void TakeOwnGroup(const FreeGroup& group, const Option& option, PairCount& all,
+                             PairCount& received) {
+        if (group.Members.size() < 2)
+            return;
+        const PairSide self = SideOf(group, option).Side;
+        const Ratio margin = PairMargin(self, self, option.ToleranceOnBus);
+        all.Take(margin, 2 * static_cast<std::uint32_t>(group.Members.size() - 1));
+        received.Take(margin);
+    }
+
+    // Of the nodes outside a group, those that may give an option of it its least margins, at
+    // any rate error and oscillator of its own. As a transmitter s to o the margin is
+    // C_o - |e_s - e_o| / 2 - osc_s / 2, with C_o = tol_o - osc_o / 2, and
+    // C - |x| / 2 = min(C - x / 2, C + x / 2): the least is at the least C_o + e_o / 2 or the
+    // least C_o - e_o / 2. As a receiver it is tol_s - (|e_o - e_s| + osc_o + osc_s) / 2: the
+    // least is at the largest e_o + osc_o or the least e_o - osc_o. Each extreme is found in
+    // doubles, so every node within a margin far wider than their rounding is kept.
+    static constexpr double Rounding = 1e-12;
+
+    // Of `nodes`, those whose `key` is within Rounding of the least, one of each side.
+    static std::vector<std::size_t> Least(const std::vector<std::size_t>& nodes,
+                                          const std::vector<double>& key,
+                                          const std::vector<std::optional<HeldNode>>& sides) {
+        double least = std::numeric_limits<double>::infinity();
+        for (const std::size_t node : nodes)
+            least = std::min(least, key[node]);
+        std::vector<std::size_t> kept;
+        for (const std::size_t node : nodes)
+            if (key[node] <= least + Rounding && std::none_of(kept.begin(), kept.end(), [&](std::size_t k) {
+                    return SameSide(*sides[k], *sides[node]);
+                }))
+                kept.push_back(node);
+        return kept;
+    }
+
+    static bool SameSide(const HeldNode& x, const HeldNode& y) {
+        return x.Side.Error.Difference == y.Side.Error.Difference &&
+               x.Side.Error.NominalCycles == y.Side.Error.NominalCycles &&
+               x.Side.OscillatorPpm == y.Side.OscillatorPpm && x.ToleranceOnBus.Num == y.ToleranceOnBus.Num &&
+               x.ToleranceOnBus.Den == y.ToleranceOnBus.Den;
+    }
+
+    Extremes ExtremesOf(const FreeGroup& group, const std::vector<std::optional<HeldNode>>& sides) const {
+        std::vector<std::size_t> receivers, transmitters;
+        // The four keys, each to be least: C_o + e_o / 2, C_o - e_o / 2, -(e_o + osc_o), e_o - osc_o.
+        std::vector<double> keys[4];
+        for (std::vector<double>& key : keys)
+            key.resize(Bus.Nodes.size());
+        for (std::size_t node = 0; node < Bus.Nodes.size(); ++node) {
+            if (!sides[node] || InGroup(group, node))
+                continue;
+            const double error = sides[node]->Side.Error.Value();
+            const double oscillator = sides[node]->Side.OscillatorPpm / 1e6;
+            const double c = sides[node]->ToleranceOnBus.Value() - oscillator / 2;
+            keys[0][node] = c + error / 2;
+            keys[1][node] = c - error / 2;
+            keys[2][node] = -(error + oscillator);
+            keys[3][node] = error - oscillator;
+            receivers.push_back(node);
+            if (sides[node]->Drives)
+                transmitters.push_back(node);
+        }
+        Extremes extremes;
+        for (const int key : {0, 1})
+            for (const std::size_t node : Least(receivers, keys[key], sides))
+                extremes.Receivers.push_back(node);
+        for (const int key : {2, 3})
+            for (const std::size_t node : Least(transmitters, keys[key], sides))
+                extremes.Transmitters.push_back(node);
+        return extremes;
+    }
+
     static bool Movable(const FreeGroup& group) { return !group.Held && !group.Options.empty(); }
 
     bool InGroup(const FreeGroup& group, std::size_t node) const {
@@ -270,20 +384,24 @@ class Chooser {
         return kept;
     }
 
-    static void Place(const FreeGroup& group, const Option& option, std::vector<std::optional<HeldNode>>& sides) {
+    static void Place(const FreeGroup& group, const Option& option,
+                      std::vector<std::optional<HeldNode>>& sides) {
         for (const std::size_t member : group.Members)
             sides[member] = SideOf(group, option);
     }
 
-    // Whether each node is in a pair, either way, that does not fit.
-    std::vector<bool> InFailingPair(const std::vector<std::optional<HeldNode>>& sides) const {
-        std::vector<bool> failing(Bus.Nodes.size());
+    // The two groups, the first first, of each pair of nodes of two free groups that does not fit
+    // either way, in order.
+    std::set<std::pair<std::size_t, std::size_t>>
+    FailingGroupPairs(const std::vector<std::optional<HeldNode>>& sides) const {
+        std::set<std::pair<std::size_t, std::size_t>> pairs;
         for (std::size_t r = 0; r < Bus.Nodes.size(); ++r)
             for (std::size_t t = 0; t < Bus.Nodes.size(); ++t)
-                if (t != r && sides[t] && sides[r] && sides[t]->Drives &&
+                if (t != r && GroupOf[t] && GroupOf[r] && *GroupOf[t] != *GroupOf[r] && sides[t] &&
+                    sides[r] && sides[t]->Drives &&
                     PairMargin(sides[t]->Side, sides[r]->Side, sides[r]->ToleranceOnBus).Num < 0)
-                    failing[t] = failing[r] = true;
-        return failing;
+                    pairs.emplace(std::min(*GroupOf[t], *GroupOf[r]), std::max(*GroupOf[t], *GroupOf[r]));
+        return pairs;
     }
 
     // The pairs with a member of group g or h in them, each once: those of each member with every

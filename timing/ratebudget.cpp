@@ -102,6 +102,8 @@ bool Less(const Ratio& a, const Ratio& b) {
     const double x = a.Value(), y = b.Value();
     if (std::abs(x - y) > 1e-12 * std::max(std::abs(x), std::abs(y)))
         return x < y;
+    if (a.Num == b.Num && a.Den == b.Den) // alike nodes' margins tie, written alike
+        return false;
     // The whole parts first; on a tie the rests, which compare inversely as their reciprocals do.
     // The terms shrink as in Euclid's algorithm, so this ends within about 180 steps.
     const auto [aWhole, aRest] = FloorDivision(a.Num, a.Den);
