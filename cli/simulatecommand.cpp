@@ -27,16 +27,35 @@ class PairProgress {
     }
 
     void operator()(std::size_t done, std::size_t pairs) {
-        if (!Terminal || std::chrono::steady_clock::now() - Start < std::chrono::seconds(1))
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> elapsed = now - Start;
+        // Ten lines a second are as many as a reader follows.
+        if (!Terminal || elapsed < std::chrono::seconds(1) || now - Written < std::chrono::milliseconds(100))
             return;
         Shown = true;
-        Err << "\rsimulate: " << done << " of " << pairs << " pairs run" << std::flush;
+        Written = now;
+        Err << "\r\033[Ksimulate: " << done << " of " << pairs << " pairs run";
+        if (done > 0) // the pairs take alike, so the rest takes as long again per pair
+            Err << ", about "
+                << TimeText(elapsed.count() * static_cast<double>(pairs - done) / static_cast<double>(done))
+                << " left";
+        Err << std::flush;
     }
 
   private:
+    // "40 s", "3 min", "2 h 5 min": as much as a glance needs.
+    static std::string TimeText(double seconds) {
+        const auto whole = static_cast<long long>(seconds + 0.5);
+        if (whole < 60)
+            return std::to_string(whole) + " s";
+        if (whole < 3600)
+            return std::to_string((whole + 30) / 60) + " min";
+        return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
+    }
+
     std::ostream& Err;
     bool Terminal, Shown = false;
-    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now(), Written{};
 };
 
 // A bus file: its nodes, clocks, delays and oscillators come from it, the free nodes' timings as
