@@ -11,7 +11,6 @@
 #include "timing/timingchecks.h"
 #include "writers/remark.h"
 
-
 namespace {
 
 // Each is empty when not given: the checks that need it are left out.

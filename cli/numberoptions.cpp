@@ -36,7 +36,8 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::function
             [name, take, &notes](const std::string& text) {
                 take(ParseIn(Ranges::Word, name, text));
                 if (const std::optional<std::string> note = PaddedDecimalNote(text))
-                    notes << Remark(FindingLine(Severity::Note, {}, {}, name + " " + text + " " + *note)) << '\n';
+                    notes << Remark(FindingLine(Severity::Note, {}, {}, name + " " + text + " " + *note))
+                          << '\n';
             },
             description)
         ->type_name(Ranges::Word.TypeName)

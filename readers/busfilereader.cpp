@@ -279,10 +279,9 @@ class Reader {
             Refuse(nodes ? nodes->source() : root.source(), "a bus needs its nodes: one [[node]] table each");
         const toml::array& tables = *nodes->as_array();
         if (tables.size() > BusNodeLimit)
-            Refuse(tables[BusNodeLimit].source(), "a bus of " + std::to_string(tables.size()) +
-                                                      " nodes; the tool takes at most " +
-                                                      std::to_string(BusNodeLimit) +
-                                                      ", more than a CAN bus carries");
+            Refuse(tables[BusNodeLimit].source(),
+                   "a bus of " + std::to_string(tables.size()) + " nodes; the tool takes at most " +
+                       std::to_string(BusNodeLimit) + ", more than a CAN bus carries");
         std::set<std::string> names;
         for (const toml::node& node : tables)
             bus.Nodes.push_back(Node(*node.as_table(), names));
@@ -323,19 +322,21 @@ std::string_view LineOf(std::string_view text, std::size_t number) {
 std::string RegisterAdvice(std::string_view line) {
     const auto trim = [](std::string_view part) {
         const std::size_t first = part.find_first_not_of(" \t");
-        return first == std::string_view::npos ? std::string_view{}
-                                               : part.substr(first, part.find_last_not_of(" \t\r") + 1 - first);
+        return first == std::string_view::npos
+                   ? std::string_view{}
+                   : part.substr(first, part.find_last_not_of(" \t\r") + 1 - first);
     };
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return {};
     const std::string_view key = trim(line.substr(0, equals));
     const std::string_view value = trim(line.substr(equals + 1, line.find('#', equals) - equals - 1));
-    const bool registerKey = key == "can_br" || std::any_of(NodeKinds.begin() + 2, NodeKinds.end(), [&](const NodeKind& kind) {
-        const ControllerDescriptor& controller = *DescriptorOf(kind.Kind);
-        return std::any_of(controller.Words.begin(), controller.Words.begin() + controller.WordCount,
-                           [&](const RegisterWord& word) { return key == word.Name; });
-    });
+    const bool registerKey =
+        key == "can_br" || std::any_of(NodeKinds.begin() + 2, NodeKinds.end(), [&](const NodeKind& kind) {
+            const ControllerDescriptor& controller = *DescriptorOf(kind.Kind);
+            return std::any_of(controller.Words.begin(), controller.Words.begin() + controller.WordCount,
+                               [&](const RegisterWord& word) { return key == word.Name; });
+        });
     if (!registerKey || !(IsUnprefixedHexadecimal(value) || IsPaddedDecimal(value)))
         return {};
     return "; a register in hexadecimal is written with 0x before it: 0x" + std::string(value);
@@ -356,8 +357,8 @@ BusDescription ReadBusDescription(std::string_view text, const std::string& name
     try {
         root = toml::parse(text, name);
     } catch (const toml::parse_error& error) {
-        reader.Refuse(error.source(),
-                      std::string(error.description()) + RegisterAdvice(LineOf(text, error.source().begin.line)));
+        reader.Refuse(error.source(), std::string(error.description()) +
+                                          RegisterAdvice(LineOf(text, error.source().begin.line)));
     }
     return reader.Bus(root);
 }

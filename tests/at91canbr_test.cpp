@@ -1565,7 +1565,8 @@ TEST(Pictures, HavePositiveSizesWithoutTheirOptionalParts) {
     const std::string two = testing::TempDir() + "/two-nodes.toml";
     const std::string node = "[[node]]\nname = \"a\"\nmck_hz = 48000000\n";
     std::ofstream(one) << "bitrate_bps = 500000\nlength_m = 0\n" << node;
-    std::ofstream(two) << "bitrate_bps = 500000\nlength_m = 0\n" << node << "[[node]]\nname = \"b\"\nquanta = 16\n"
+    std::ofstream(two) << "bitrate_bps = 500000\nlength_m = 0\n"
+                       << node << "[[node]]\nname = \"b\"\nquanta = 16\n"
                        << "prop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n";
     const std::vector<std::vector<std::string>> runs = {
         {"decode", "0x00051741", "--mck", "48000000", "--format", "svg"},

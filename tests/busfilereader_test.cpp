@@ -282,10 +282,12 @@ TEST_P(RefusedBuses, AreRefusedWithTheLineAndColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedBuses,
     testing::Values(
-        RefusedBusCase{"NotANumber", "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = nan\n" AT91_NODE,
+        RefusedBusCase{"NotANumber",
+                       "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = nan\n" AT91_NODE,
                        "3:24: cable_delay_ns_per_m must be a number of ns per metre, 0 to 100, with at most "
                        "one decimal"},
-        RefusedBusCase{"Infinite", "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = -inf\n" AT91_NODE,
+        RefusedBusCase{"Infinite",
+                       "bitrate_bps = 500000\nlength_m = 20\ncable_delay_ns_per_m = -inf\n" AT91_NODE,
                        "3:24: cable_delay_ns_per_m must be a number of ns per metre, 0 to 100, with at most "
                        "one decimal"},
         // A register copied as a debugger shows it: TOML's own message, then what to write.
@@ -306,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Editors on Windows begin UTF-8 with a byte-order mark: it is skipped, and positions count from
 // after it, as the editor shows them; a character beyond ASCII elsewhere is still refused.
 TEST(BusFile, AByteOrderMarkIsSkipped) {
-    const std::string bus = "bitrate_bps = 500000\nlength_m = 20\n[[node]]\nname = \"a\"\nmck_hz = 48000000\n";
+    const std::string bus =
+        "bitrate_bps = 500000\nlength_m = 20\n[[node]]\nname = \"a\"\nmck_hz = 48000000\n";
     EXPECT_EQ(ReadBusDescription("\xEF\xBB\xBF" + bus, "bus.toml").Nodes.size(), 1U);
     try {
         ReadBusDescription("\xEF\xBB\xBF" + bus + "# caf\xC3\xA9\n", "bus.toml");

@@ -16,7 +16,8 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 bool IsUnprefixedHexadecimal(std::string_view text) {
-    return !text.empty() && text.size() <= WordHexDigits && std::all_of(text.begin(), text.end(), IsHexDigit) &&
+    return !text.empty() && text.size() <= WordHexDigits &&
+           std::all_of(text.begin(), text.end(), IsHexDigit) &&
            !std::all_of(text.begin(), text.end(), IsDecimalDigit);
 }
 
