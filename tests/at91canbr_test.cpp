@@ -1546,6 +1546,26 @@ TEST(Inputs, AreReadUpToALimitFromAFileADeviceOrStandardInput) {
     EXPECT_EQ(piped.Err, "at91canbr: -" + refused);
 }
 
+// Where the system gives less memory than a run needs, the tool says so and exits 4: a bus of a
+// thousand nodes holds a million pairs, more than 40 MB of address space. The address sanitizer
+// reserves far more than that before the tool starts, so its build is not run so limited.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Inputs, OutOfMemoryIsSaidWithItsOwnExitStatus) {
+    const std::string bus = testing::TempDir() + "/thousand-nodes.toml";
+    {
+        std::ofstream file(bus);
+        file << "bitrate_bps = 500000\nlength_m = 20\n";
+        for (int i = 0; i < 1000; ++i)
+            file << "[[node]]\nname = \"n" << i << "\"\nmck_hz = 48000000\n";
+    }
+    const ProcessResult result =
+        RunProcess("/bin/sh", {"-c", "ulimit -v 40000 && exec \"$0\" network \"$1\"", AT91CANBR_PATH, bus});
+    EXPECT_EQ(result.ExitStatus, 4);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "at91canbr: out of memory\n");
+}
+#endif
+
 // Eight decimal digits that begin with 0 look like a register copied without its 0x: the word is
 // read as the syntax reads it, and a note says so, with the word it would be in hexadecimal.
 TEST(Decode, APaddedDecimalWordIsReadAsDecimalWithANote) {
