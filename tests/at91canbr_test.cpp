@@ -1548,8 +1548,14 @@ TEST(Inputs, AreReadUpToALimitFromAFileADeviceOrStandardInput) {
 
 // Where the system gives less memory than a run needs, the tool says so and exits 4: a bus of a
 // thousand nodes holds a million pairs, more than 40 MB of address space. The address sanitizer
-// reserves far more than that before the tool starts, so its build is not run so limited.
-#if !defined(__SANITIZE_ADDRESS__)
+// reserves far more than that before the tool starts, so its builds are not run so limited: GCC
+// says so with a macro, Clang with a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AT91_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(AT91_ADDRESS_SANITIZER)
 TEST(Inputs, OutOfMemoryIsSaidWithItsOwnExitStatus) {
     const std::string bus = testing::TempDir() + "/thousand-nodes.toml";
     {
