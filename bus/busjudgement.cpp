@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -256,9 +257,13 @@ std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
     if (judged.LongestBusM < *judged.WorksUpToM)
         verdict += judged.LongestBusM < 0 ? " (PROPAG covers no length)"
                                           : " (PROPAG covers " + std::to_string(judged.LongestBusM) + " m)";
-    if (std::any_of(bus.Nodes.begin(), bus.Nodes.end(),
-                    [](const BusNode& node) { return node.LoopDelayNs != SlowestTransceiverDelayNs; }))
-        verdict += AtSlowestTransceiversText(judged.WorksUpToAtSlowestM);
+    const auto delays = [&](auto compare) {
+        return std::any_of(bus.Nodes.begin(), bus.Nodes.end(), [&](const BusNode& node) {
+            return compare(node.LoopDelayNs, SlowestTransceiverDelayNs);
+        });
+    };
+    if (delays(std::less<>()))
+        verdict += AtSlowestTransceiversText(judged.WorksUpToAtSlowestM, delays(std::greater<>()));
     if (!judged.TightestPair)
         return verdict + ": " + ToleranceText(judged.BusTolerance.Value()) + ".";
     const PairJudgement& pair = judged.Pairs[*judged.TightestPair];

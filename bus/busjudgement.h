@@ -22,7 +22,7 @@ struct BusJudgement {
     std::vector<std::size_t> Weakest;                 // the nodes that have it, in file order
     std::int64_t LongestBusM = 0;                     // the shortest of the nodes' LongestBusM
     std::optional<std::uint16_t> WorksUpToM;          // with the timings held, where the bus works
-    std::optional<std::uint16_t> WorksUpToAtSlowestM; // the same with every node's loop delay at 255 ns
+    std::optional<std::uint16_t> WorksUpToAtSlowestM; // the same with every loop delay at least 255 ns
     std::optional<std::size_t> TightestPair;
     std::uint16_t TargetSamplePointPermille = 0;
     bool TargetFromFixedNodes = false;

@@ -95,9 +95,13 @@ const std::array<BusRuleDefinition, 6> Rules = {{
     {"no-timing", Severity::Error, Scope::Node,
      [](const BusView& v, std::size_t i) { return !v.Node(i).Bit && OnTheBus(v.Bus.Nodes[i]); },
      [](const BusView& v, std::size_t i) {
-         const std::string none = v.Name(i) + ": no configuration of its register keeps its own rules at " +
-                                  std::to_string(v.Bus.BitRate) +
-                                  " bit/s and leaves a quantum of phase segment 1 after its round trip.";
+         const std::string none =
+             v.Name(i) + ": no configuration of its register keeps its own rules at " +
+             std::to_string(v.Bus.BitRate) +
+             (v.Bus.BitRate > ClassicalCanMaxBitRate
+                  ? " bit/s, above classical CAN's " + KilobitsText(ClassicalCanMaxBitRate) +
+                        " kbit/s (rate-max, ISO 11898-1)."
+                  : " bit/s and leaves a quantum of phase segment 1 after its round trip.");
          if (!v.Bus.Nodes[i].Mck)
              return none;
          // What recommend says of an AT91 node's inputs, with the bus's round trip.

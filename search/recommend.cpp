@@ -7,6 +7,7 @@
 #include "text/quantitytext.h"
 #include "text/timingphrases.h"
 #include "timing/samplepointtarget.h"
+#include "timing/timingchecks.h"
 
 #include <algorithm>
 #include <array>
@@ -420,11 +421,11 @@ bool SomethingQualifiesAt(const ToleranceByTiming& tolerances, const RecommendRe
 // "none below, 15 kbit/s above": the nearest whole kbit/s on each side of the request's rate, 1 to
 // 1000, at which recommend finds a configuration with the same options.
 std::string NearestRatesText(const RecommendRequest& request) {
-    constexpr std::uint32_t Kilobit = 1000, Fastest = 1000;
+    constexpr std::uint32_t Kilobit = 1000, Fastest = ClassicalCanMaxBitRate / Kilobit;
     const ToleranceByTiming tolerances(request);
     const std::uint32_t asked = *request.Bus.BitRate;
     std::optional<std::uint32_t> below, above;
-    for (std::uint32_t k = (asked - 1) / Kilobit; k >= 1 && !below; --k)
+    for (std::uint32_t k = std::min((asked - 1) / Kilobit, Fastest); k >= 1 && !below; --k)
         if (SomethingQualifiesAt(tolerances, request, k * Kilobit))
             below = k;
     for (std::uint32_t k = asked / Kilobit + 1; k <= Fastest && !above; ++k)

@@ -279,7 +279,8 @@ TEST(SummaryLines, TheNumbersInTheReadersSeparator) {
 }
 
 // CiA DS 102's lengths: a note from the first metre beyond the rate's row, between two listed
-// rates the faster one's row, and for a rate beyond the table at any length.
+// rates the faster one's row; beyond the table, which ends at classical CAN's 1 Mbit/s, the error
+// rate-max in its place, at any length.
 struct LengthCase {
     const char* Name;
     std::uint32_t BitRate;
@@ -297,6 +298,7 @@ TEST_P(LengthNotes, FollowCiaDs102sTable) {
     const BitTimingProperties t =
         DescribeTiming(0x00051741, {.Mck = 48000000, .BitRate = c.BitRate, .Dist = c.Dist});
     EXPECT_EQ(CheckTiming(t).Has(Rule::Length), c.Noted);
+    EXPECT_EQ(CheckTiming(t).Has(Rule::RateMax), !c.RowBitRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, LengthNotes,
@@ -306,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, LengthNotes,
                                          LengthCase{"BetweenRatesWithin", 666666, 50, 800000, false},
                                          LengthCase{"TheSlowestRow", 10000, 5000, 10000, false},
                                          LengthCase{"BelowTheSlowestRate", 5000, 5001, 10000, true},
-                                         LengthCase{"BeyondTheTable", 1000001, 0, std::nullopt, true}),
+                                         LengthCase{"BeyondTheTable", 1000001, 0, std::nullopt, false}),
                          CaseName());
 
 TEST(LengthNotes, SayTheRowTheyCompareWith) {
@@ -314,8 +316,9 @@ TEST(LengthNotes, SayTheRowTheyCompareWith) {
         FindingSentence(Rule::Length, DescribeTiming(0x00051741, {48000000, 666666, 60})),
         "The bus of 60 m is longer than the 50 m CiA DS 102's bit-timing table gives for 800 kbit/s, the "
         "listed rate at or above 666.666 kbit/s; the timing is judged at the length given (CiA DS 102).");
-    EXPECT_EQ(FindingSentence(Rule::Length, DescribeTiming(0x00051741, {48000000, 1200000, 5})),
-              "1200 kbit/s is beyond CiA DS 102's bit-timing table, which ends at 1000 kbit/s and 25 m.");
+    EXPECT_EQ(FindingSentence(Rule::RateMax, DescribeTiming(0x00051741, {48000000, 1200000, 5})),
+              "The nominal rate of 1200 kbit/s is above classical CAN's 1000 kbit/s (ISO 11898-1); no node "
+              "of classical CAN talks at it.");
 }
 
 TEST(OscillatorBudget, WhatTheRateErrorLeavesInWholePpm) {

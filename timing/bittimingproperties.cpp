@@ -62,10 +62,26 @@ std::optional<Fraction> SideBySideTripQuanta(const BusConditions& bus, std::uint
 }
 
 BusConditions AtSlowestTransceivers(const BusConditions& bus) {
+    const auto slower = [](std::uint32_t delay) { return std::max(delay, SlowestTransceiverDelayNs); };
     BusConditions slowest = bus;
-    slowest.NodeDelayNs = SlowestTransceiverDelayNs;
-    slowest.FarNodeDelayNs = slowest.NearNodeDelayNs = std::nullopt; // the others are like it
+    slowest.NodeDelayNs = slower(bus.NodeDelayNs);
+    // Empty stays empty: the far end is like this node, and no other stands beside it.
+    if (bus.FarNodeDelayNs)
+        slowest.FarNodeDelayNs = slower(*bus.FarNodeDelayNs);
+    if (bus.NearNodeDelayNs)
+        slowest.NearNodeDelayNs = slower(*bus.NearNodeDelayNs);
     return slowest;
+}
+
+DelaysAgainstSlowest CompareWithSlowest(const BusConditions& bus) {
+    DelaysAgainstSlowest result{false, false};
+    for (const std::optional<std::uint32_t> delay : {std::optional(bus.NodeDelayNs), bus.FarNodeDelayNs,
+                                                     bus.NearNodeDelayNs})
+        if (delay) {
+            result.SomeShorter = result.SomeShorter || *delay < SlowestTransceiverDelayNs;
+            result.SomeLonger = result.SomeLonger || *delay > SlowestTransceiverDelayNs;
+        }
+    return result;
 }
 
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {

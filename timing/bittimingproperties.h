@@ -41,8 +41,15 @@ struct BusConditions {
 // the default delays, the AT91 datasheet's example, may flatter.
 constexpr std::uint32_t SlowestTransceiverDelayNs = 255;
 
-// The same bus with every node's loop delay at that, its own and the far end's.
+// The same bus with every node's loop delay, its own, the far end's and the near one's, the larger
+// of its own and that: the pessimistic figure never flatters a node slower than the standard's.
 BusConditions AtSlowestTransceivers(const BusConditions& bus);
+
+// Which loop delays of the bus are shorter and which longer than the slowest transceiver's.
+struct DelaysAgainstSlowest {
+    bool SomeShorter, SomeLonger;
+};
+DelaysAgainstSlowest CompareWithSlowest(const BusConditions& bus);
 
 // The loop delays of the round trip: this node's and the far end's.
 constexpr std::uint32_t LoopDelaysNs(const BusConditions& bus) {

@@ -14,17 +14,18 @@ std::string LengthText(std::optional<std::uint16_t> m) {
 
 } // namespace
 
-std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest) {
+std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest, bool someLonger) {
     return " at the delays used; " + LengthText(atSlowest) + " at " +
-           std::to_string(SlowestTransceiverDelayNs) + " ns per node (ISO 11898-2's longest)";
+           std::to_string(SlowestTransceiverDelayNs) + " ns per node" +
+           (someLonger ? ", or a node's own where longer" : "") + " (ISO 11898-2's longest)";
 }
 
 std::string WorksUpToText(const BitTimingProperties& bit, std::optional<std::uint16_t> works,
                           std::string_view oscillatorHint) {
     const BusConditions& bus = bit.Bus;
     std::string text = "works up to " + LengthText(works);
-    if (LoopDelaysNs(bus) != 2 * SlowestTransceiverDelayNs)
-        text += AtSlowestTransceiversText(LongestBusAtSlowestM(bit));
+    if (const DelaysAgainstSlowest delays = CompareWithSlowest(bus); delays.SomeShorter)
+        text += AtSlowestTransceiversText(LongestBusAtSlowestM(bit), delays.SomeLonger);
     if (!bus.OscillatorPpm)
         text += ", with an exact oscillator" + std::string(oscillatorHint);
     return text;

@@ -31,11 +31,13 @@ JudgedTiming Judge(std::uint32_t word, const BusConditions& bus);
 // "works up to 121 m at the delays used; 60 m at 255 ns per node (ISO 11898-2's longest), with an
 // exact oscillator (--osc-ppm states yours)": how far a configuration reaches, and what that
 // assumes, `oscillatorHint` saying how to state the oscillator where the bus does not. The second
-// length is left out where the delays used are the slowest already.
+// length is left out where no delay used is shorter than the slowest transceiver's.
 // `works` is the LongestBusM a caller has worked out already.
 std::string WorksUpToText(const BitTimingProperties& bit, std::optional<std::uint16_t> works,
                           std::string_view oscillatorHint);
 
 // " at the delays used; 60 m at 255 ns per node (ISO 11898-2's longest)", or "none" where it
-// works at no length there: what follows a length worked out at other delays.
-std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest);
+// works at no length there: what follows a length worked out at other delays. With
+// `someLonger`, a node slower than that keeps its own: "at 255 ns per node, or a node's own where
+// longer (...)".
+std::string AtSlowestTransceiversText(std::optional<std::uint16_t> atSlowest, bool someLonger);

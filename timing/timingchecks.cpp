@@ -253,6 +253,16 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
          return "Reserved bits " + CanBrText(t.Bit.UnusedBits) +
                 " are set; the controller expects them to be 0 (AT91 datasheet).";
      }},
+    // ISO 11898-1: classical CAN runs at 1 Mbit/s at most; faster data phases are CAN FD's.
+    {Rule::RateMax,
+     {"rate-max", Severity::Error, "a nominal rate above classical CAN's 1 Mbit/s (ISO 11898-1)"},
+     Scope::EveryBit,
+     [](const Properties& t) { return t.Bus.BitRate && *t.Bus.BitRate > ClassicalCanMaxBitRate; },
+     [](const Properties& t) -> std::string {
+         return "The nominal rate of " + KilobitsText(*t.Bus.BitRate) +
+                " kbit/s is above classical CAN's " + KilobitsText(ClassicalCanMaxBitRate) +
+                " kbit/s (ISO 11898-1); no node of classical CAN talks at it.";
+     }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
     // the band; a node off the nominal rate by more than that cannot talk to one that is on it.
     {Rule::Rate,
@@ -381,21 +391,18 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
     // CiA DS 102's bit-timing table gives each rate the longest bus it is meant for; the timing is
     // still judged at the length given.
     {Rule::Length,
-     {"length", Severity::Note, "bus longer than CiA DS 102's table gives for the rate, or a rate beyond it"},
+     {"length", Severity::Note, "bus longer than CiA DS 102's table gives for the rate"},
      Scope::EveryBit,
      [](const Properties& t) {
+         // Beyond the table's fastest rate, classical CAN's own, rate-max says what is wrong.
          if (!t.Bus.Dist || !t.Bus.BitRate)
              return false;
          const std::optional<CiaLength> row = CiaLengthFor(*t.Bus.BitRate);
-         return !row || *t.Bus.Dist > row->LengthM;
+         return row && *t.Bus.Dist > row->LengthM;
      },
      [](const Properties& t) -> std::string {
          const std::string rate = KilobitsText(*t.Bus.BitRate) + " kbit/s";
          const std::optional<CiaLength> row = CiaLengthFor(*t.Bus.BitRate);
-         if (!row)
-             return rate + " is beyond CiA DS 102's bit-timing table, which ends at " +
-                    KilobitsText(CiaLengths.front().BitRate) + " kbit/s and " +
-                    std::to_string(CiaLengths.front().LengthM) + " m.";
          const std::string listed = KilobitsText(row->BitRate) + " kbit/s";
          return "The bus of " + std::to_string(*t.Bus.Dist) + " m is longer than the " +
                 std::to_string(row->LengthM) + " m CiA DS 102's bit-timing table gives for " + listed +
@@ -445,6 +452,9 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
                 "acknowledgement and no error flag; it is judged as a receiver only (ST RM0008).";
      }},
 }};
+
+static_assert(CiaLengths.front().BitRate == ClassicalCanMaxBitRate,
+              "CiA DS 102's table ends at classical CAN's fastest rate, so rate-max takes over from length");
 
 // Each row carries its rule, in the enum's order, says how it is broken, and what it says then.
 constexpr bool RowsInRuleOrder() {

@@ -22,6 +22,7 @@ enum class Rule {
     Phase2Max,    // phase segment 2 one quantum longer than phase segment 1
     Phase2Over,   // phase segment 2 more than one quantum longer than phase segment 1
     Reserved,     // reserved bits set
+    RateMax,      // a nominal rate above classical CAN's 1 Mbit/s
     Rate,         // bit-rate error beyond twice the tolerance
     Oscillator,   // bit-rate error and oscillator together beyond the tolerance
     RateMargin,   // bit-rate error alone beyond the tolerance, no oscillator stated
@@ -71,6 +72,9 @@ class Findings {
 constexpr unsigned LargestSjwOf(unsigned phase1, unsigned phase2) {
     return std::min({At91Limits.MaxSjwQuanta, phase1, phase2});
 }
+
+// ISO 11898-1: classical CAN's nominal bit rate is at most 1 Mbit/s.
+constexpr std::uint32_t ClassicalCanMaxBitRate = 1000000;
 
 // The sample-point band the note uses at every bit rate; CiA DS 102's targets lie inside it.
 constexpr unsigned MinSamplePointPercent = 75;
