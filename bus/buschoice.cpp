@@ -29,6 +29,9 @@ struct FreeGroup {
     std::size_t Chosen = 0;
     bool Held = false; // it keeps recommend's answer, and the others choose around it
     RegisterWords HeldWords{};
+    // The held nodes that fail beside it, as receiver or as transmitter, whatever option it
+    // takes: those pairs do not steer its choice.
+    std::vector<bool> HopelessReceiver, HopelessTransmitter;
 };
 
 // Every configuration of an AT91 node near the rate that keeps its own rules on this bus.
@@ -131,8 +134,9 @@ class Chooser {
         for (std::size_t node = 0; node < Bus.Nodes.size(); ++node) {
             if (!sides[node] || InGroup(group, node))
                 continue;
-            all.Take(PairMargin(self, sides[node]->Side, sides[node]->ToleranceOnBus));
-            if (!sides[node]->Drives)
+            if (!group.HopelessReceiver[node])
+                all.Take(PairMargin(self, sides[node]->Side, sides[node]->ToleranceOnBus));
+            if (!sides[node]->Drives || group.HopelessTransmitter[node])
                 continue;
             const Ratio margin = PairMargin(sides[node]->Side, self, option.ToleranceOnBus);
             all.Take(margin);
@@ -213,6 +217,21 @@ class Chooser {
     // The most the group's oscillator could deviate for some option to fit every pair it is in
     // with the nodes that do not move: the held ones and its own members.
     std::int64_t OscillatorRoom(const FreeGroup& group) const {
+        // A held node beside which no option fits even with an exact oscillator of the group's
+        // says nothing of the group's oscillator.
+        const auto roomWith = [&](const Option& option, const HeldNode& other) {
+            const PairSide self = SideOf(group, option).Side;
+            const std::int64_t received = OscillatorRoomPpm(self, other.Side, other.ToleranceOnBus, true);
+            return other.Drives
+                       ? std::min(received, OscillatorRoomPpm(other.Side, self, option.ToleranceOnBus, false))
+                       : received;
+        };
+        std::vector<bool> counted(Bus.Nodes.size());
+        for (std::size_t node = 0; node < Bus.Nodes.size(); ++node)
+            if (const std::optional<HeldNode>& other = Held[node])
+                counted[node] =
+                    std::any_of(group.Options.begin(), group.Options.end(),
+                                [&](const Option& option) { return roomWith(option, *other) >= 0; });
         std::optional<std::int64_t> room;
         for (const Option& option : group.Options) {
             const PairSide self = SideOf(group, option).Side;
@@ -222,14 +241,40 @@ class Chooser {
                     ? OscillatorRoomPpm(self, {option.Error, 0}, option.ToleranceOnBus, true) / 2
                     : std::numeric_limits<std::int64_t>::max();
             for (std::size_t node = 0; node < Bus.Nodes.size(); ++node)
-                if (const std::optional<HeldNode>& other = Held[node])
-                    least = std::min(
-                        {least, OscillatorRoomPpm(self, other->Side, other->ToleranceOnBus, true),
-                         other->Drives ? OscillatorRoomPpm(other->Side, self, option.ToleranceOnBus, false)
-                                       : least});
+                if (counted[node])
+                    least = std::min(least, roomWith(option, *Held[node]));
             room = std::max(room.value_or(least), least);
         }
         return room.value_or(-1);
+    }
+
+    // Marks the held nodes beside which no option of the group fits, as they are.
+    void MarkHopeless(FreeGroup& group) const {
+        group.HopelessReceiver.assign(Bus.Nodes.size(), false);
+        group.HopelessTransmitter.assign(Bus.Nodes.size(), false);
+        // Options of one rate error and tolerance fit alike.
+        std::vector<const Option*> distinct;
+        std::set<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>> seen;
+        for (const Option& option : group.Options)
+            if (seen.emplace(option.Error.Difference, option.Error.NominalCycles, option.ToleranceOnBus.Num,
+                             option.ToleranceOnBus.Den)
+                    .second)
+                distinct.push_back(&option);
+        if (distinct.empty())
+            return;
+        for (std::size_t node = 0; node < Bus.Nodes.size(); ++node) {
+            const std::optional<HeldNode>& other = Held[node];
+            if (!other)
+                continue;
+            group.HopelessReceiver[node] =
+                std::none_of(distinct.begin(), distinct.end(), [&](const Option* o) {
+                    return PairMargin(SideOf(group, *o).Side, other->Side, other->ToleranceOnBus).Num >= 0;
+                });
+            group.HopelessTransmitter[node] =
+                other->Drives && std::none_of(distinct.begin(), distinct.end(), [&](const Option* o) {
+                    return PairMargin(other->Side, SideOf(group, *o).Side, o->ToleranceOnBus).Num >= 0;
+                });
+        }
     }
 
     // Passes in file order until one changes nothing; returns how many there were.
@@ -338,8 +383,9 @@ class Chooser {
             keys[1][node] = c - error / 2;
             keys[2][node] = -(error + oscillator);
             keys[3][node] = error - oscillator;
-            receivers.push_back(node);
-            if (sides[node]->Drives)
+            if (!group.HopelessReceiver[node])
+                receivers.push_back(node);
+            if (sides[node]->Drives && !group.HopelessTransmitter[node])
                 transmitters.push_back(node);
         }
         Extremes extremes;
@@ -418,8 +464,10 @@ class Chooser {
             for (const std::size_t member : Groups[group].Members)
                 for (std::size_t other = 0; other < Bus.Nodes.size(); ++other)
                     if (other != member && !(touches(other) && other < member)) {
-                        take(member, other);
-                        take(other, member);
+                        if (!Groups[group].HopelessReceiver[other])
+                            take(member, other);
+                        if (!Groups[group].HopelessTransmitter[other])
+                            take(other, member);
                     }
         return count;
     }
@@ -494,6 +542,8 @@ BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::option
     }
     // A node whose own oscillator keeps it from fitting beside the nodes that do not move is not
     // moved for it: it keeps recommend's answer.
+    for (FreeGroup& group : chooser.Groups)
+        chooser.MarkHopeless(group);
     for (FreeGroup& group : chooser.Groups) {
         const std::int64_t room = chooser.OscillatorRoom(group);
         if (group.Options.empty() || room < 0 || room >= group.OscillatorPpm)

@@ -48,7 +48,9 @@ BitTimingProperties DescribeChosen(const BusDescription& bus, std::size_t node, 
 // still fail, two free nodes at a time try every two of their rate errors and move together when
 // that fails fewer pairs, and the passes resume. Free nodes of identical inputs move as one; a
 // free node whose oscillator fits beside no configuration of the given nodes keeps recommend's
-// answer. `held[i]` is empty for the free nodes and for those without a
-// timing. A free node that has no configuration keeping its own rules gets none.
+// answer. A pair with a node that does not move that fails whatever configuration the free node
+// takes steers nothing: it counts neither as fitted nor as shortfall. `held[i]` is empty for the
+// free nodes and for those without a timing. A free node that has no configuration keeping its
+// own rules gets none.
 BusChoice ChooseTimings(const BusDescription& bus, const std::vector<std::optional<HeldNode>>& held,
                         std::uint16_t targetPermille);

@@ -43,19 +43,24 @@ PairJudgement JudgePair(const BusDescription& bus, const BusJudgement& judged, s
 }
 
 // The sample point the free nodes aim at: the held nodes' (those given by their word and other
-// controllers, each without an error of its own), their mean where they differ, else CiA DS 102's
+// controllers, each without an error of its own), their median where they differ, so that one node
+// far off does not move it (CiA advises the same sample point on every node), else CiA DS 102's
 // for the rate.
 void SetTarget(BusJudgement& judged, const BusDescription& bus,
                const std::vector<std::vector<BusFinding>>& nodeFindings) {
-    double sum = 0;
-    std::size_t count = 0;
+    std::vector<double> given;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
         if (judged.Nodes[i].Bit && !HasErrorOfItsOwn(judged.Nodes[i], nodeFindings[i]))
-            sum += judged.Nodes[i].Bit->SamplePoint, ++count;
-    judged.TargetFromFixedNodes = count > 0;
-    judged.TargetSamplePointPermille =
-        count > 0 ? static_cast<std::uint16_t>(std::lround(1000 * sum / static_cast<double>(count)))
-                  : SamplePointTargetPermille(bus.BitRate);
+            given.push_back(judged.Nodes[i].Bit->SamplePoint);
+    judged.TargetFromFixedNodes = !given.empty();
+    if (given.empty()) {
+        judged.TargetSamplePointPermille = SamplePointTargetPermille(bus.BitRate);
+        return;
+    }
+    std::sort(given.begin(), given.end());
+    const std::size_t middle = given.size() / 2;
+    const double median = given.size() % 2 == 1 ? given[middle] : (given[middle - 1] + given[middle]) / 2;
+    judged.TargetSamplePointPermille = static_cast<std::uint16_t>(std::lround(1000 * median));
 }
 
 // Whether every node and pair still fits at `lengthM` with the timings held, for a bus that
@@ -224,7 +229,7 @@ std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJu
         return std::nullopt;
     const std::string target =
         FixedText(judged.TargetSamplePointPermille / 10.0, 1) + " %" +
-        (judged.TargetFromFixedNodes ? " (the given nodes')" : " (CiA DS 102's for the rate)");
+        (judged.TargetFromFixedNodes ? " (the given nodes' median)" : " (CiA DS 102's for the rate)");
     if (bus.Nodes.size() == 1)
         return "Chosen: recommend's answer for the node's inputs, with the sample point nearest " + target +
                ".";

@@ -33,7 +33,7 @@ struct BusJudgement {
 
 // Judges the bus and chooses, for each AT91 node without a word, its configuration as
 // ChooseTimings does, aiming at the common target: the sample point of the nodes whose timing is
-// given and that have no error of their own (their mean), else CiA DS 102's for the rate.
+// given and that have no error of their own (their median), else CiA DS 102's for the rate.
 BusJudgement JudgeBus(const BusDescription& bus);
 
 // The least margin of the pairs `node` receives in, at `lengthM` with every timing held: its

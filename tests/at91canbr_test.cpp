@@ -1146,7 +1146,7 @@ TEST(Network, AMixedBusIsJudgedFromEachNodesOwnRegister) {
 }
 
 // Each free node's worst pair margin against the length, with the registers chosen for the file's
-// 25 m: the at91 node's at 0 m is the 0.59 % its row leaves, 5943 ppm, on an axis to 6000 ppm.
+// 25 m: the at91 node's at 0 m is the 0.43 % its row leaves, 4304 ppm, on an axis to 5000 ppm.
 TEST(Network, TheCurvesDrawEachFreeNodesWorstPairAgainstTheLength) {
     const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";
     const ProcessResult result = Tool({"network", file, "--format", "svg", "--curves"});
@@ -1158,7 +1158,7 @@ TEST(Network, TheCurvesDrawEachFreeNodesWorstPairAgainstTheLength) {
         labels.push_back(result.Out.substr(title, result.Out.find("</title>", title) - title));
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"at91", "bridge", "motor", "display"}));
-    EXPECT_NE(result.Out.find(R"(<polyline class="curve" points="70.00,52.64 )"), std::string::npos)
+    EXPECT_NE(result.Out.find(R"(<polyline class="curve" points="70.00,88.96 )"), std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find(R"(class="mark" stroke-dasharray="4 3" x1="175.00")"), std::string::npos);
     EXPECT_EQ(Tool({"network", file, "--curves"}).Err,
@@ -1170,8 +1170,8 @@ TEST(Network, AFreeNodeOfANamedControllerIsWrittenInItsOwnForm) {
     const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";
     const std::vector<std::string> lines = Lines(Tool({"network", file}).Out);
     EXPECT_EQ(lines[11], " bridge  sja1000   0x40/0x1C      16  87.5   0.00   0.49    0.43  chosen");
-    EXPECT_EQ(lines[13], "  motor    bxcan  0x022D0003      18  83.3   0.00   0.65    0.60  chosen");
-    EXPECT_EQ(lines[15], "display     mcan  0x1600420B      80  85.0   0.00   0.58    0.53  chosen");
+    EXPECT_EQ(lines[13], "  motor    bxcan  0x011E0003      18  88.9   0.00   0.43    0.38  chosen");
+    EXPECT_EQ(lines[15], "display     mcan  0x12004409      80  87.5   0.00   0.49    0.43  chosen");
     const std::string json = Tool({"network", file, "--json"}).Out;
     EXPECT_NE(
         json.find(
@@ -1184,13 +1184,13 @@ TEST(Network, AFreeNodeOfANamedControllerIsWrittenInItsOwnForm) {
         return std::count_if(defines.begin(), defines.end(),
                              [&](const std::string& line) { return line.rfind(start, 0) == 0; });
     };
-    EXPECT_EQ(starting("#define CAN_BR_AT91 0x00071611u /* at91: 48000000 Hz"), 1);
+    EXPECT_EQ(starting("#define CAN_BR_AT91 0x00051741u /* at91: 48000000 Hz"), 1);
     EXPECT_EQ(starting("#define BTR0_BRIDGE 0x40u /* bridge: 16000000 Hz, 500 kbit/s on 25 m: 16 quanta, "
                        "sample point 87.5 %, chosen,"),
               1);
     EXPECT_EQ(starting("#define BTR1_BRIDGE 0x1Cu /* bridge:"), 1);
-    EXPECT_EQ(starting("#define BTR_MOTOR 0x022D0003u /* motor:"), 1);
-    EXPECT_EQ(starting("#define NBTP_DISPLAY 0x1600420Bu /* display:"), 1);
+    EXPECT_EQ(starting("#define BTR_MOTOR 0x011E0003u /* motor:"), 1);
+    EXPECT_EQ(starting("#define NBTP_DISPLAY 0x12004409u /* display:"), 1);
     EXPECT_EQ(starting("#define BTR0_GATEWAY 0x00u /* gateway: 16000000 Hz, 500 kbit/s on 25 m: 16 quanta, "
                        "sample point 87.5 %, given,"),
               1);
