@@ -37,6 +37,12 @@ bool KeyBefore(const RankKey& a, const RankKey& b) {
         return a.SampleInBand;
     if (a.Phase1HoldsPhase2 != b.Phase1HoldsPhase2)
         return a.Phase1HoldsPhase2;
+    if (!a.Phase1HoldsPhase2) {
+        if (a.Phase1LeftCycles != b.Phase1LeftCycles)
+            return a.Phase1LeftCycles > b.Phase1LeftCycles;
+        if (const int tolerance = OrderOfTolerance(a, b))
+            return tolerance < 0;
+    }
     if (const int sample = Order(Fraction{a.SampleDistance, a.Quanta}, Fraction{b.SampleDistance, b.Quanta}))
         return sample < 0;
     if (const int rate =
@@ -70,6 +76,7 @@ RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const std::opti
     key.SampleInBand = targetGiven || !SamplePointOutsideBand(At91Limits.SyncQuanta + bit.Tseg1, quanta);
     key.Phase1HoldsPhase2 =
         targetGiven || EffectivePhase1(bit, roundTripQuanta) >= static_cast<int>(bit.Phase2);
+    key.Phase1LeftCycles = std::int64_t{EffectivePhase1(bit, roundTripQuanta)} * bit.CyclesPerQuantum;
     key.SampleDistance = SampleDistanceOf(bit.Tseg1, quanta, targetPermille);
     key.Quanta = quanta;
     key.RateDistance = error.Distance();
@@ -84,7 +91,8 @@ RankKey KeyOfBit(const BitRecord& bit, unsigned roundTripQuanta, const std::opti
 const char* RankingText() {
     return "the bit-rate error leaving at least half the tolerance on the bus to the oscillators, the "
            "sample point within 75 to 90 % (CiA DS 102), the round trip leaving at least as many quanta "
-           "of PHASE1 as PHASE2 has, the sample point nearest the target, the smallest |bit-rate error|, "
+           "of PHASE1 as PHASE2 has (where none does, the longest PHASE1 left after it, in time, then the "
+           "largest tolerance on the bus), the sample point nearest the target, the smallest |bit-rate error|, "
            "PROPAG covering the round trip, the largest tolerance on the bus, the largest SJW, then more "
            "quanta, a longer propagation segment, a later sample point (a --sample-point of one's own "
            "drops the band and PHASE1's quanta)";

@@ -21,6 +21,7 @@ struct RankKey {
     bool LeavesHalfToOscillators;   // |bit-rate error| <= tolerance on the bus / 2
     bool SampleInBand;              // 75 to 90 %; true for all where the user gives the target
     bool Phase1HoldsPhase2;         // PHASE1 after the round trip >= PHASE2; likewise
+    std::int64_t Phase1LeftCycles;  // PHASE1 after the round trip, in clock cycles of the one clock
     std::uint32_t SampleDistance;   // |1000 x sample quanta - target x quanta|, over 1000 x quanta
     std::uint32_t Quanta;
     std::uint64_t RateDistance;      // |Mck - nominal x cycles|, over nominal x cycles
@@ -35,7 +36,9 @@ struct RankKey {
 //   1. the bit-rate error leaves at least half the tolerance on the bus to the oscillators;
 //   2. the sample point within 75 to 90 % (CiA DS 102);
 //   3. the round trip leaves at least as many quanta of PHASE1 as PHASE2 has, so that on a long
-//      bus the sample point moves later instead of the margin shrinking;
+//      bus the sample point moves later instead of the margin shrinking; where neither does, the
+//      longer PHASE1 left after the round trip, in time, then the larger tolerance on the bus
+//      (7), as the sample point cannot reach its target without the bus paying for it;
 //   4. the sample point closer to the target;
 //   5. the smaller |bit-rate error| (an exact rate first);
 //   6. PROP covering the round trip;
