@@ -153,7 +153,8 @@ TEST(Table, EveryCountWithItsLimitItsChecksAndTheAutomaticChoiceMarked) {
     EXPECT_EQ(StatusAndChecks(lines[0], lines[1]), "error  sjw,phase2-max");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[5]), "warning  phase2-max");
     EXPECT_EQ(StatusAndChecks(lines[0], lines[9]), "note  prop,sample-p..."); // 16: 5 ns short
-    EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "note  sample-point");
+    // 19: 0.89 % off, more than half its tolerance, so a peer needs more than its own half.
+    EXPECT_EQ(StatusAndChecks(lines[0], lines[12]), "note  peer-toleranc...");
     for (std::size_t row = 2; row < lines.size(); ++row)
         EXPECT_EQ(lines[row].substr(6, 6), "      ") << lines[row]; // one automatic choice
     // 21 quanta: 456411 bit/s, far beyond what its 0.95 % tolerance allows.

@@ -173,18 +173,22 @@ TEST_P(RateChecks, CompareTheErrorAndTheOscillatorWithTheTolerance) {
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, RateChecks,
     testing::Values(RateCase{"Exact", 2448000, std::nullopt, ""},
-                    RateCase{"AtTheTolerance", 2472000, std::nullopt, ""},
-                    RateCase{"JustAboveTheTolerance", 2472001, std::nullopt, "rate-margin"},
-                    RateCase{"AtTwiceTheTolerance", 2400000, std::nullopt, "rate-margin"},
+                    RateCase{"AtTheTolerance", 2472000, std::nullopt, "peer-tolerance"},
+                    RateCase{"JustAboveTheTolerance", 2472001, std::nullopt, "rate-margin,peer-tolerance"},
+                    RateCase{"AtTwiceTheTolerance", 2400000, std::nullopt, "rate-margin,peer-tolerance"},
                     RateCase{"JustAboveTwiceTheTolerance", 2399999, std::nullopt, "rate"},
                     // 9803 ppm is just within 1/102, 9804 just beyond.
                     RateCase{"ExactWithTheOscillatorAtTheEdge", 2448000, 9803, ""},
                     RateCase{"ExactWithTheOscillatorJustBeyond", 2448000, 9804, "oscillator"},
                     // +0.5 % leaves 4803.9 ppm.
-                    RateCase{"HalfAPercentOffWithTheRestForTheOscillator", 2460240, 4803, ""},
-                    RateCase{"HalfAPercentOffWithOnePpmTooMany", 2460240, 4804, "oscillator"},
-                    RateCase{"OscillatorTakesThePlaceOfTheMargin", 2472001, 0, "oscillator"},
-                    RateCase{"RateIsStrongerThanTheOscillator", 2399999, 0, "rate"}),
+                    RateCase{"HalfAPercentOffWithTheRestForTheOscillator", 2460240, 4803, "peer-tolerance"},
+                    RateCase{"HalfAPercentOffWithOnePpmTooMany", 2460240, 4804, "oscillator,peer-tolerance"},
+                    RateCase{"OscillatorTakesThePlaceOfTheMargin", 2472001, 0, "oscillator,peer-tolerance"},
+                    RateCase{"RateIsStrongerThanTheOscillator", 2399999, 0, "rate"},
+                    // Half the tolerance, 1/204, is 12000 Hz off: at it a peer keeps its half,
+                    // beyond it the note says what a peer needs.
+                    RateCase{"AtHalfTheTolerance", 2460000, std::nullopt, ""},
+                    RateCase{"JustBeyondHalfTheTolerance", 2460001, std::nullopt, "peer-tolerance"}),
     CaseName());
 
 // Every rule on every controller: the same bit, as an AT91 word whose PROPAG field is 0 (a PROP

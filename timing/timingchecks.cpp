@@ -259,8 +259,8 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      Scope::EveryBit,
      [](const Properties& t) { return t.Bus.BitRate && *t.Bus.BitRate > ClassicalCanMaxBitRate; },
      [](const Properties& t) -> std::string {
-         return "The nominal rate of " + KilobitsText(*t.Bus.BitRate) +
-                " kbit/s is above classical CAN's " + KilobitsText(ClassicalCanMaxBitRate) +
+         return "The nominal rate of " + KilobitsText(*t.Bus.BitRate) + " kbit/s is above classical CAN's " +
+                KilobitsText(ClassicalCanMaxBitRate) +
                 " kbit/s (ISO 11898-1); no node of classical CAN talks at it.";
      }},
     // CAN 2.0 / ISO 11898-1: two nodes may differ by up to twice the tolerance, one at each end of
@@ -310,6 +310,30 @@ constexpr std::array<RuleDefinition, RuleCount> Rules = {{
      [](const Properties& t) {
          return RateFacts(t) + ", more than the oscillator tolerance of " + TolerancesText(t) +
                 ": this node has no budget left for its oscillator (CAN 2.0 / ISO 11898-1).";
+     }},
+    // CAN 2.0 / ISO 11898-1's pair rule, |e_T - e_R| + osc_T + osc_R <= 2 x tol_R: a node off the
+    // nominal rate by more than half its tolerance leaves its peers less than their own half.
+    {Rule::PeerTolerance,
+     {"peer-tolerance", Severity::Note,
+      "|bit-rate error| > tolerance / 2: the tolerance a node at the nominal rate needs to follow it (CAN "
+      "2.0 / ISO 11898-1)"},
+     Scope::EveryBit,
+     [](const Properties& t) {
+         return RateKnown(t) && !BeyondTwiceTheTolerance(t) &&
+                !LeavesHalfTheTolerance(JudgedTolerance(t), *t.Error);
+     },
+     [](const Properties& t) {
+         // The peer's oscillator is taken as this node's, the one deviation stated.
+         const double oscillator = t.Bus.OscillatorPpm.value_or(0) / 1e6;
+         const double needed = (std::abs(*t.BitRateError) + 2 * oscillator) / 2;
+         return "The bit-rate error of " + PercentText(std::abs(*t.BitRateError), 2) +
+                " is more than half the oscillator tolerance of " + TolerancesText(t) +
+                ": a node at the nominal rate follows this one only with a tolerance of ± " +
+                PercentText(needed, 2) + " or more" +
+                (t.Bus.OscillatorPpm
+                     ? ", both oscillators at " + std::to_string(*t.Bus.OscillatorPpm) + " ppm"
+                     : " with exact oscillators, more by half of each one's deviation") +
+                " (|e_T - e_R| + osc_T + osc_R <= 2 x tol_R, CAN 2.0 / ISO 11898-1).";
      }},
     // ISO 11898-1: SJW <= min(PS1, PS2), within the controller's own limit.
     {Rule::Sjw,

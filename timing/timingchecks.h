@@ -16,25 +16,26 @@ enum class Severity { Error, Warning, Note };
 
 // The rule table's order: findings are reported by severity, and in this order within one.
 enum class Rule {
-    Quanta,       // 8 to 25 quanta per bit, at least 8 on every controller
-    Brp,          // BRP 0
-    Phase2,       // phase segment 2 under the information processing time
-    Phase2Max,    // phase segment 2 one quantum longer than phase segment 1
-    Phase2Over,   // phase segment 2 more than one quantum longer than phase segment 1
-    Reserved,     // reserved bits set
-    RateMax,      // a nominal rate above classical CAN's 1 Mbit/s
-    Rate,         // bit-rate error beyond twice the tolerance
-    Oscillator,   // bit-rate error and oscillator together beyond the tolerance
-    RateMargin,   // bit-rate error alone beyond the tolerance, no oscillator stated
-    Sjw,          // SJW beyond min(PS1, PS2) or the controller's limit
-    RoundTrip,    // the round trip leaves no quantum of phase segment 1
-    Prop,         // propagation segment shorter than the round trip, phase segment 1 covering it
-    SamplePoint,  // sample point outside 75..90 %
-    Length,       // bus longer than CiA DS 102's table gives for the rate, or a rate beyond it
-    SmpIgnored,   // SMP set where BRP 0 disables it
-    ThreeSamples, // SJA1000 SAM set: each bit sampled three times
-    LoopBack,     // bxCAN LBKM set alone: it drives the bus but receives only itself
-    Silent,       // bxCAN SILM set alone: a receiver only; the last
+    Quanta,        // 8 to 25 quanta per bit, at least 8 on every controller
+    Brp,           // BRP 0
+    Phase2,        // phase segment 2 under the information processing time
+    Phase2Max,     // phase segment 2 one quantum longer than phase segment 1
+    Phase2Over,    // phase segment 2 more than one quantum longer than phase segment 1
+    Reserved,      // reserved bits set
+    RateMax,       // a nominal rate above classical CAN's 1 Mbit/s
+    Rate,          // bit-rate error beyond twice the tolerance
+    Oscillator,    // bit-rate error and oscillator together beyond the tolerance
+    RateMargin,    // bit-rate error alone beyond the tolerance, no oscillator stated
+    PeerTolerance, // bit-rate error beyond half the tolerance: what a node at the nominal rate needs
+    Sjw,           // SJW beyond min(PS1, PS2) or the controller's limit
+    RoundTrip,     // the round trip leaves no quantum of phase segment 1
+    Prop,          // propagation segment shorter than the round trip, phase segment 1 covering it
+    SamplePoint,   // sample point outside 75..90 %
+    Length,        // bus longer than CiA DS 102's table gives for the rate, or a rate beyond it
+    SmpIgnored,    // SMP set where BRP 0 disables it
+    ThreeSamples,  // SJA1000 SAM set: each bit sampled three times
+    LoopBack,      // bxCAN LBKM set alone: it drives the bus but receives only itself
+    Silent,        // bxCAN SILM set alone: a receiver only; the last
 };
 constexpr std::size_t RuleCount = static_cast<std::size_t>(Rule::Silent) + 1;
 
