@@ -16,8 +16,8 @@ BusConditions ConditionsOf(const BusDescription& bus, std::size_t node) {
             far = std::max(far.value_or(0), bus.Nodes[i].LoopDelayNs);
             near = std::min(near.value_or(bus.Nodes[i].LoopDelayNs), bus.Nodes[i].LoopDelayNs);
         }
-    return {self.Mck, bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM, self.OscillatorPpm,
-            far,      near,        Drives(self)};
+    return {self.Mck,           bus.BitRate, bus.LengthM, self.LoopDelayNs, bus.CableDelayTenthsNsPerM,
+            self.OscillatorPpm, far,         near,        Drives(self)};
 }
 
 std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller,
@@ -26,6 +26,13 @@ std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller
     for (std::size_t w = 0; w < controller.WordCount; ++w)
         values.push_back({controller.Words[w].Name, words[w], controller.Words[w].HexDigits});
     return values;
+}
+
+RegisterWords GivenWords(const BusNode& node) {
+    RegisterWords words{node.Word.value_or(0), 0};
+    for (std::size_t w = 0; w < node.Registers.size() && w < words.size(); ++w)
+        words[w] = node.Registers[w].Value;
+    return words;
 }
 
 bool IsFree(const BusNode& node) { return (node.Mck && !node.Word) || node.Free; }

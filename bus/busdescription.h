@@ -50,6 +50,10 @@ struct BusNode {
 // The register values as the outputs show them, each word named as its controller names it.
 std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller, const RegisterWords& words);
 
+// The register a node gives, an AT91 node's word or another controller's words as the file holds
+// them; zeros for a node that gives none.
+RegisterWords GivenWords(const BusNode& node);
+
 // The node's timing is the tool's to choose: an AT91 node without its word, or a named
 // controller's without its register.
 bool IsFree(const BusNode& node);

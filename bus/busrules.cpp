@@ -87,8 +87,8 @@ bool GivenAndWrong(const BusView& v, std::size_t i) {
 // qualifies there.
 std::string WouldWorkSentence(const BusView& v, std::size_t i) {
     return v.Name(i) + ": " +
-           RegisterThatWouldWork(RegisterRequestOf(v.Bus, i, SamplePointTargetPermille(v.Bus.BitRate))) +
-           ", recommend's choice for the node on this bus.";
+           RegisterThatWouldWork(RegisterRequestOf(v.Bus, i, SamplePointTargetPermille(v.Bus.BitRate)),
+                                 GivenWords(v.Bus.Nodes[i]), "for the node on this bus");
 }
 
 const std::array<BusRuleDefinition, 6> Rules = {{

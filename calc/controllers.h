@@ -53,6 +53,7 @@ struct TimingField {
 struct ModeBit {
     std::size_t Word;
     RegisterField Bit;
+    const char* Name; // as the datasheet calls it: "LBKM"
 
     constexpr bool IsSet(std::span<const std::uint32_t> words) const { return Bit.Get(words[Word]) != 0; }
 };
@@ -113,7 +114,7 @@ inline constexpr ControllerDescriptor Sja1000Descriptor{
     .Tseg2 = {"TSEG2", 1, {4, 3}, {1, 8, Sja1000Btr1}},
     .Sjw = {"SJW", 0, {6, 2}, {1, 4, Sja1000Btr0}},
     .InformationProcessing = IsoInformationProcessing,
-    .ThreeSamples = ModeBit{1, {7, 1}},
+    .ThreeSamples = ModeBit{1, {7, 1}, "SAM"},
 };
 static_assert(LimitsWithinReach(Sja1000Descriptor));
 
@@ -136,8 +137,8 @@ inline constexpr ControllerDescriptor BxCanDescriptor{
     .Tseg2 = {"TS2", 0, {20, 3}, {1, 8, BxCanBtr}},
     .Sjw = {"SJW", 0, {24, 2}, {1, 4, BxCanBtr}},
     .InformationProcessing = IsoInformationProcessing,
-    .LoopBack = ModeBit{0, BxCanLbkmBit},
-    .Silent = ModeBit{0, BxCanSilmBit},
+    .LoopBack = ModeBit{0, BxCanLbkmBit, "LBKM"},
+    .Silent = ModeBit{0, BxCanSilmBit, "SILM"},
 };
 static_assert(LimitsWithinReach(BxCanDescriptor));
 
@@ -186,7 +187,7 @@ inline constexpr ControllerDescriptor At91Descriptor{
     .InformationProcessing = {At91Limits.InformationProcessingQuanta, At91Limits.InformationProcessingQuanta,
                               At91Datasheet},
     .Tseg1Name = "PROPAG and PHASE1 together",
-    .ThreeSamples = ModeBit{0, SmpField},
+    .ThreeSamples = ModeBit{0, SmpField, "SMP"},
 };
 static_assert(LimitsWithinReach(At91Descriptor));
 

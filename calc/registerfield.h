@@ -11,4 +11,8 @@ struct RegisterField {
     constexpr std::uint32_t Mask() const { return Max() << Shift; }
     constexpr std::uint32_t Get(std::uint32_t word) const { return (word >> Shift) & Max(); }
     constexpr std::uint32_t Put(std::uint32_t value) const { return (value & Max()) << Shift; }
+    // `word` with this field holding `value`, its other bits kept.
+    constexpr std::uint32_t Set(std::uint32_t word, std::uint32_t value) const {
+        return (word & ~Mask()) | Put(value);
+    }
 };

@@ -203,10 +203,10 @@ DecodeResult Decode(const JudgedTiming& judged, bool strict) {
     const BusConditions& bus = judged.Properties.Bus;
     if (judged.Checks.Count(Severity::Error) > 0 && bus.Mck && bus.BitRate) {
         std::string advice =
-            RegisterThatWouldWork({&At91Descriptor, *bus.Mck, bus, SamplePointTargetPermille(*bus.BitRate)});
+            RegisterThatWouldWork({&At91Descriptor, *bus.Mck, bus, SamplePointTargetPermille(*bus.BitRate)},
+                                  {judged.Word, 0}, "for these inputs");
         advice.front() = 'A'; // "At its ..."
-        result.Remarks.push_back(
-            FindingLine(Severity::Note, "would-work", {}, advice + ", recommend's choice for these inputs."));
+        result.Remarks.push_back(FindingLine(Severity::Note, "would-work", {}, advice));
     }
     return result;
 }

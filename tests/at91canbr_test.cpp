@@ -510,10 +510,12 @@ TEST(OscillatorBudget, WhatIsLeftUnlessTheOscillatorIsStated) {
         "error: oscillator: The bit-rate error of 0.00 % and the oscillator's 5000 ppm (0.50 %) add up to "
         "0.50 %, more than the oscillator tolerance of ± 0.49 % per node (CAN 2.0 / ISO 11898-1); an "
         "oscillator of 4854 ppm or less would fit.");
-    // And the word whose larger tolerance takes that oscillator, to paste in its place.
+    // And the nearest word whose larger tolerance takes that oscillator, two fields away, to paste
+    // in its place; then recommend's, which differs.
     EXPECT_EQ(lines.back(),
-              "note: would-work: At its 48000000 Hz clock CAN_BR 0x00071611 keeps its own rules: "
-              "500 kbit/s exactly at 83.3 %, recommend's choice for these inputs.");
+              "note: would-work: At its 48000000 Hz clock CAN_BR 0x00051732, with PHASE1 and PHASE2 "
+              "changed, keeps its own rules: 500 kbit/s exactly at 81.3 %; recommend's choice for these "
+              "inputs is CAN_BR 0x00071611: 500 kbit/s exactly at 83.3 %.");
     ceramic.back() = "4854";
     EXPECT_EQ(Tool(ceramic).ExitStatus, 0);
 }
