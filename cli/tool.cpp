@@ -85,8 +85,8 @@ std::string_view FormatDescription(OutputFormat format) {
         return "one #define per combination, each finding a comment above it";
     case OutputFormat::Svg:
         return "manual, recommend, decode and network: the bit drawn to scale, with the sample point, the "
-               "round "
-               "trip and the findings; one to stdout, or one file each with --output DIR";
+               "round trip and the findings (network: every node's bit, --curves the trades); simulate: "
+               "the worst sample's timeline; one to stdout, or one file each with --output DIR";
     case OutputFormat::Ip:
         return "auto, manual, recommend and decode (with --mck): the command line that sets the timing of a "
                "Linux interface (--interface, default can0): ip link set can0 type can tq T prop-seg P "

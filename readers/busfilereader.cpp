@@ -35,7 +35,7 @@ struct NodeKind {
 };
 
 const std::array<NodeKind, 5> NodeKinds = {{
-    {Controller::At91, "an AT91 node", {"mck_hz", "can_br"}},
+    {Controller::At91, "an AT91 node", {"mck_hz", "can_br", "controller"}},
     {Controller::Fixed,
      "a node given in quanta",
      {"quanta", "prop", "phase1", "tseg1", "phase2", "sjw", "rate_error_ppm"}},
@@ -217,7 +217,10 @@ class Reader {
         if (!names.insert(node.Name).second)
             Refuse(name->source(), "two nodes are named '" + QuotedText(node.Name) + "'");
         const std::string in = "node '" + QuotedText(node.Name) + "': ";
-        const int kinds = table.contains("mck_hz") + table.contains("quanta") + table.contains("controller");
+        // controller = "at91" names what mck_hz says already, as --controller at91 does.
+        const bool at91Named = NamesAt91(table);
+        const int kinds = (table.contains("mck_hz") || at91Named) + table.contains("quanta") +
+                          (table.contains("controller") && !at91Named);
         if (kinds == 0) // its kind key may be mistyped: the first key no node takes is named where it stands
             OnlyKeys(table, NodeKeys(), in);
         if (kinds != 1)
@@ -245,8 +248,14 @@ class Reader {
         return node;
     }
 
+    static bool NamesAt91(const toml::table& table) {
+        const toml::node* controller = table.get("controller");
+        return controller && controller->is_string() &&
+               controller->as_string()->get() == ControllerName(Controller::At91);
+    }
+
     const NodeKind& KindOf(const toml::table& table, const std::string& in) const {
-        if (table.contains("mck_hz"))
+        if (table.contains("mck_hz") || NamesAt91(table))
             return NodeKinds[0];
         if (table.contains("quanta"))
             return NodeKinds[1];
@@ -255,7 +264,8 @@ class Reader {
             return controller->is_string() && controller->as_string()->get() == ControllerName(kind.Kind);
         });
         if (named == NodeKinds.end())
-            Refuse(controller->source(), in + "controller must be \"sja1000\", \"bxcan\" or \"mcan\"");
+            Refuse(controller->source(),
+                   in + "controller must be \"at91\", \"sja1000\", \"bxcan\" or \"mcan\"");
         return *named;
     }
 

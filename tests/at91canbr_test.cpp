@@ -568,8 +568,7 @@ TEST(Linux, IpAndNetworkdForTheRecommendation) {
     std::vector<std::string> networkd = request;
     networkd.insert(networkd.end(), {"--format", "networkd", "--interface", "can1"});
     EXPECT_EQ(Tool(networkd).Out,
-              "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m; apply it with the interface "
-              "down (ip link set can1 down)\n"
+              "# CAN_BR 0x00051741 at 48000000 Hz, 500 kbit/s, 20 m\n" // networkd takes the link down
               "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=125\nPropagationSegment=8\n"
               "PhaseBufferSegment1=5\nPhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=no\n");
 }
@@ -601,14 +600,13 @@ TEST(Linux, WhatTheAt91CanDriverRefusesIsNamed) {
     const ProcessResult automatic = Tool({"--mck", "48000000", "--format", "ip"});
     EXPECT_EQ(automatic.ExitStatus, 1);
     EXPECT_EQ(Lines(automatic.Out)[1],
-              "# the kernel refuses this timing: sjw of 3 is longer than phase-seg1 2 or "
-              "phase-seg2 3: kernels from 6.3 on refuse it.");
+              "# sjw of 3 is longer than phase-seg1 2: kernels from 6.3 on refuse it.");
     EXPECT_EQ(
         Lines(automatic.Out)[2],
         "ip link set can0 type can tq 250 prop-seg 2 phase-seg1 2 phase-seg2 3 sjw 3 triple-sampling off");
     EXPECT_NE(
-        automatic.Err.find("error: kernel: sjw of 3 is longer than phase-seg1 2 or phase-seg2 3: kernels "
-                           "from 6.3 on refuse it."),
+        automatic.Err.find("error: kernel: sjw of 3 is longer than phase-seg1 2: kernels from 6.3 on refuse "
+                           "it."),
         std::string::npos);
     EXPECT_EQ(Tool({"--mck", "48000000"}).ExitStatus,
               0); // the other formats do not judge the kernel's limits
@@ -735,11 +733,11 @@ TEST(FromIp, EachLinksLinesNameItsOwnInterface) {
         return text.str();
     };
     EXPECT_EQ(file("80-can0.network"),
-              "# CAN_BR 0x00051741 at 48000000 Hz; apply it with the interface down (ip link set can0 down)\n"
+              "# CAN_BR 0x00051741 at 48000000 Hz\n"
               "[Match]\nName=can0\n\n[CAN]\nTimeQuantaNSec=125\nPropagationSegment=8\nPhaseBufferSegment1=5\n"
               "PhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=no\n");
     EXPECT_EQ(file("80-can1.network"),
-              "# CAN_BR 0x010B1741 at 48000000 Hz; apply it with the interface down (ip link set can1 down)\n"
+              "# CAN_BR 0x010B1741 at 48000000 Hz\n"
               "[Match]\nName=can1\n\n[CAN]\nTimeQuantaNSec=250\nPropagationSegment=8\nPhaseBufferSegment1=5\n"
               "PhaseBufferSegment2=2\nSyncJumpWidth=2\nTripleSampling=yes\n");
 }
@@ -818,7 +816,8 @@ TEST(FromIp, InterfaceRenamesTheOneLinkThereIs) {
         const ProcessResult one = Tool(
             {"decode", "--from-ip", Fixture("whole-dump.json"), "--format", format, "--interface", "can7"});
         EXPECT_EQ(one.ExitStatus, 0) << one.Err;
-        EXPECT_NE(one.Out.find("(ip link set can7 down)"), std::string::npos) << one.Out;
+        if (std::string(format) == "ip")
+            EXPECT_NE(one.Out.find("(ip link set can7 down)"), std::string::npos) << one.Out;
         EXPECT_NE(one.Out.find(std::string(format) == "ip" ? "ip link set can7 type can" : "Name=can7\n"),
                   std::string::npos)
             << one.Out;

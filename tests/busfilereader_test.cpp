@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MCanNtseg1Zero", "controller = \"mcan\"\nclock_hz = 40000000\nnbtp = 0x02040001\n",
                       "10:8: node 'other': nbtp (=0x02040001) has NTSEG1 0; M_CAN takes 1 to 255"},
         MalformedCase{"UnknownController", "controller = \"c_can\"\nclock_hz = 8000000\n",
-                      "8:14: node 'other': controller must be \"sja1000\", \"bxcan\" or \"mcan\""},
+                      "8:14: node 'other': controller must be \"at91\", \"sja1000\", \"bxcan\" or \"mcan\""},
         MalformedCase{"Tseg1BesideProp", "quanta = 16\ntseg1 = 13\nprop = 7\nphase2 = 2\nsjw = 1\n",
                       "10:8: node 'other': tseg1 takes the place of prop and phase1"},
         MalformedCase{"Tseg1ThatDoesNotAddUp", "quanta = 15\ntseg1 = 13\nphase2 = 2\nsjw = 1\n",

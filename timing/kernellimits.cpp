@@ -31,10 +31,15 @@ std::vector<std::string> KernelLimitFindings(const KernelBitTimingLimits& driver
     outside("sjw", t.Sjw, 1, driver.SjwMax);
     outside("brp", t.Brp, driver.BrpMin, driver.BrpMax);
     // Linux 6.3 (can: dev: can_fixup_bittiming()): SJW longer than a phase segment is an error.
-    if (t.Sjw > std::min(t.Phase1, t.Phase2))
-        findings.push_back("sjw of " + std::to_string(t.Sjw) + " is longer than phase-seg1 " +
-                           std::to_string(t.Phase1) + " or phase-seg2 " + std::to_string(t.Phase2) +
+    if (t.Sjw > std::min(t.Phase1, t.Phase2)) {
+        const std::string phase1 = "phase-seg1 " + std::to_string(t.Phase1),
+                          phase2 = "phase-seg2 " + std::to_string(t.Phase2);
+        const std::string longer = t.Sjw > t.Phase1 && t.Sjw > t.Phase2 ? phase1 + " and " + phase2
+                                   : t.Sjw > t.Phase1                   ? phase1
+                                                                        : phase2;
+        findings.push_back("sjw of " + std::to_string(t.Sjw) + " is longer than " + longer +
                            ": kernels from 6.3 on refuse it.");
+    }
     return findings;
 }
 

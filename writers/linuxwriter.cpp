@@ -163,11 +163,14 @@ void LinuxWriter::Lines(std::ostream& out, const Register& chosen, const std::st
     const KernelTiming k = KernelTimingOf(chosen.Driver, t);
     const std::string sjw = std::to_string(k.Sjw);
     const std::string samplePoint = FixedText(t.SamplePoint * 100, 1);
-    out << "# " << chosen.Words << " at " << setting << "; apply it with the interface down ("
-        << "ip link set " << interface << " down)\n";
+    // systemd-networkd takes the link down itself to set its timing; ip(8) needs it down.
+    out << "# " << chosen.Words << " at " << setting;
+    if (!Networkd)
+        out << "; apply it with the interface down (ip link set " << interface << " down)";
+    out << '\n';
     const std::vector<std::string> refused = KernelLimitFindings(chosen.Driver, k);
     if (!refused.empty()) {
-        out << "# the kernel refuses this timing: " << refused.front() << '\n';
+        out << "# " << refused.front() << '\n';
         Refused = true;
     }
     if (!k.QuantumNs)
