@@ -223,6 +223,17 @@ std::optional<Ratio> WorstMarginAt(const BusDescription& bus, const BusJudgement
     return JudgePair(bus, judged, judged.Pairs[*worst].Transmitter, node, *there.ToleranceOnBus).Margin;
 }
 
+std::vector<std::string> FindingLines(const BusDescription& bus, const BusJudgement& judged) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
+        if (const std::optional<JudgedTiming>& own = judged.Nodes[i].Judged)
+            for (const Rule rule : own->Checks)
+                lines.push_back(FindingLine(rule, own->Properties, bus.Nodes[i].Name));
+    for (const BusFinding& finding : judged.Findings)
+        lines.push_back(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
+    return lines;
+}
+
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judged) {
     if (std::none_of(judged.Nodes.begin(), judged.Nodes.end(),
                      [](const NodeJudgement& n) { return n.Chosen; }))

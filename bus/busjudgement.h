@@ -46,5 +46,9 @@ std::optional<Ratio> WorstMarginAt(const BusDescription& bus, const BusJudgement
 // no node was chosen.
 std::optional<std::string> ChoiceSentence(const BusDescription& bus, const BusJudgement& judgement);
 
+// Every finding of the bus, one line each as every format says it: each AT91 node's own, in file
+// order, then the bus's.
+std::vector<std::string> FindingLines(const BusDescription& bus, const BusJudgement& judgement);
+
 // The verdict in one sentence: "The bus works up to 121 m (PROPAG covers 76 m); tightest pair: ...".
 std::string BusVerdict(const BusDescription& bus, const BusJudgement& judgement);

@@ -915,11 +915,13 @@ TEST(Network, ANamesTextCannotBreakTheCOrDefineOneNameTwice) {
                            "[[node]]\nname = \"gw */ #error x /*\"\nmck_hz = 48000000\n";
     const ProcessResult c = Tool({"network", file, "--format", "c"});
     EXPECT_EQ(c.ExitStatus, 0) << c.Err;
+    const std::vector<std::string> lines = Lines(c.Out);
     EXPECT_EQ(
-        c.Out.rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0),
+        lines.back().rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0),
         0U)
         << c.Out;
-    EXPECT_EQ(c.Out.find("*/"), c.Out.rfind("*/")) << "one comment, closed once";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("*/"), line.size() - 2) << "one comment a line, closed once at its end: " << line;
 
     const std::string clash = testing::TempDir() + "/clash.toml";
     std::ofstream(clash) << "bitrate_bps = 500000\nlength_m = 20\n"
@@ -1002,9 +1004,12 @@ TEST(Network, TheManualPagesBusFailsForItsOwnReasons) {
         std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find("sample point nearest 87.5 % (CiA DS 102's for the rate)"), std::string::npos);
-    const ProcessResult c = Tool({"network", DocsBus(), "--format", "c"});
-    EXPECT_EQ(Lines(c.Out).front().rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U)
-        << c.Out;
+    // In C the findings and the verdict are comments above the defines, as for one word.
+    const std::vector<std::string> c = Lines(Tool({"network", DocsBus(), "--format", "c"}).Out);
+    ASSERT_EQ(c.size(), 11U);
+    EXPECT_EQ(c.front().rfind("/* error: sjw: legacy: SJW is 3 quanta", 0), 0U) << c.front();
+    EXPECT_EQ(c[8], "/* The bus does not work at 40 m: see the errors above. */");
+    EXPECT_EQ(c[9].rfind("#define CAN_BR_GATEWAY 0x00051741u /* gateway: 48000000 Hz", 0), 0U) << c[9];
     // Every node's bit one under the other, the round trip once.
     const std::string svg = Tool({"network", DocsBus(), "--format", "svg"}).Out;
     std::size_t rows = 0;
@@ -1196,7 +1201,7 @@ TEST(Network, AFreeNodeOfANamedControllerIsWrittenInItsOwnForm) {
     EXPECT_EQ(starting("#define BTR0_GATEWAY 0x00u /* gateway: 16000000 Hz, 500 kbit/s on 25 m: 16 quanta, "
                        "sample point 87.5 %, given,"),
               1);
-    EXPECT_EQ(defines.size(), 9U); // one a register word; the sensor has none
+    EXPECT_EQ(starting("#define "), 9); // one a register word; the sensor has none
 }
 
 TEST(Network, IpWritesOneLinePerAt91NodeOnItsInterface) {

@@ -126,6 +126,10 @@ void CWriter::Write(const RegisterRecommendResult& result) {
 
 void CWriter::Write(const NetworkResult& result) {
     const BusDescription& bus = *result.Bus;
+    // Above the defines, as for a single word, and what the bus comes to.
+    for (const std::string& finding : FindingLines(bus, result.Judged))
+        Io.Out << Comment(finding) << '\n';
+    Io.Out << Comment(BusVerdict(bus, result.Judged)) << '\n';
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const BusNode& node = bus.Nodes[i];
         const NodeJudgement& n = result.Judged.Nodes[i];

@@ -49,7 +49,8 @@ JsonObject& AddBitFacts(JsonObject& json, const BitTimingProperties& timing, con
         .OptionalInteger("oscillator_budget_on_bus_ppm", timing.OscillatorBudgetOnBusPpm)
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
-        .OptionalInteger("max_dist_m", timing.MaxDistM)
+        // PROPAG that covers no bus at all, not even the nodes' own loop delays, covers no length.
+        .OptionalInteger("max_dist_m", timing.MaxDistM && *timing.MaxDistM >= 0 ? timing.MaxDistM : std::nullopt)
         .OptionalInteger("works_up_to_m", LongestBusJson(LongestBusM(timing)))
         .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(LongestBusAtSlowestM(timing)))
         .OptionalString("worst", WorstName(findings))

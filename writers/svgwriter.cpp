@@ -180,14 +180,12 @@ void SvgWriter::Write(const NetworkResult& result) {
         return;
     }
     std::vector<NodeBit> bits;
-    std::vector<std::string> captions;
+    std::vector<std::string> captions = FindingLines(bus, judged);
     double roundTripNs = 0;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i) {
         const NodeJudgement& n = judged.Nodes[i];
         if (n.Judged) {
             bits.push_back({bus.Nodes[i].Name, DiagramOf(n.Judged->Properties)});
-            for (const Rule rule : n.Judged->Checks)
-                captions.push_back(FindingLine(rule, n.Judged->Properties, bus.Nodes[i].Name));
         } else if (const std::optional<BitRecord> f =
                        n.Bit ? std::optional(n.Bit->Bit) : bus.Nodes[i].Fixed) {
             // chosen or given, and a node off the bus as its register sets it
@@ -196,8 +194,6 @@ void SvgWriter::Write(const NetworkResult& result) {
         if (n.Bit)
             roundTripNs = std::max(roundTripNs, *n.Bit->RoundTripNs);
     }
-    for (const BusFinding& finding : judged.Findings)
-        captions.push_back(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
     captions.push_back(BusVerdict(bus, judged));
     Io.Out << SvgBusDiagram(bits, 1e9 / bus.BitRate, roundTripNs,
                             "A bus of " + CountText(bus.Nodes.size(), "node", "nodes") + " at " +

@@ -366,13 +366,8 @@ void TextWriter::Write(const NetworkResult& result) {
                           0);
     if (const std::optional<std::string> chosen = ChoiceSentence(bus, judged))
         Io.Out << WrappedText(*chosen, 0);
-    for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (judged.Nodes[i].Judged)
-            for (const Rule rule : judged.Nodes[i].Judged->Checks)
-                Io.Out << WrappedText(
-                    FindingLine(rule, judged.Nodes[i].Judged->Properties, bus.Nodes[i].Name));
-    for (const BusFinding& finding : judged.Findings)
-        Io.Out << WrappedText(FindingLine(finding.Level, finding.Id, {}, finding.Sentence));
+    for (const std::string& finding : FindingLines(bus, judged))
+        Io.Out << WrappedText(finding);
     Io.Out << WrappedText(BusVerdict(bus, judged), 0);
 }
 
