@@ -19,7 +19,7 @@ struct Layout {
 };
 constexpr Layout WideLayout{720, 20, 70, 700, 42, Small, 0};
 constexpr Layout NarrowLayout{340, 10, 52, 326, 60, {"12", Ink}, 38};
-constexpr double TitleLine = 18, PlotHeight = 280, LegendLine = 16;
+constexpr double TitleLine = 18, PlotHeight = 280, LegendLine = 16, UnderAxisLabel = 60;
 constexpr int Ticks = 5; // about as many steps on each axis
 
 } // namespace
@@ -29,9 +29,18 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
     const Layout& layout = width == PictureWidth::Narrow ? NarrowLayout : WideLayout;
     const double PlotLeft = layout.PlotLeft, PlotRight = layout.PlotRight;
     const std::vector<std::string> titleLines = Wrapped(title, layout.TitleColumns);
+    // The legend stands beside the axis label where its longest label ends before that, else under it.
+    std::size_t longestLabel = 0;
+    for (const Curve& curve : curves)
+        longestLabel = std::max(longestLabel, curve.Label.size());
+    const bool besideAxisLabel = PlotLeft + 30 + TextWidth(longestLabel, layout.Small) <
+                                 (PlotLeft + PlotRight) / 2 - TextWidth(axes.X.size(), Summary) / 2;
     const double PlotTop = 50 + TitleLine * static_cast<double>(titleLines.size() - 1),
-                 PlotBottom = PlotTop + PlotHeight, LegendTop = PlotBottom + layout.LegendBelowPlot;
-    double mostX = axes.MarkX, mostY = 0;
+                 PlotBottom = PlotTop + PlotHeight,
+                 LegendTop = PlotBottom + (besideAxisLabel ? layout.LegendBelowPlot : UnderAxisLabel);
+    double mostX = 0, mostY = 0;
+    for (const CurveMark& mark : axes.Marks)
+        mostX = std::max(mostX, mark.X);
     for (const Curve& curve : curves)
         for (const CurvePoint& p : curve.Points)
             mostX = std::max(mostX, p.X), mostY = std::max(mostY, p.Y);
@@ -64,30 +73,37 @@ std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, c
                           "1");
     svg += Text((PlotLeft + PlotRight) / 2, PlotBottom + 36, "middle", Summary, axes.X);
     svg += Text(PlotLeft, PlotTop - 10, "start", Summary, axes.Y);
-    // The mark where the length asked for stands.
-    svg += VerticalLine(SvgElement("line").Attribute("class", "mark").Attribute("stroke-dasharray", "4 3"),
-                        x(axes.MarkX), PlotTop, PlotBottom, SampleInk, "1.5");
-    // Its label beside it, on the side where it fits.
+    // Each mark, its label beside it on the side where it fits, a line below the one before.
     const TextStyle markLabel{layout.Small.Size, SampleInk};
-    const bool onTheLeft = x(axes.MarkX) + 4 + TextWidth(axes.Mark.size(), markLabel) > PlotRight;
-    svg += Text(x(axes.MarkX) + (onTheLeft ? -4 : 4), PlotTop + 12, onTheLeft ? "end" : "start", markLabel,
-                axes.Mark);
+    for (std::size_t i = 0; i < axes.Marks.size(); ++i) {
+        const CurveMark& mark = axes.Marks[i];
+        svg +=
+            VerticalLine(SvgElement("line").Attribute("class", "mark").Attribute("stroke-dasharray", "4 3"),
+                         x(mark.X), PlotTop, PlotBottom, SampleInk, "1.5");
+        const bool onTheLeft = x(mark.X) + 4 + TextWidth(mark.Label.size(), markLabel) > PlotRight;
+        svg += Text(x(mark.X) + (onTheLeft ? -4 : 4), PlotTop + 12 + LegendLine * static_cast<double>(i),
+                    onTheLeft ? "end" : "start", markLabel, mark.Label);
+    }
     // One line a curve, its colour that of its place in the legend.
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        const std::string colour = ColourText(SegmentFill[(i + 1) % std::size(SegmentFill)]);
+        const std::string colour = ColourText(CurveInk[i % std::size(CurveInk)]);
         std::string points;
         for (const CurvePoint& p : curves[i].Points)
             points += (points.empty() ? "" : " ") + FixedText(x(p.X), 2) + "," + FixedText(y(p.Y), 2);
-        svg += SvgElement("polyline")
-                   .Attribute("class", "curve")
-                   .Attribute("points", points)
-                   .Attribute("fill", "none")
-                   .Attribute("stroke", colour)
-                   .Attribute("stroke-width", "2")
-                   .WithMarkup(SvgElement("title").WithText(curves[i].Label)) +
-               '\n';
+        SvgElement line = SvgElement("polyline")
+                              .Attribute("class", "curve")
+                              .Attribute("points", points)
+                              .Attribute("fill", "none")
+                              .Attribute("stroke", colour)
+                              .Attribute("stroke-width", "2");
+        SvgElement legend("line");
+        if (curves[i].Dashed) {
+            line.Attribute("stroke-dasharray", "6 4");
+            legend.Attribute("stroke-dasharray", "6 4");
+        }
+        svg += line.WithMarkup(SvgElement("title").WithText(curves[i].Label)) + '\n';
         const double row = LegendTop + LegendLine * static_cast<double>(i);
-        svg += HorizontalLine(SvgElement("line"), PlotLeft, PlotLeft + 24, row - 4, colour, "2");
+        svg += HorizontalLine(legend, PlotLeft, PlotLeft + 24, row - 4, colour, "2");
         svg += Text(PlotLeft + 30, row, "start", layout.Small, curves[i].Label);
     }
     return svg + "</svg>\n";

@@ -15,15 +15,22 @@ struct CurvePoint {
 struct Curve {
     std::string Label;              // "0x00051741, 87.5 %"
     std::vector<CurvePoint> Points; // in order of X
+    bool Dashed = false;            // a curve of something given, beside those chosen
+};
+
+// A vertical mark across the plot, labelled: "20 m asked".
+struct CurveMark {
+    double X;
+    std::string Label;
 };
 
 struct CurveAxes {
     std::string X, Y; // "bus length, m", "largest oscillator deviation, ppm"
-    double MarkX;     // where the vertical mark stands
-    std::string Mark; // its label: "20 m asked"
+    std::vector<CurveMark> Marks;
 };
 
 // The SVG document: title, axes from 0 to the largest X and Y of any curve with round ticks,
-// one polyline each in the bit pictures' colours, a legend in the curves' order, and the mark.
+// one polyline each in the bit pictures' colours, a legend in the curves' order, and the marks,
+// each label a line lower than the one before.
 std::string SvgCurves(const std::vector<Curve>& curves, const CurveAxes& axes, const std::string& title,
                       PictureWidth width = PictureWidth::Wide);

@@ -27,5 +27,9 @@ constexpr std::uint32_t SegmentFillOf(char mark) {
     }
 }
 
+// The lines of a trade picture, one a curve: the segments' fills first, then more that stay apart
+// for the colour-blind (after Okabe and Ito, and Tol).
+constexpr std::uint32_t CurveInk[] = {0x3b6ea5, 0x3f8f3a, 0xc8661d, 0x6b6b6b, 0xcc79a7, 0x56b4e9, 0x882255, 0x5b5596};
+
 // A round trip longer than the propagation segment.
 constexpr std::uint32_t ShortRoundTripFill = 0xd9534f;

@@ -1152,22 +1152,32 @@ TEST(Network, AMixedBusIsJudgedFromEachNodesOwnRegister) {
         << json;
 }
 
-// Each free node's worst pair margin against the length, with the registers chosen for the file's
-// 25 m: the at91 node's at 0 m is the 0.43 % its row leaves, 4304 ppm, on an axis to 5000 ppm.
-TEST(Network, TheCurvesDrawEachFreeNodesWorstPairAgainstTheLength) {
+// Each node's worst pair margin against the length, the given nodes' dashed, with the registers
+// chosen for the file's 25 m, each label saying why its curve ends: the at91 node's at 0 m is the
+// 0.43 % its row leaves, 4304 ppm, on an axis to 5000 ppm; stm32's ends where the bus stops
+// working, 106 m, marked beside the file's length.
+TEST(Network, TheCurvesDrawEveryNodesWorstPairAgainstTheLengthAndWhereTheBusStops) {
     const std::string file = std::string(AT91_SOURCE_DIR) + "/docs/mixed-bus.toml";
     const ProcessResult result = Tool({"network", file, "--format", "svg", "--curves"});
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     std::vector<std::string> labels;
+    std::size_t dashed = 0;
     for (std::size_t at = result.Out.find("<polyline"); at != std::string::npos;
          at = result.Out.find("<polyline", at + 1)) {
         const std::size_t title = result.Out.find("<title>", at) + 7;
         labels.push_back(result.Out.substr(title, result.Out.find("</title>", title) - title));
+        dashed += result.Out.substr(at, title - at).find("stroke-dasharray") != std::string::npos;
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"at91", "bridge", "motor", "display"}));
+    const std::string trip = ": its round trip leaves it no phase segment 1 beyond ";
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "at91" + trip + "121 m", "gateway, given" + trip + "121 m", "stm32, given" + trip + "106 m",
+                          "mcu, given" + trip + "121 m", "sensor, given" + trip + "121 m", "bridge" + trip + "121 m",
+                          "motor" + trip + "126 m", "display: its worst pair's margin runs out beyond 137 m"}));
+    EXPECT_EQ(dashed, 4U);
     EXPECT_NE(result.Out.find(R"(<polyline class="curve" points="70.00,88.96 )"), std::string::npos)
         << result.Out;
     EXPECT_NE(result.Out.find(R"(class="mark" stroke-dasharray="4 3" x1="175.00")"), std::string::npos);
+    EXPECT_NE(result.Out.find(">the bus works up to 106 m</text>"), std::string::npos);
     EXPECT_EQ(Tool({"network", file, "--curves"}).Err,
               "at91canbr: --curves draws a picture: it takes --format svg\n");
 }

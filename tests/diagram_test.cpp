@@ -119,7 +119,7 @@ TEST(NarrowCurves, KeepEveryTextReadableAndInsideTheWidth) {
     const std::vector<Curve> curves{{"0x00051741, 87.5 %", {{0, 4854}, {110, 4854}, {121, 2400}}},
                                     {"0x00071611, 83.3 %", {{0, 6480}, {105, 3200}}}};
     const std::string svg =
-        SvgCurves(curves, {"bus length, m", "ppm", 140, "140 m asked"},
+        SvgCurves(curves, {"bus length, m", "ppm", {{140, "140 m asked"}}},
                   "The trade of recommend's best at 48000000 Hz, 500 kbit/s, 140 m", PictureWidth::Narrow);
     EXPECT_NE(svg.find(R"(viewBox="0 0 340.00 )"), std::string::npos);
     for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;

@@ -90,8 +90,9 @@ void SvgWriter::Write(const RecommendResult& result) {
                               OscillatorRoomByLength(candidate.Judged, longest)});
         const std::string svg = SvgCurves(
             curves,
-            {"bus length, m", "largest oscillator deviation, ppm", static_cast<double>(result.Input.Dist),
-             std::to_string(result.Input.Dist) + " m asked"},
+            {"bus length, m",
+             "largest oscillator deviation, ppm",
+             {{static_cast<double>(result.Input.Dist), std::to_string(result.Input.Dist) + " m asked"}}},
             "The trade of recommend's best at " + CombinationSetting(result.Input), Width);
         Document(PictureName(result.Input) + "_curves.svg", svg);
         return;
@@ -139,33 +140,55 @@ std::uint32_t LastLengthWithAMargin(const BusDescription& bus, const BusJudgemen
     return works;
 }
 
-// Each free node's worst pair margin against the bus length: a picture of how far its chosen
-// register carries the bus.
+// Why a node's curve ends where it does: beyond it the round trip leaves it no phase segment 1,
+// or its worst pair no margin; or it does not end within the lengths the tool knows.
+std::string WhyItEnds(const BusDescription& bus, const BusJudgement& judged, std::size_t node,
+                      std::uint32_t last) {
+    if (last >= static_cast<std::uint32_t>(LongestBusLengthM))
+        return "";
+    const std::string beyond = " beyond " + std::to_string(last) + " m";
+    return WorstMarginAt(bus, judged, node, static_cast<std::uint16_t>(last + 1))
+               ? ": its worst pair's margin runs out" + beyond
+               : ": its round trip leaves it no phase segment 1" + beyond;
+}
+
+// Each node's worst pair margin against the bus length, the chosen nodes' solid and the given
+// ones' dashed, and where the bus stops working: how far the registers carry the bus, and which
+// node stops it.
 std::string NetworkCurves(const BusDescription& bus, const BusJudgement& judged, PictureWidth width) {
-    struct FreeNode {
+    struct Drawn {
         std::size_t Node;
         std::uint32_t Last; // the longest length it keeps a margin at
     };
-    std::vector<FreeNode> free;
+    std::vector<Drawn> drawn;
     std::uint32_t longest = bus.LengthM;
     for (std::size_t i = 0; i < bus.Nodes.size(); ++i)
-        if (judged.Nodes[i].Chosen && judged.Nodes[i].WorstPair) {
-            free.push_back({i, LastLengthWithAMargin(bus, judged, i)});
-            longest = std::max(longest, free.back().Last);
+        if (judged.Nodes[i].WorstPair) {
+            drawn.push_back({i, LastLengthWithAMargin(bus, judged, i)});
+            longest = std::max(longest, drawn.back().Last);
         }
     std::vector<Curve> curves;
-    for (const FreeNode& node : free)
-        curves.push_back(
-            {bus.Nodes[node.Node].Name,
-             PointsByLength(longest, node.Last, [&](std::uint16_t length) -> std::optional<double> {
-                 const std::optional<Ratio> margin = WorstMarginAt(bus, judged, node.Node, length);
-                 return margin ? std::optional(margin->Value() * 1e6) : std::nullopt;
-             })});
-    return SvgCurves(curves,
-                     {"bus length, m", "worst pair's margin, ppm", static_cast<double>(bus.LengthM),
-                      std::to_string(bus.LengthM) + " m in the file"},
-                     "The free nodes' worst pairs against the bus length, " + KilobitsText(bus.BitRate) +
-                         " kbit/s",
+    for (const Drawn& node : drawn) {
+        const bool given = !judged.Nodes[node.Node].Chosen;
+        curves.push_back({bus.Nodes[node.Node].Name + (given ? ", given" : "") +
+                              WhyItEnds(bus, judged, node.Node, node.Last),
+                          PointsByLength(longest, node.Last,
+                                         [&](std::uint16_t length) -> std::optional<double> {
+                                             const std::optional<Ratio> margin =
+                                                 WorstMarginAt(bus, judged, node.Node, length);
+                                             return margin ? std::optional(margin->Value() * 1e6)
+                                                           : std::nullopt;
+                                         }),
+                          given});
+    }
+    std::vector<CurveMark> marks = {
+        {static_cast<double>(bus.LengthM), std::to_string(bus.LengthM) + " m in the file"}};
+    if (judged.WorksUpToM)
+        marks.push_back({static_cast<double>(*judged.WorksUpToM),
+                         "the bus works up to " + std::to_string(*judged.WorksUpToM) + " m"});
+    return SvgCurves(curves, {"bus length, m", "worst pair's margin, ppm", marks},
+                     "The nodes' worst pairs against the bus length, " + KilobitsText(bus.BitRate) +
+                         " kbit/s (given nodes dashed)",
                      width);
 }
 
