@@ -916,9 +916,9 @@ TEST(Network, ANamesTextCannotBreakTheCOrDefineOneNameTwice) {
     const ProcessResult c = Tool({"network", file, "--format", "c"});
     EXPECT_EQ(c.ExitStatus, 0) << c.Err;
     const std::vector<std::string> lines = Lines(c.Out);
-    EXPECT_EQ(
-        lines.back().rfind("#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0),
-        0U)
+    EXPECT_EQ(lines.back().rfind(
+                  "#define CAN_BR_GW_____ERROR_X___ 0x00051741u /* gw * / #error x / *: 48000000 Hz,", 0),
+              0U)
         << c.Out;
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("*/"), line.size() - 2) << "one comment a line, closed once at its end: " << line;
@@ -1169,10 +1169,11 @@ TEST(Network, TheCurvesDrawEveryNodesWorstPairAgainstTheLengthAndWhereTheBusStop
         dashed += result.Out.substr(at, title - at).find("stroke-dasharray") != std::string::npos;
     }
     const std::string trip = ": its round trip leaves it no phase segment 1 beyond ";
-    EXPECT_EQ(labels, (std::vector<std::string>{
-                          "at91" + trip + "121 m", "gateway, given" + trip + "121 m", "stm32, given" + trip + "106 m",
-                          "mcu, given" + trip + "121 m", "sensor, given" + trip + "121 m", "bridge" + trip + "121 m",
-                          "motor" + trip + "126 m", "display: its worst pair's margin runs out beyond 137 m"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "at91" + trip + "121 m", "gateway, given" + trip + "121 m", "stm32, given" + trip + "106 m",
+                  "mcu, given" + trip + "121 m", "sensor, given" + trip + "121 m", "bridge" + trip + "121 m",
+                  "motor" + trip + "126 m", "display: its worst pair's margin runs out beyond 137 m"}));
     EXPECT_EQ(dashed, 4U);
     EXPECT_NE(result.Out.find(R"(<polyline class="curve" points="70.00,88.96 )"), std::string::npos)
         << result.Out;
@@ -1735,6 +1736,110 @@ TEST(Output, AClosedPipeWithSigpipeIgnoredIsAnErrorAndOtherwiseTheSignal) {
         RunProcess(AT91CANBR_PATH, {"table", "--json", "--baud", "1..20000"}, closed);
     EXPECT_EQ(killed.Signal, SIGPIPE);
 }
+
+// What an expert corrects, each in its smallest fixture: a run, the bus it reads where it takes
+// one (written for the run as BUS), a line its output holds, stdout and stderr together, and the
+// exit status.
+struct CorrectionCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Bus; // empty: none
+    std::string Shows;
+    int ExitStatus;
+};
+
+class ExpertCorrections : public testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(ExpertCorrections, AreWhatTheToolSays) {
+    std::vector<std::string> arguments = GetParam().Arguments;
+    if (!GetParam().Bus.empty()) {
+        const std::string bus = testing::TempDir() + "/" + GetParam().Name + ".toml";
+        std::ofstream(bus) << "bitrate_bps = 500000\nlength_m = 20\n" << GetParam().Bus;
+        std::replace(arguments.begin(), arguments.end(), std::string("BUS"), bus);
+    }
+    const ProcessResult result = Tool(arguments);
+    EXPECT_EQ(result.ExitStatus, GetParam().ExitStatus) << result.Err;
+    EXPECT_NE((result.Out + result.Err).find(GetParam().Shows), std::string::npos)
+        << result.Out << result.Err;
+}
+
+#define AT91_NODE(name, extra) "[[node]]\nname = \"" name "\"\nmck_hz = 48000000\n" extra
+#define QUANTA_NODE(name, extra)                                                                             \
+    "[[node]]\nname = \"" name "\"\nquanta = 16\nprop = 7\nphase1 = 6\nphase2 = 2\nsjw = 1\n" extra
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpertCorrections,
+    testing::Values(
+        // ISO 11898-1: classical CAN stops at 1 Mbit/s, and so do the rates proposed instead.
+        CorrectionCase{
+            "AboveClassicalCansFastestRate",
+            {"recommend", "--mck", "48000000", "--baud", "1500", "--dist", "2", "--strict"},
+            "",
+            "the closest breaks rate-max. The nearest whole rates at which recommend finds one with "
+            "the same options: 1000 kbit/s below, none above.",
+            1},
+        // The pessimistic length never takes a node faster than it is.
+        CorrectionCase{"SlowNodesKeepTheirOwnDelay",
+                       {"recommend", "--mck", "48000000", "--baud", "500", "--dist", "30", "--node-delay",
+                        "400", "--json"},
+                       "",
+                       R"("works_up_to_m":63,"works_up_to_m_at_255_ns":63)",
+                       0},
+        // A node 5.88 % fast fails beside any choice: the free node keeps recommend's word.
+        CorrectionCase{"AHopelessNodeSteersNothing",
+                       {"network", "BUS"},
+                       AT91_NODE("free", "") QUANTA_NODE("fast", "rate_error_ppm = 58800\n"),
+                       "free   at91  0x00051741      16  87.5",
+                       1},
+        // Two given nodes at 87.5 % and one at 62.5 %: the free node aims at their median.
+        CorrectionCase{
+            "TheTargetIsTheGivenNodesMedian",
+            {"network", "BUS"},
+            AT91_NODE("free", "") QUANTA_NODE("a", "") QUANTA_NODE(
+                "b", "") "[[node]]\nname = \"c\"\nquanta = 16\nprop = 3\nphase1 = 6\nphase2 = 6\nsjw = 1\n",
+            "nearest 87.5 % (the given nodes' median)",
+            0},
+        // No word keeps PHASE1 after the round trip at least PHASE2: the most of PHASE1 left wins.
+        CorrectionCase{"WherePhase1CannotHoldPhase2TheMostOfItLeftRanksFirst",
+                       {"recommend", "--mck", "120000000", "--baud", "1000", "--dist", "20", "--osc-ppm",
+                        "100", "--node-delay", "255"},
+                       "",
+                       "CAN_BR: 0x00071731",
+                       0},
+        CorrectionCase{
+            "ANodeFarOffSaysWhatItsPeersNeed",
+            {"recommend", "--controller", "bxcan", "--clock", "42000000", "--baud", "800", "--dist", "20",
+             "--osc-ppm", "100"},
+            "",
+            "note: peer-tolerance: The bit-rate error of 0.96 % is more than half the oscillator "
+            "tolerance of ± 1.21 % per node: a node at the nominal rate follows this one only with a "
+            "tolerance of ± 0.49 % or more, both oscillators at 100 ppm",
+            0},
+        // LBKM set on a register that keeps every rule otherwise: clearing it is the nearest fix.
+        CorrectionCase{"TheRegisterThatWouldWorkIsTheNearest",
+                       {"network", "BUS"},
+                       "[[node]]\nname = \"stm32\"\ncontroller = \"bxcan\"\nclock_hz = 36000000\n"
+                       "btr = 0x403C0003\n" AT91_NODE("a", ""),
+                       "at its 36000000 Hz clock BTR 0x003C0003, with\n  LBKM changed, keeps its own rules",
+                       1},
+        CorrectionCase{"NothingQualifiesSaysSoAlone",
+                       {"decode", "0x00050000", "--mck", "1000000", "--baud", "500"},
+                       "",
+                       "no value of its register keeps every rule at 500 kbit/s.\n",
+                       1},
+        CorrectionCase{"AnAt91NodeMayNameItsController",
+                       {"network", "BUS"},
+                       AT91_NODE("a", "controller = \"at91\"\n"),
+                       "   a  at91  0x00051741",
+                       0},
+        CorrectionCase{"NoPropagationSegmentCoversNoLength",
+                       {"decode", "0x00052772", "--mck", "120000000", "--baud", "1000", "--dist", "20",
+                        "--node-delay", "255", "--json"},
+                       "",
+                       R"("max_dist_m":null,)",
+                       0}),
+    CaseName());
+#undef QUANTA_NODE
+#undef AT91_NODE
 
 struct UsageCase {
     const char* Name;

@@ -165,7 +165,7 @@ struct RateCase {
 class RateChecks : public testing::TestWithParam<RateCase> {};
 
 TEST_P(RateChecks, CompareTheErrorAndTheOscillatorWithTheTolerance) {
-    const BusConditions bus{GetParam().Mck, 102000, std::nullopt, 400, DefaultCableDelayTenthsNsPerM,
+    const BusConditions bus{GetParam().Mck,          102000, std::nullopt, 400, DefaultCableDelayTenthsNsPerM,
                             GetParam().OscillatorPpm};
     EXPECT_EQ(Ids(CheckTiming(DescribeTiming(Word(1, 3, 3, 2, 2), bus))), GetParam().Expected);
 }
@@ -393,9 +393,8 @@ TEST(Recommend, SearchBoundIsAboveEveryToleranceTheRegisterReaches) {
         for (unsigned phase1 = 0; phase1 <= 7; ++phase1)
             for (unsigned phase2 = 1; phase2 <= 7; ++phase2)
                 for (unsigned sjw = 0; sjw <= 3; ++sjw)
-                    largest =
-                        std::max(largest,
-                                 StandardToleranceOfBit(BitOfFields({1, static_cast<std::uint8_t>(prop),
+                    largest = std::max(
+                        largest, StandardToleranceOfBit(BitOfFields({1, static_cast<std::uint8_t>(prop),
                                                                      static_cast<std::uint8_t>(phase1),
                                                                      static_cast<std::uint8_t>(phase2),
                                                                      static_cast<std::uint8_t>(sjw), false}),
