@@ -7,9 +7,12 @@
 #include "readers/iplinkreader.h"
 #include "readers/wholefile.h"
 #include "text/interfacename.h"
+#include "text/quantitytext.h"
 #include "text/quotedtext.h"
 #include "timing/timingchecks.h"
 #include "writers/remark.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,16 @@ void CheckLinuxNames(const std::vector<IpLink>& links, bool renamed) {
                              std::string(InterfaceNameRule) + "; --interface names it");
 }
 
+// The nominal rate a link is judged at: its own --baud NAME=KBITS, else a bare --baud, else none.
+std::optional<std::uint32_t> RateOf(const IpLink& link, std::optional<std::uint32_t> forAll,
+                                    const std::vector<std::pair<std::string, std::uint32_t>>& named) {
+    std::optional<std::uint32_t> rate = forAll;
+    for (const auto& [name, own] : named)
+        if (name == link.Name)
+            rate = own;
+    return rate;
+}
+
 int RunDecode(Invocation& run) {
     const OutputFormat format = StartRun(run, DecodeCommand);
     if (run.Word.has_value() == run.FromIp.has_value())
@@ -56,6 +69,10 @@ int RunDecode(Invocation& run) {
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
         const IpLinks dump = ReadIpLinks(ReadWholeFile(*run.FromIp), "--from-ip");
         const std::vector<IpLink>& links = dump.Can;
+        for (const auto& [name, rate] : run.LinkBauds)
+            if (std::none_of(links.begin(), links.end(), [&](const IpLink& link) { return link.Name == name; }))
+                throw UsageError("--baud " + QuotedText(name) + "=" + KilobitsText(rate) +
+                                 ": the dump has no link of that name to judge");
         if (forLinux)
             CheckLinuxNames(links, run.Interface.has_value());
         for (const std::string& skipped : dump.Skipped)
@@ -67,10 +84,19 @@ int RunDecode(Invocation& run) {
         ResultSink sink(*writer, run.Io.Out);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const IpLink& link = links[i];
+            const std::optional<std::uint32_t> rate = RateOf(link, bitRate, run.LinkBauds);
             DecodeResult result =
-                Decode(Judge(link.Word, run.CheckedBus(link.Clock, bitRate, length)), run.Strict);
+                link.Controller == &At91Descriptor
+                    ? Decode(Judge(link.Words[0], run.CheckedBus(link.Clock, rate, length)), run.Strict)
+                    : DecodeRegister(*link.Controller, link.Words, link.Clock,
+                                     run.CheckedBus(std::nullopt, rate, length), run.Strict);
             result.Source = link.Name;
-            if (!bitRate)
+            if (link.Fd)
+                result.Remarks.push_back(FindingLine(
+                    Severity::Note, "can-fd", link.Name,
+                    "a CAN FD link: its nominal timing is judged as classical CAN's; its data phase, and what "
+                    "the bit-rate switch adds to the nominal phase, are not judged"));
+            if (!rate)
                 result.Remarks.push_back(FindingLine(Severity::Note, {}, {},
                                                      "rate checks skipped: " + link.Name +
                                                          " reports the rate the kernel reached, " +

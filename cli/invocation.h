@@ -51,6 +51,8 @@ struct Invocation {
     std::optional<std::filesystem::path> Output;              // with svg and networkd: one file each there
     std::optional<std::uint32_t> Word;                        // decode
     std::optional<std::string> FromIp;    // decode: a file of `ip -details -json link`, or "-"
+    // decode --from-ip: --baud NAME=KBITS, a link's own nominal rate in bit/s, in the order given.
+    std::vector<std::pair<std::string, std::uint32_t>> LinkBauds;
     std::optional<std::string> Interface; // ip and networkd; empty: not given
     std::optional<std::string> BusFile;   // network
 

@@ -37,13 +37,46 @@ void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wante
         app.add_flag("--strict", run.Strict, "exit 1 on any error or warning");
 }
 
+// --baud: lists of rates, and for decode --from-ip also a link's own, NAME=KBITS, which the number
+// syntax would refuse; decode refuses a named rate without --from-ip, and every other command too.
+CLI::Option* AddBaudOption(CLI::App& app, Invocation& run) {
+    const std::string name = "--baud";
+    const auto named = [](std::string_view text) { return text.find('=') != std::string_view::npos; };
+    const auto rateOf = [name](std::string_view text) {
+        return ParseIn(Ranges::BitRate, name, text.substr(text.find('=') + 1));
+    };
+    return app
+        .add_option_function<std::vector<std::string>>(
+            name,
+            [&run, named, rateOf](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts)
+                    if (named(text))
+                        run.LinkBauds.emplace_back(text.substr(0, text.find('=')), rateOf(text));
+                    else
+                        run.Lists.Bauds.Add(text);
+            },
+            "bit rate in kbit/s")
+        ->type_name(Ranges::BitRate.TypeName)
+        ->check(CLI::Validator(
+            [&run, named, rateOf](std::string& text) {
+                if (named(text))
+                    rateOf(text);
+                else
+                    NumberList("--baud", run.Lists.Bauds.Range()).Add(text);
+                return std::string();
+            },
+            RangeText(Ranges::BitRate)))
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 void AddSharedOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted, bool startValues,
                       std::span<const OutputFormat> formats) {
     auto start = [startValues](auto value) { return startValues ? std::to_string(value) : std::string(); };
     if (wanted("--mck"))
         AddListOption(app, "--mck", run.Lists.Mcks, "main clock in Hz")->default_str(start(StartMck));
     if (wanted("--baud"))
-        AddListOption(app, "--baud", run.Lists.Bauds, "bit rate in kbit/s")->default_str(start(StartBaud));
+        AddBaudOption(app, run)->default_str(start(StartBaud));
     if (wanted("--dist"))
         AddListOption(app, "--dist", run.Lists.Dists, "bus length in metres")->default_str(start(StartDist));
     AddFormatOptions(app, run, wanted, formats);

@@ -1,6 +1,7 @@
 #include "cli/subcommand.h"
 
 #include "cli/usageerror.h"
+#include "text/quotedtext.h"
 
 #include <algorithm>
 #include <string>
@@ -75,6 +76,9 @@ OutputFormat StartRun(const Invocation& run, const Subcommand& command) {
     for (const auto& [option, copy] : run.ToolLevel)
         if (copy->count() > 0 && !Takes(command, *option))
             throw UsageError(BelongsElsewhere(*option));
+    if (!run.LinkBauds.empty() && !run.FromIp)
+        throw UsageError("--baud " + QuotedText(run.LinkBauds.front().first) +
+                         "=KBITS names a link: it is for decode --from-ip, each link its own rate");
     if (run.Output && format != OutputFormat::Svg && format != OutputFormat::Networkd)
         throw UsageError("--output is for --format svg and --format networkd");
     if (!Writes(command, format))

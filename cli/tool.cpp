@@ -121,7 +121,7 @@ std::string FooterFormats() {
         return std::to_string(min) + ".." + std::to_string(max);
     };
     std::string drivers;
-    for (const KernelBitTimingLimits* d : {&At91CanDriver, &Sja1000Driver, &MCanDriver})
+    for (const KernelBitTimingLimits* d : AllDrivers)
         drivers += std::string(drivers.empty() ? "" : ", ") + d->Name + " (tseg1 " +
                    range(d->Tseg1Min, d->Tseg1Max) + ", tseg2 " + range(d->Tseg2Min, d->Tseg2Max) +
                    ", sjw 1.." + std::to_string(d->SjwMax) + ", brp " + range(d->BrpMin, d->BrpMax) +

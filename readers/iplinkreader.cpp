@@ -1,7 +1,5 @@
 #include "readers/iplinkreader.h"
 
-#include "calc/at91limits.h"
-#include "calc/canbrregister.h"
 #include "readers/inputerror.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
@@ -31,6 +29,14 @@ std::string KindOf(const Json& link) {
     return " (" + QuotedText(link.at("link_type").get<std::string>()) + ")";
 }
 
+// "at91_can, sja1000 or m_can": the drivers whose controllers the tool knows.
+std::string KnownDrivers() {
+    std::string names;
+    for (std::size_t i = 0; i < std::size(AllDrivers); ++i)
+        names += (i == 0 ? "" : i + 1 == std::size(AllDrivers) ? " or " : ", ") + std::string(AllDrivers[i]->Name);
+    return names;
+}
+
 // The links of one input; `name` is the input's, for the messages.
 class LinkReader {
   public:
@@ -44,16 +50,16 @@ class LinkReader {
         return object.at(key);
     }
 
-    // A whole number in [min, max], as JSON numbers or, in newer iproute2, strings of them.
+    // A whole number in [min, max], as JSON numbers; `of` says whose limit that is.
     std::uint64_t Count(const Json& object, const char* key, std::uint64_t min, std::uint64_t max,
-                        const std::string& where) const {
+                        const std::string& where, const std::string& of) const {
         const Json& value = Member(object, key, where);
         if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0))
             Refuse(where + ": " + key + " is not a whole number");
         const auto number = value.get<std::uint64_t>();
         if (number < min || number > max)
             Refuse(where + ": " + key + " (=" + std::to_string(number) + ") must be in " +
-                   std::to_string(min) + ".." + std::to_string(max) + " for the AT91 register");
+                   std::to_string(min) + ".." + std::to_string(max) + of);
         return number;
     }
 
@@ -87,40 +93,66 @@ class LinkReader {
             skipped.push_back(shown + ": a CAN link whose driver is not named (no bittiming_const.name)");
             return std::nullopt;
         }
-        if (const auto driver = limits.at("name").get<std::string>(); driver != At91CanDriver.Name) {
-            skipped.push_back(shown + ": driven by " + QuotedText(driver) + ", not " + At91CanDriver.Name);
+        const auto driverName = limits.at("name").get<std::string>();
+        const KernelBitTimingLimits* driver = DriverNamed(driverName);
+        if (!driver) {
+            skipped.push_back(shown + ": driven by " + QuotedText(driverName) + ", not " + KnownDrivers());
             return std::nullopt;
         }
+        const ControllerDescriptor& controller = *DescriptorOf(driver->Kind);
+        const std::string forRegister = " for the " + std::string(controller.Title) + " register";
         const Json& timing = data.at("bittiming");
         const std::string timingWhere = where + "'s bittiming";
         IpLink read;
         read.Name = named ? link.at("ifname").get<std::string>() : "";
-        read.Clock = static_cast<std::uint32_t>(
-            Count(data, "clock", 1, std::numeric_limits<std::uint32_t>::max(), where));
+        read.Controller = &controller;
+        const auto driverClock = Count(data, "clock", 1, std::numeric_limits<std::uint32_t>::max() / driver->ClockDivider,
+                                       where, "");
+        read.Clock = static_cast<std::uint32_t>(driverClock * driver->ClockDivider);
         read.ReachedBitRate = static_cast<std::uint32_t>(
-            Count(timing, "bitrate", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere));
+            Count(timing, "bitrate", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere, ""));
+        read.Fd = data.contains("data_bittiming");
+        // The driver's brp counts its clock's cycles; the register's prescaler counts its own.
+        const CountLimit& prescaler = controller.Prescaler.Limit;
+        const std::uint64_t fewest = (prescaler.Min + driver->ClockDivider - 1) / driver->ClockDivider,
+                            most = prescaler.Max / driver->ClockDivider;
         // Older iproute2 prints no brp: the kernel derived it from tq.
         const std::uint64_t brp =
             timing.contains("brp")
-                ? Count(timing, "brp", 1, At91Limits.MaxCyclesPerQuantum, timingWhere)
-                : KernelPrescaler(read.Clock, Count(timing, "tq", 1,
-                                                    std::numeric_limits<std::uint32_t>::max(), timingWhere));
-        if (brp < 1 || brp > At91Limits.MaxCyclesPerQuantum)
-            Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside 1.." +
-                   std::to_string(At91Limits.MaxCyclesPerQuantum) + " for the AT91 register");
-        const CanBrFields fields{
-            static_cast<std::uint8_t>(brp - 1),
-            static_cast<std::uint8_t>(Count(timing, "prop_seg", 1, At91Limits.MaxPropQuanta, timingWhere) -
-                                      1),
-            static_cast<std::uint8_t>(
-                Count(timing, "phase_seg1", 1, At91Limits.MaxPhase1Quanta, timingWhere) - 1),
-            static_cast<std::uint8_t>(
-                Count(timing, "phase_seg2", 1, At91Limits.MaxPhase2Quanta, timingWhere) - 1),
-            static_cast<std::uint8_t>(Count(timing, "sjw", 1, At91Limits.MaxSjwQuanta, timingWhere) - 1),
+                ? Count(timing, "brp", fewest, most, timingWhere, forRegister)
+                : KernelPrescaler(static_cast<std::uint32_t>(driverClock),
+                                  Count(timing, "tq", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere, ""));
+        if (brp < fewest || brp > most)
+            Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside " +
+                   std::to_string(fewest) + ".." + std::to_string(most) + forRegister);
+        const unsigned prop = static_cast<unsigned>(Count(timing, "prop_seg", 1, 256, timingWhere, forRegister));
+        const unsigned phase1 = static_cast<unsigned>(Count(timing, "phase_seg1", 1, 256, timingWhere, forRegister));
+        const auto within = [&](const char* key, unsigned count, const CountLimit& limit) {
+            if (count < limit.Min || count > limit.Max)
+                Refuse(timingWhere + ": " + key + " (=" + std::to_string(count) + ") must be in " +
+                       std::to_string(limit.Min) + ".." + std::to_string(limit.Max) + forRegister);
+        };
+        // The AT91 splits TSEG1 into PROPAG and PHASE1; the others hold it whole.
+        if (controller.Prop) {
+            within("prop_seg", prop, controller.Prop->Limit);
+            within("phase_seg1", phase1, controller.Phase1->Limit);
+        } else {
+            within("prop_seg + phase_seg1", prop + phase1, controller.Tseg1->Limit);
+        }
+        const DecodedRegister counts{
+            static_cast<std::uint32_t>(brp * driver->ClockDivider), prop + phase1,
+            static_cast<unsigned>(Count(timing, "phase_seg2", controller.Tseg2.Limit.Min, controller.Tseg2.Limit.Max,
+                                        timingWhere, forRegister)),
+            static_cast<unsigned>(
+                Count(timing, "sjw", controller.Sjw.Limit.Min, controller.Sjw.Limit.Max, timingWhere, forRegister))};
+        read.Words = Encode(controller, counts, prop);
+        const bool tripleSampling =
             data.contains("ctrlmode") && data.at("ctrlmode").is_array() &&
-                std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(), "TRIPLE-SAMPLING") !=
-                    data.at("ctrlmode").end()};
-        read.Word = PackCanBr(fields);
+            std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(), "TRIPLE-SAMPLING") !=
+                data.at("ctrlmode").end();
+        if (tripleSampling && controller.ThreeSamples)
+            read.Words[controller.ThreeSamples->Word] =
+                controller.ThreeSamples->Bit.Set(read.Words[controller.ThreeSamples->Word], 1);
         return read;
     }
 
@@ -156,7 +188,7 @@ IpLinks ReadIpLinks(std::string_view text, const std::string& name) {
         for (const std::string& skipped : read.Skipped)
             seen += (seen.empty() ? "" : "; ") + skipped;
         const bool anyCan = std::any_of(links.begin(), links.end(), IsCanLink);
-        reader.Refuse(std::string(anyCan ? "no CAN link of the at91_can driver" : "no CAN link") +
+        reader.Refuse(std::string(anyCan ? "no CAN link of the " + KnownDrivers() + " driver" : "no CAN link") +
                       " in the input, of " + std::to_string(links.size()) +
                       (links.size() == 1 ? " link: " : " links: ") + seen);
     }

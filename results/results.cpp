@@ -196,9 +196,34 @@ NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
     return {&bus, std::move(judged), failed}; // moved: a large bus's pairs are most of its memory
 }
 
+DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words, std::uint32_t clockHz,
+                            const BusConditions& bus, bool strict) {
+    const BitTimingProperties bit = DescribeRegister(controller, words, clockHz, bus);
+    const Findings checks = CheckTiming(bit);
+    DecodeResult result{{words[0], bit, checks},
+                        checks.Count(Severity::Error) > 0 || (strict && !Usable(checks)),
+                        {},
+                        {},
+                        &controller,
+                        words,
+                        clockHz};
+    if (checks.Count(Severity::Error) > 0 && bus.BitRate) {
+        std::string advice = RegisterThatWouldWork(
+            {&controller, clockHz, bus, SamplePointTargetPermille(*bus.BitRate)}, words, "for these inputs");
+        advice.front() = 'A'; // "At its ..."
+        result.Remarks.push_back(FindingLine(Severity::Note, "would-work", {}, advice));
+    }
+    return result;
+}
+
 DecodeResult Decode(const JudgedTiming& judged, bool strict) {
     DecodeResult result{judged,
-                        judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks))};
+                        judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks)),
+                        {},
+                        {},
+                        &At91Descriptor,
+                        {judged.Word, 0},
+                        judged.Properties.Bus.Mck.value_or(0)};
     // A word with an error, at a clock and a rate: the one to paste in its place.
     const BusConditions& bus = judged.Properties.Bus;
     if (judged.Checks.Count(Severity::Error) > 0 && bus.Mck && bus.BitRate) {

@@ -112,10 +112,17 @@ std::optional<SampleRun> WorstSampleRun(const SimulateBusResult& result, const P
 
 // decode: one word, at one clock or without one, or the timing a Linux interface runs with.
 struct DecodeResult {
-    JudgedTiming Judged;
+    JudgedTiming Judged; // of another controller's register, its bit and findings; Word its first word
     bool Failed;
     std::string Source{};               // the interface it was read from, if any
     std::vector<std::string> Remarks{}; // what was not checked, and why
+    // The register decoded: the AT91's CAN_BR, or a Linux link's of another controller, as its
+    // driver writes it, with the clock its prescaler divides.
+    const ControllerDescriptor* Controller = &At91Descriptor;
+    RegisterWords Words{};
+    std::uint32_t ClockHz = 0;
+
+    bool OfAt91() const { return Controller == &At91Descriptor; }
 };
 
 // network: a whole bus, judged, with the timings chosen for its AT91 nodes.
@@ -162,6 +169,11 @@ RecommendResult RecommendFor(const Combination& combination, const RecommendRequ
 
 // One word judged: it fails with an error, and with `strict` with any finding short of a note.
 DecodeResult Decode(const JudgedTiming& judged, bool strict);
+
+// The same for a register of another controller, its words as given, at the clock its prescaler
+// divides: its findings, and where it has an error at a rate, what would keep every rule instead.
+DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words, std::uint32_t clockHz,
+                            const BusConditions& bus, bool strict);
 
 // A bus judged whole, `bus` kept by the result: it fails when the bus does not work or a node has
 // an error, and with `strict` a warning.

@@ -632,7 +632,7 @@ TEST(FromIp, JudgesTheTimingEachInterfaceRunsWith) {
     EXPECT_EQ(lines[0], "# can0");
     EXPECT_EQ(lines[1], "CAN_BR: 0x000B2112");
     EXPECT_EQ(newer.Out.find("can1"), std::string::npos) << newer.Out;
-    EXPECT_EQ(Lines(newer.Err).front(), "at91canbr: note: skipped can1: driven by mcp251x, not at91_can");
+    EXPECT_EQ(Lines(newer.Err).front(), "at91canbr: note: skipped can1: driven by mcp251x, not at91_can, sja1000 or m_can");
     EXPECT_EQ(newer.Out.find("rate checks skipped"), std::string::npos);
 
     ProcessOptions fromStdin;
@@ -674,9 +674,9 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     EXPECT_EQ(otherDrivers.Out, "");
     EXPECT_EQ(
         otherDrivers.Err,
-        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 3 links: lo: not a CAN "
-        "link (loopback); can2: driven by mcp251x, not at91_can; can3: a CAN link whose driver is not named "
-        "(no bittiming_const.name)\n");
+        "at91canbr: --from-ip: no CAN link of the at91_can, sja1000 or m_can driver in the input, of 3 links: "
+        "lo: not a CAN link (loopback); can2: driven by mcp251x, not at91_can, sja1000 or m_can; can3: a CAN "
+        "link whose driver is not named (no bittiming_const.name)\n");
     const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
     EXPECT_EQ(malformed.ExitStatus, 2);
     EXPECT_EQ(malformed.Out, "");
@@ -704,7 +704,8 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     std::ofstream(file) << broken;
     EXPECT_EQ(
         Tool({"decode", "--from-ip", file}).Err,
-        "at91canbr: --from-ip: no CAN link of the at91_can driver in the input, of 1 link: can\\x1b0: a "
+        "at91canbr: --from-ip: no CAN link of the at91_can, sja1000 or m_can driver in the input, of 1 link: "
+              "can\\x1b0: a "
         "name with a control character, which the tool does not write\n");
 }
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 const KernelBitTimingLimits* DriverOf(Controller controller) {
-    for (const KernelBitTimingLimits* driver : {&At91CanDriver, &Sja1000Driver, &MCanDriver})
+    for (const KernelBitTimingLimits* driver : AllDrivers)
         if (driver->Kind == controller)
+            return driver;
+    return nullptr;
+}
+
+const KernelBitTimingLimits* DriverNamed(std::string_view name) {
+    for (const KernelBitTimingLimits* driver : AllDrivers)
+        if (driver->Name == name)
             return driver;
     return nullptr;
 }

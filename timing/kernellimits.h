@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct KernelBitTimingLimits {
@@ -61,6 +62,12 @@ constexpr KernelBitTimingLimits MCanDriver{.Name = "m_can",
                                            .SjwMax = 128,
                                            .BrpMin = 1,
                                            .BrpMax = 512};
+
+// Every driver above, in the order the help lists them.
+inline constexpr const KernelBitTimingLimits* AllDrivers[] = {&At91CanDriver, &Sja1000Driver, &MCanDriver};
+
+// The driver a dump's bittiming_const names so ("sja1000"); none for another name.
+const KernelBitTimingLimits* DriverNamed(std::string_view name);
 
 // The driver of the controller in Linux 6.1; none for the bxCAN, which has none there, nor for a
 // node given in quanta, which names no controller.

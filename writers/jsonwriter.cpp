@@ -186,12 +186,23 @@ void JsonWriter::Write(const DecodeResult& result) {
     JsonObject json;
     if (!result.Source.empty())
         json.String("interface", result.Source);
-    json.OptionalInteger("mck", bus.Mck)
-        .OptionalDouble("baud",
-                        bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
+    if (!result.OfAt91()) // a register that counts clock_hz, as recommend --controller writes it
+        json.OptionalInteger("mck", std::nullopt)
+            .String("controller", result.Controller->Name)
+            .Integer("clock_hz", result.ClockHz);
+    else
+        json.OptionalInteger("mck", bus.Mck);
+    json.OptionalDouble("baud", bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
         .OptionalInteger("dist", bus.Dist)
         .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
-    AddTiming(json, result.Judged);
+    if (result.OfAt91()) {
+        AddTiming(json, result.Judged);
+    } else {
+        json.Integer("quants", result.Judged.Properties.Quanta)
+            .Object("registers", RegistersJson(*result.Controller, result.Words))
+            .Object("segments", SegmentsJson(result.Judged.Properties.Bit));
+        AddBitFacts(json, result.Judged.Properties, result.Judged.Checks);
+    }
     if (!result.Remarks.empty()) {
         JsonArray remarks;
         for (const std::string& remark : result.Remarks)

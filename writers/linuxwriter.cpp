@@ -81,12 +81,20 @@ void LinuxWriter::Write(const RegisterRecommendResult& result) {
 
 void LinuxWriter::Write(const DecodeResult& result) {
     const BusConditions& bus = result.Judged.Properties.Bus;
-    std::string setting = std::to_string(*bus.Mck) + " Hz";
+    std::string setting = std::to_string(result.ClockHz) + " Hz";
     if (bus.BitRate)
         setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
-    Configuration(At91Register(result.Judged), setting, {"", result.Source}, InterfaceOf(result.Source));
+    if (result.OfAt91()) {
+        Configuration(At91Register(result.Judged), setting, {"", result.Source}, InterfaceOf(result.Source));
+        return;
+    }
+    const ControllerDescriptor& controller = *result.Controller;
+    Configuration({*DriverOf(controller.Kind),
+                   std::string(controller.Title) + " " + RegisterWordsText(controller, result.Words),
+                   result.Judged.Properties, result.Judged.Checks},
+                  setting, {"", result.Source}, InterfaceOf(result.Source));
 }
 
 void LinuxWriter::Write(const NetworkResult& result) {

@@ -90,23 +90,23 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
 
 // A named controller's register words ("BTR0: 0x40"), each timing field with what it counts as
 // the findings name it ("BTR1 TSEG1: 12 (13 quanta)"), then the bit's facts.
-void WriteRegister(const ControllerDescriptor& controller, const RegisterChoice& choice, std::ostream& out) {
+void WriteRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                   const BitTimingProperties& bit, const Findings& checks, std::ostream& out) {
     for (std::size_t w = 0; w < controller.WordCount; ++w)
-        out << IdentifierText(controller.Words[w].Name) << ": "
-            << HexText(choice.Words[w], controller.Words[w].HexDigits) << '\n';
+        out << IdentifierText(controller.Words[w].Name) << ": " << HexText(words[w], controller.Words[w].HexDigits)
+            << '\n';
     const auto field = [&](const TimingField& f, const std::string& counts) {
-        out << FieldName(controller, f) << ": " << f.Bits.Get(choice.Words[f.Word]) << " (" << counts
-            << ")\n";
+        out << FieldName(controller, f) << ": " << f.Bits.Get(words[f.Word]) << " (" << counts << ")\n";
     };
-    const auto quanta = [&](const TimingField& f) { field(f, QuantaText(f.CountOf(choice.Words))); };
+    const auto quanta = [&](const TimingField& f) { field(f, QuantaText(f.CountOf(words))); };
     field(controller.Prescaler,
-          Count(controller.Prescaler.CountOf(choice.Words), "clock cycle", "clock cycles") + " per quantum");
+          Count(controller.Prescaler.CountOf(words), "clock cycle", "clock cycles") + " per quantum");
     for (const std::optional<TimingField>& f : {controller.Prop, controller.Phase1, controller.Tseg1})
         if (f)
             quanta(*f);
     quanta(controller.Tseg2);
     quanta(controller.Sjw);
-    WriteBitFacts(choice.Properties, choice.Checks, out);
+    WriteBitFacts(bit, checks, out);
 }
 
 // How a recommendation differs from the window's answer, in what the ranking weighs, and what the
@@ -275,7 +275,8 @@ void TextWriter::Write(const RegisterRecommendResult& result) {
     for (std::size_t i = 0; i < result.Ranked.size(); ++i) {
         if (result.Ranked.size() > 1)
             Io.Out << (i > 0 ? "\n" : "") << "Rank " << i + 1 << ":\n";
-        WriteRegister(*result.Request.Controller, result.Ranked[i], Io.Out); // notes only
+        WriteRegister(*result.Request.Controller, result.Ranked[i].Words, result.Ranked[i].Properties,
+                      result.Ranked[i].Checks, Io.Out); // notes only
     }
 }
 
@@ -372,7 +373,10 @@ void TextWriter::Write(const NetworkResult& result) {
 }
 
 void TextWriter::Write(const DecodeResult& result) {
-    WriteDescribed(result.Judged, Io.Out);
+    if (result.OfAt91())
+        WriteDescribed(result.Judged, Io.Out);
+    else
+        WriteRegister(*result.Controller, result.Words, result.Judged.Properties, result.Judged.Checks, Io.Out);
     // As the details window says it: a word read back with nothing against it says so.
     if (result.Judged.Checks.Empty())
         Io.Out << NoFindingsText << '\n';
