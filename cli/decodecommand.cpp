@@ -70,7 +70,8 @@ int RunDecode(Invocation& run) {
         const IpLinks dump = ReadIpLinks(ReadWholeFile(*run.FromIp), "--from-ip");
         const std::vector<IpLink>& links = dump.Can;
         for (const auto& [name, rate] : run.LinkBauds)
-            if (std::none_of(links.begin(), links.end(), [&](const IpLink& link) { return link.Name == name; }))
+            if (std::none_of(links.begin(), links.end(),
+                             [&](const IpLink& link) { return link.Name == name; }))
                 throw UsageError("--baud " + QuotedText(name) + "=" + KilobitsText(rate) +
                                  ": the dump has no link of that name to judge");
         if (forLinux)
@@ -92,10 +93,11 @@ int RunDecode(Invocation& run) {
                                      run.CheckedBus(std::nullopt, rate, length), run.Strict);
             result.Source = link.Name;
             if (link.Fd)
-                result.Remarks.push_back(FindingLine(
-                    Severity::Note, "can-fd", link.Name,
-                    "a CAN FD link: its nominal timing is judged as classical CAN's; its data phase, and what "
-                    "the bit-rate switch adds to the nominal phase, are not judged"));
+                result.Remarks.push_back(
+                    FindingLine(Severity::Note, "can-fd", link.Name,
+                                "a CAN FD link: its nominal timing is judged as classical CAN's; its data "
+                                "phase, and what "
+                                "the bit-rate switch adds to the nominal phase, are not judged"));
             if (!rate)
                 result.Remarks.push_back(FindingLine(Severity::Note, {}, {},
                                                      "rate checks skipped: " + link.Name +

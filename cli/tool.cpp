@@ -145,11 +145,13 @@ tol_R, CAN 2.0 / ISO 11898-1), and a register chosen for each node that gives
 its clock but not its register, of any controller; a given register with an
 error of its own names the one that would keep its rules (would-work).
 decode --from-ip FILE|- reads `ip -details -json link show`, every link or one,
-and judges the timing each at91_can interface runs with, skipping the other
+and judges the timing each at91_can, sja1000 and m_can interface runs with, by
+its controller's rules (a CAN FD link's nominal timing), skipping the other
 links, and CAN links of other drivers, with a note; each link's ip and networkd
 lines name that link (several links in networkd need --output DIR, a file each),
 and --interface renames a dump's one link. Its bitrate is the rate the kernel
-reached, so the rate checks need --baud.
+reached, so the rate checks need --baud: one rate, a link's own as LINK=KBITS,
+or both (--baud 500 --baud can1=250).
 Text always writes "." as the decimal separator. decode and recommend draw the
 bit as text too, and table --diagram draws every valid count.
 

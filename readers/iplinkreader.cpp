@@ -33,7 +33,10 @@ std::string KindOf(const Json& link) {
 std::string KnownDrivers() {
     std::string names;
     for (std::size_t i = 0; i < std::size(AllDrivers); ++i)
-        names += (i == 0 ? "" : i + 1 == std::size(AllDrivers) ? " or " : ", ") + std::string(AllDrivers[i]->Name);
+        names += (i == 0                           ? ""
+                  : i + 1 == std::size(AllDrivers) ? " or "
+                                                   : ", ") +
+                 std::string(AllDrivers[i]->Name);
     return names;
 }
 
@@ -106,8 +109,8 @@ class LinkReader {
         IpLink read;
         read.Name = named ? link.at("ifname").get<std::string>() : "";
         read.Controller = &controller;
-        const auto driverClock = Count(data, "clock", 1, std::numeric_limits<std::uint32_t>::max() / driver->ClockDivider,
-                                       where, "");
+        const auto driverClock = Count(
+            data, "clock", 1, std::numeric_limits<std::uint32_t>::max() / driver->ClockDivider, where, "");
         read.Clock = static_cast<std::uint32_t>(driverClock * driver->ClockDivider);
         read.ReachedBitRate = static_cast<std::uint32_t>(
             Count(timing, "bitrate", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere, ""));
@@ -120,13 +123,16 @@ class LinkReader {
         const std::uint64_t brp =
             timing.contains("brp")
                 ? Count(timing, "brp", fewest, most, timingWhere, forRegister)
-                : KernelPrescaler(static_cast<std::uint32_t>(driverClock),
-                                  Count(timing, "tq", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere, ""));
+                : KernelPrescaler(
+                      static_cast<std::uint32_t>(driverClock),
+                      Count(timing, "tq", 1, std::numeric_limits<std::uint32_t>::max(), timingWhere, ""));
         if (brp < fewest || brp > most)
             Refuse(timingWhere + ": the tq gives a prescaler of " + std::to_string(brp) + ", outside " +
                    std::to_string(fewest) + ".." + std::to_string(most) + forRegister);
-        const unsigned prop = static_cast<unsigned>(Count(timing, "prop_seg", 1, 256, timingWhere, forRegister));
-        const unsigned phase1 = static_cast<unsigned>(Count(timing, "phase_seg1", 1, 256, timingWhere, forRegister));
+        const unsigned prop =
+            static_cast<unsigned>(Count(timing, "prop_seg", 1, 256, timingWhere, forRegister));
+        const unsigned phase1 =
+            static_cast<unsigned>(Count(timing, "phase_seg1", 1, 256, timingWhere, forRegister));
         const auto within = [&](const char* key, unsigned count, const CountLimit& limit) {
             if (count < limit.Min || count > limit.Max)
                 Refuse(timingWhere + ": " + key + " (=" + std::to_string(count) + ") must be in " +
@@ -141,15 +147,14 @@ class LinkReader {
         }
         const DecodedRegister counts{
             static_cast<std::uint32_t>(brp * driver->ClockDivider), prop + phase1,
-            static_cast<unsigned>(Count(timing, "phase_seg2", controller.Tseg2.Limit.Min, controller.Tseg2.Limit.Max,
-                                        timingWhere, forRegister)),
-            static_cast<unsigned>(
-                Count(timing, "sjw", controller.Sjw.Limit.Min, controller.Sjw.Limit.Max, timingWhere, forRegister))};
+            static_cast<unsigned>(Count(timing, "phase_seg2", controller.Tseg2.Limit.Min,
+                                        controller.Tseg2.Limit.Max, timingWhere, forRegister)),
+            static_cast<unsigned>(Count(timing, "sjw", controller.Sjw.Limit.Min, controller.Sjw.Limit.Max,
+                                        timingWhere, forRegister))};
         read.Words = Encode(controller, counts, prop);
-        const bool tripleSampling =
-            data.contains("ctrlmode") && data.at("ctrlmode").is_array() &&
-            std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(), "TRIPLE-SAMPLING") !=
-                data.at("ctrlmode").end();
+        const bool tripleSampling = data.contains("ctrlmode") && data.at("ctrlmode").is_array() &&
+                                    std::find(data.at("ctrlmode").begin(), data.at("ctrlmode").end(),
+                                              "TRIPLE-SAMPLING") != data.at("ctrlmode").end();
         if (tripleSampling && controller.ThreeSamples)
             read.Words[controller.ThreeSamples->Word] =
                 controller.ThreeSamples->Bit.Set(read.Words[controller.ThreeSamples->Word], 1);
@@ -188,9 +193,10 @@ IpLinks ReadIpLinks(std::string_view text, const std::string& name) {
         for (const std::string& skipped : read.Skipped)
             seen += (seen.empty() ? "" : "; ") + skipped;
         const bool anyCan = std::any_of(links.begin(), links.end(), IsCanLink);
-        reader.Refuse(std::string(anyCan ? "no CAN link of the " + KnownDrivers() + " driver" : "no CAN link") +
-                      " in the input, of " + std::to_string(links.size()) +
-                      (links.size() == 1 ? " link: " : " links: ") + seen);
+        reader.Refuse(
+            std::string(anyCan ? "no CAN link of the " + KnownDrivers() + " driver" : "no CAN link") +
+            " in the input, of " + std::to_string(links.size()) +
+            (links.size() == 1 ? " link: " : " links: ") + seen);
     }
     return read;
 }

@@ -196,8 +196,8 @@ NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
     return {&bus, std::move(judged), failed}; // moved: a large bus's pairs are most of its memory
 }
 
-DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words, std::uint32_t clockHz,
-                            const BusConditions& bus, bool strict) {
+DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                            std::uint32_t clockHz, const BusConditions& bus, bool strict) {
     const BitTimingProperties bit = DescribeRegister(controller, words, clockHz, bus);
     const Findings checks = CheckTiming(bit);
     DecodeResult result{{words[0], bit, checks},

@@ -632,7 +632,8 @@ TEST(FromIp, JudgesTheTimingEachInterfaceRunsWith) {
     EXPECT_EQ(lines[0], "# can0");
     EXPECT_EQ(lines[1], "CAN_BR: 0x000B2112");
     EXPECT_EQ(newer.Out.find("can1"), std::string::npos) << newer.Out;
-    EXPECT_EQ(Lines(newer.Err).front(), "at91canbr: note: skipped can1: driven by mcp251x, not at91_can, sja1000 or m_can");
+    EXPECT_EQ(Lines(newer.Err).front(),
+              "at91canbr: note: skipped can1: driven by mcp251x, not at91_can, sja1000 or m_can");
     EXPECT_EQ(newer.Out.find("rate checks skipped"), std::string::npos);
 
     ProcessOptions fromStdin;
@@ -674,7 +675,8 @@ TEST(FromIp, ALinkThatIsNotCanOrJsonThatBreaksIsRefusedWithNothingWritten) {
     EXPECT_EQ(otherDrivers.Out, "");
     EXPECT_EQ(
         otherDrivers.Err,
-        "at91canbr: --from-ip: no CAN link of the at91_can, sja1000 or m_can driver in the input, of 3 links: "
+        "at91canbr: --from-ip: no CAN link of the at91_can, sja1000 or m_can driver in the input, of 3 "
+        "links: "
         "lo: not a CAN link (loopback); can2: driven by mcp251x, not at91_can, sja1000 or m_can; can3: a CAN "
         "link whose driver is not named (no bittiming_const.name)\n");
     const ProcessResult malformed = Tool({"decode", "--from-ip", Fixture("malformed.json")});
@@ -705,7 +707,7 @@ TEST(FromIp, AWholeDumpJudgesEveryCanLink) {
     EXPECT_EQ(
         Tool({"decode", "--from-ip", file}).Err,
         "at91canbr: --from-ip: no CAN link of the at91_can, sja1000 or m_can driver in the input, of 1 link: "
-              "can\\x1b0: a "
+        "can\\x1b0: a "
         "name with a control character, which the tool does not write\n");
 }
 
@@ -808,6 +810,70 @@ TEST(Output, PairsWhoseNamesMeetAsFileNamesEachGetAFile) {
         ++wrongPairs;
     EXPECT_EQ(wrongPairs, 12U);
     EXPECT_EQ(files, wrongPairs);
+}
+
+// A dump of an at91_can, an m_can (CAN FD) and an sja1000 link: each is read into the register
+// its driver writes from the dump's timing (the drivers' own arithmetic below), judged by its
+// controller's rules at its own --baud, and written in that controller's form.
+TEST(FromIp, EachDriversLinkIsJudgedByItsOwnRulesAtItsOwnRate) {
+    const std::string dump = Fixture("three-drivers.json");
+    // drivers/net/can/m_can/m_can.c and sja1000/sja1000.c, m_can_set_bittiming and
+    // sja1000_set_bittiming, from the dump's brp, sjw, prop_seg + phase_seg1 and phase_seg2.
+    const std::uint32_t nbtp = ((1U - 1) << 16) | ((10U - 1) << 25) | ((69U + 70U - 1) << 8) | (20U - 1);
+    const std::uint32_t btr0 = ((2U - 1) & 0x3f) | (((1U - 1) & 0x3) << 6);
+    const std::uint32_t btr1 = ((6U + 7U - 1) & 0xf) | (((2U - 1) & 0x7) << 4) | 0x80; // TRIPLE-SAMPLING
+    const ProcessResult json = Tool(
+        {"decode", "--from-ip", dump, "--baud", "500", "--baud", "can1=250", "--baud", "can2=250", "--json"});
+    EXPECT_EQ(json.ExitStatus, 0) << json.Err;
+    const std::vector<std::string> lines = Lines(json.Out);
+    ASSERT_EQ(lines.size(), 3U) << json.Out;
+    EXPECT_EQ(lines[0].rfind(R"({"interface":"can0","mck":48000000,"baud":500,"dist":null,"ok":true,)", 0),
+              0U)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind(R"({"interface":"can1","mck":null,"controller":"mcan","clock_hz":40000000,)"
+                             R"("baud":250,"dist":null,"ok":true,"quants":160,"registers":{"nbtp":)" +
+                                 std::to_string(nbtp) + "},",
+                             0),
+              0U)
+        << lines[1];
+    EXPECT_NE(
+        lines[1].find("note: can-fd: can1: a CAN FD link: its nominal timing is judged as classical CAN's"),
+        std::string::npos);
+    // The SJA1000's crystal is twice the clock its driver reports.
+    EXPECT_EQ(lines[2].rfind(R"({"interface":"can2","mck":null,"controller":"sja1000","clock_hz":16000000,)"
+                             R"("baud":250,"dist":null,"ok":true,"quants":16,"registers":{"btr0":)" +
+                                 std::to_string(btr0) + R"(,"btr1":)" + std::to_string(btr1) + "},",
+                             0),
+              0U)
+        << lines[2];
+
+    const ProcessResult ip = Tool({"decode", "--from-ip", dump, "--baud", "500", "--baud", "can1=250",
+                                   "--baud", "can2=250", "--format", "ip"});
+    EXPECT_EQ(ip.ExitStatus, 0) << ip.Err;
+    const std::vector<std::string> commands = Lines(ip.Out);
+    ASSERT_EQ(commands.size(), 8U) << ip.Out;
+    EXPECT_EQ(commands[3].rfind("# M_CAN NBTP 0x12008A13 at 40000000 Hz, 250 kbit/s;", 0), 0U) << commands[3];
+    EXPECT_EQ(commands[4], "ip link set can1 type can tq 25 prop-seg 1 phase-seg1 138 phase-seg2 20 sjw 10 "
+                           "triple-sampling off");
+    EXPECT_EQ(commands[6].rfind("# SJA1000 BTR0 0x01 BTR1 0x9C at 16000000 Hz, 250 kbit/s;", 0), 0U)
+        << commands[6];
+    EXPECT_EQ(commands[7], "ip link set can2 type can tq 250 prop-seg 1 phase-seg1 12 phase-seg2 2 sjw 1 "
+                           "triple-sampling on");
+
+    // One rate for all puts the 250 kbit/s links 50 % off; a named rate alone leaves the others
+    // unjudged for their rate; a name the dump lacks is refused.
+    EXPECT_EQ(Tool({"decode", "--from-ip", dump, "--baud", "500"}).ExitStatus, 1);
+    const ProcessResult named = Tool({"decode", "--from-ip", dump, "--baud", "can1=250", "--json"});
+    EXPECT_EQ(named.ExitStatus, 0) << named.Err;
+    const std::vector<std::string> judged = Lines(named.Out);
+    ASSERT_EQ(judged.size(), 3U);
+    EXPECT_NE(judged[0].find(R"("baud":null,)"), std::string::npos);
+    EXPECT_NE(judged[1].find(R"("baud":250,)"), std::string::npos);
+    EXPECT_NE(judged[2].find("rate checks skipped: can2"), std::string::npos);
+    const ProcessResult missing = Tool({"decode", "--from-ip", dump, "--baud", "can9=250"});
+    EXPECT_EQ(missing.ExitStatus, 2);
+    EXPECT_EQ(missing.Err, "at91canbr: --baud can9=250: the dump has no link of that name to judge\n");
+    EXPECT_EQ(Tool({"decode", "0x00051741", "--baud", "can1=250"}).ExitStatus, 2);
 }
 
 // One judged link takes --interface, for both formats; a dump that names its links keeps them.

@@ -50,7 +50,8 @@ JsonObject& AddBitFacts(JsonObject& json, const BitTimingProperties& timing, con
         .OptionalDouble("round_trip_ns", timing.RoundTripNs)
         .OptionalDouble("prop_segment_ns", timing.PropSegmentNs)
         // PROPAG that covers no bus at all, not even the nodes' own loop delays, covers no length.
-        .OptionalInteger("max_dist_m", timing.MaxDistM && *timing.MaxDistM >= 0 ? timing.MaxDistM : std::nullopt)
+        .OptionalInteger("max_dist_m",
+                         timing.MaxDistM && *timing.MaxDistM >= 0 ? timing.MaxDistM : std::nullopt)
         .OptionalInteger("works_up_to_m", LongestBusJson(LongestBusM(timing)))
         .OptionalInteger("works_up_to_m_at_255_ns", LongestBusJson(LongestBusAtSlowestM(timing)))
         .OptionalString("worst", WorstName(findings))
@@ -192,7 +193,8 @@ void JsonWriter::Write(const DecodeResult& result) {
             .Integer("clock_hz", result.ClockHz);
     else
         json.OptionalInteger("mck", bus.Mck);
-    json.OptionalDouble("baud", bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
+    json.OptionalDouble("baud",
+                        bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
         .OptionalInteger("dist", bus.Dist)
         .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
     if (result.OfAt91()) {

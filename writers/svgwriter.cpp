@@ -121,7 +121,8 @@ void SvgWriter::Write(const DecodeResult& result) {
         for (std::size_t w = 0; w < result.Controller->WordCount; ++w)
             name += "_" + HexText(result.Words[w], result.Controller->Words[w].HexDigits);
         Picture(name + "_" + std::to_string(result.ClockHz) + "hz",
-                std::string(result.Controller->Title) + " " + words + " at " + std::to_string(result.ClockHz) + " Hz",
+                std::string(result.Controller->Title) + " " + words + " at " +
+                    std::to_string(result.ClockHz) + " Hz",
                 result.Judged);
         return;
     }

@@ -93,8 +93,8 @@ void WriteDescribed(const JudgedTiming& judged, std::ostream& out) {
 void WriteRegister(const ControllerDescriptor& controller, const RegisterWords& words,
                    const BitTimingProperties& bit, const Findings& checks, std::ostream& out) {
     for (std::size_t w = 0; w < controller.WordCount; ++w)
-        out << IdentifierText(controller.Words[w].Name) << ": " << HexText(words[w], controller.Words[w].HexDigits)
-            << '\n';
+        out << IdentifierText(controller.Words[w].Name) << ": "
+            << HexText(words[w], controller.Words[w].HexDigits) << '\n';
     const auto field = [&](const TimingField& f, const std::string& counts) {
         out << FieldName(controller, f) << ": " << f.Bits.Get(words[f.Word]) << " (" << counts << ")\n";
     };
@@ -376,7 +376,8 @@ void TextWriter::Write(const DecodeResult& result) {
     if (result.OfAt91())
         WriteDescribed(result.Judged, Io.Out);
     else
-        WriteRegister(*result.Controller, result.Words, result.Judged.Properties, result.Judged.Checks, Io.Out);
+        WriteRegister(*result.Controller, result.Words, result.Judged.Properties, result.Judged.Checks,
+                      Io.Out);
     // As the details window says it: a word read back with nothing against it says so.
     if (result.Judged.Checks.Empty())
         Io.Out << NoFindingsText << '\n';
