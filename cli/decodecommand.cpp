@@ -92,6 +92,7 @@ int RunDecode(Invocation& run) {
                     : DecodeRegister(*link.Controller, link.Words, link.Clock,
                                      run.CheckedBus(std::nullopt, rate, length), run.Strict);
             result.Source = link.Name;
+            result.Driver = link.Driver;
             if (link.Fd)
                 result.Remarks.push_back(
                     FindingLine(Severity::Note, "can-fd", link.Name,

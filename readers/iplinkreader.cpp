@@ -102,6 +102,10 @@ class LinkReader {
             skipped.push_back(shown + ": driven by " + QuotedText(driverName) + ", not " + KnownDrivers());
             return std::nullopt;
         }
+        // The m_can driver has two sets of limits, as the core's version has it.
+        if (driver == &MCanDriver && limits.contains("tseg1") && limits.at("tseg1").is_object() &&
+            limits.at("tseg1").value("max", 0) == MCan30Driver.Tseg1Max)
+            driver = &MCan30Driver;
         const ControllerDescriptor& controller = *DescriptorOf(driver->Kind);
         const std::string forRegister = " for the " + std::string(controller.Title) + " register";
         const Json& timing = data.at("bittiming");
@@ -109,6 +113,7 @@ class LinkReader {
         IpLink read;
         read.Name = named ? link.at("ifname").get<std::string>() : "";
         read.Controller = &controller;
+        read.Driver = driver;
         const auto driverClock = Count(
             data, "clock", 1, std::numeric_limits<std::uint32_t>::max() / driver->ClockDivider, where, "");
         read.Clock = static_cast<std::uint32_t>(driverClock * driver->ClockDivider);

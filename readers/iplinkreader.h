@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/controllers.h"
+#include "timing/kernellimits.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 struct IpLink {
     std::string Name;                         // ifname
     const ControllerDescriptor* Controller;   // the register its driver writes: AT91, SJA1000 or M_CAN
+    const KernelBitTimingLimits* Driver;      // that driver's limits, as its bittiming_const shows them
     RegisterWords Words;                      // that register, as the driver writes it from the timing
     std::uint32_t Clock;                      // Hz the register's prescaler divides
     std::uint32_t ReachedBitRate;             // bit/s: the rate the kernel reached, not the one asked for

@@ -11,6 +11,7 @@
 #include "search/registersearch.h"
 #include "simulation/twonodes.h"
 #include "timing/judgedtiming.h"
+#include "timing/kernellimits.h"
 
 #include <array>
 #include <cstdint>
@@ -121,6 +122,7 @@ struct DecodeResult {
     const ControllerDescriptor* Controller = &At91Descriptor;
     RegisterWords Words{};
     std::uint32_t ClockHz = 0;
+    const KernelBitTimingLimits* Driver = nullptr; // a link's driver's own limits; none: the controller's
 
     bool OfAt91() const { return Controller == &At91Descriptor; }
 };

@@ -874,6 +874,20 @@ TEST(FromIp, EachDriversLinkIsJudgedByItsOwnRulesAtItsOwnRate) {
     EXPECT_EQ(missing.ExitStatus, 2);
     EXPECT_EQ(missing.Err, "at91canbr: --baud can9=250: the dump has no link of that name to judge\n");
     EXPECT_EQ(Tool({"decode", "0x00051741", "--baud", "can1=250"}).ExitStatus, 2);
+
+    // An M_CAN core before 3.1 shows its driver's other limits: its tseg1 of 139 is beyond them.
+    std::ifstream fixture(dump);
+    std::string older((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    const std::string limits31 = R"("name": "m_can", "tseg1": {"min": 2, "max": 256})";
+    ASSERT_NE(older.find(limits31), std::string::npos);
+    older.replace(older.find(limits31), limits31.size(), R"("name": "m_can", "tseg1": {"min": 2, "max": 64})");
+    const std::string olderFile = testing::TempDir() + "/m_can-3.0.json";
+    std::ofstream(olderFile) << older;
+    const ProcessResult refused = Tool({"decode", "--from-ip", olderFile, "--baud", "250", "--format", "ip"});
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_NE(refused.Out.find("# tseg1 of 139 is outside the m_can driver's 2..64: the kernel refuses it.\n"),
+              std::string::npos)
+        << refused.Out;
 }
 
 // One judged link takes --interface, for both formats; a dump that names its links keeps them.

@@ -26,44 +26,57 @@ struct KernelBitTimingLimits {
 };
 
 // drivers/net/can/at91_can.c: clock.freq is the main clock.
-constexpr KernelBitTimingLimits At91CanDriver{.Name = "at91_can",
-                                              .Kind = Controller::At91,
-                                              .ClockDivider = 1,
-                                              .Tseg1Min = 4,
-                                              .Tseg1Max = 16,
-                                              .Tseg2Min = 2,
-                                              .Tseg2Max = 8,
-                                              .SjwMax = 4,
-                                              .BrpMin = 2,
-                                              .BrpMax = 128};
+inline constexpr KernelBitTimingLimits At91CanDriver{.Name = "at91_can",
+                                                     .Kind = Controller::At91,
+                                                     .ClockDivider = 1,
+                                                     .Tseg1Min = 4,
+                                                     .Tseg1Max = 16,
+                                                     .Tseg2Min = 2,
+                                                     .Tseg2Max = 8,
+                                                     .SjwMax = 4,
+                                                     .BrpMin = 2,
+                                                     .BrpMax = 128};
 
 // drivers/net/can/sja1000/sja1000.c: clock.freq is the crystal divided by 2 (sja1000_platform.c
 // and the bus glue), so its brp is BTR0's BRP + 1.
-constexpr KernelBitTimingLimits Sja1000Driver{.Name = "sja1000",
-                                              .Kind = Controller::Sja1000,
-                                              .ClockDivider = 2,
-                                              .Tseg1Min = 1,
-                                              .Tseg1Max = 16,
-                                              .Tseg2Min = 1,
-                                              .Tseg2Max = 8,
-                                              .SjwMax = 4,
-                                              .BrpMin = 1,
-                                              .BrpMax = 64};
+inline constexpr KernelBitTimingLimits Sja1000Driver{.Name = "sja1000",
+                                                     .Kind = Controller::Sja1000,
+                                                     .ClockDivider = 2,
+                                                     .Tseg1Min = 1,
+                                                     .Tseg1Max = 16,
+                                                     .Tseg2Min = 1,
+                                                     .Tseg2Max = 8,
+                                                     .SjwMax = 4,
+                                                     .BrpMin = 1,
+                                                     .BrpMax = 64};
 
 // drivers/net/can/m_can/m_can.c, m_can_bittiming_const_31X (the NBTP layout of M_CAN 3.1 on):
 // clock.freq is the CAN clock.
-constexpr KernelBitTimingLimits MCanDriver{.Name = "m_can",
-                                           .Kind = Controller::MCan,
-                                           .ClockDivider = 1,
-                                           .Tseg1Min = 2,
-                                           .Tseg1Max = 256,
-                                           .Tseg2Min = 2,
-                                           .Tseg2Max = 128,
-                                           .SjwMax = 128,
-                                           .BrpMin = 1,
-                                           .BrpMax = 512};
+inline constexpr KernelBitTimingLimits MCanDriver{.Name = "m_can",
+                                                  .Kind = Controller::MCan,
+                                                  .ClockDivider = 1,
+                                                  .Tseg1Min = 2,
+                                                  .Tseg1Max = 256,
+                                                  .Tseg2Min = 2,
+                                                  .Tseg2Max = 128,
+                                                  .SjwMax = 128,
+                                                  .BrpMin = 1,
+                                                  .BrpMax = 512};
 
-// Every driver above, in the order the help lists them.
+// The same driver for an M_CAN core before 3.1 (m_can_bittiming_const_30X), which a dump's
+// bittiming_const shows by its tseg1 of at most 64: the same NBTP word, other limits.
+inline constexpr KernelBitTimingLimits MCan30Driver{.Name = "m_can",
+                                                    .Kind = Controller::MCan,
+                                                    .ClockDivider = 1,
+                                                    .Tseg1Min = 2,
+                                                    .Tseg1Max = 64,
+                                                    .Tseg2Min = 1,
+                                                    .Tseg2Max = 16,
+                                                    .SjwMax = 16,
+                                                    .BrpMin = 1,
+                                                    .BrpMax = 1024};
+
+// Every driver above but the older M_CAN's, in the order the help lists them.
 inline constexpr const KernelBitTimingLimits* AllDrivers[] = {&At91CanDriver, &Sja1000Driver, &MCanDriver};
 
 // The driver a dump's bittiming_const names so ("sja1000"); none for another name.

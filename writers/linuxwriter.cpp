@@ -91,7 +91,7 @@ void LinuxWriter::Write(const DecodeResult& result) {
         return;
     }
     const ControllerDescriptor& controller = *result.Controller;
-    Configuration({*DriverOf(controller.Kind),
+    Configuration({result.Driver ? *result.Driver : *DriverOf(controller.Kind),
                    std::string(controller.Title) + " " + RegisterWordsText(controller, result.Words),
                    result.Judged.Properties, result.Judged.Checks},
                   setting, {"", result.Source}, InterfaceOf(result.Source));
