@@ -69,10 +69,10 @@ int RunDecode(Invocation& run) {
             throw UsageError("--from-ip takes the clock from the interface: decode --from-ip has no --mck");
         const IpLinks dump = ReadIpLinks(ReadWholeFile(*run.FromIp), "--from-ip");
         const std::vector<IpLink>& links = dump.Can;
-        for (const auto& [name, rate] : run.LinkBauds)
+        for (const std::pair<std::string, std::uint32_t>& named : run.LinkBauds)
             if (std::none_of(links.begin(), links.end(),
-                             [&](const IpLink& link) { return link.Name == name; }))
-                throw UsageError("--baud " + QuotedText(name) + "=" + KilobitsText(rate) +
+                             [&](const IpLink& link) { return link.Name == named.first; }))
+                throw UsageError("--baud " + QuotedText(named.first) + "=" + KilobitsText(named.second) +
                                  ": the dump has no link of that name to judge");
         if (forLinux)
             CheckLinuxNames(links, run.Interface.has_value());
