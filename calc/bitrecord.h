@@ -41,7 +41,7 @@ constexpr BitRecord BitInQuanta(std::optional<unsigned> prop, unsigned tseg1, un
 constexpr BitRecord BitOfRegister(const ControllerDescriptor& controller,
                                   std::span<const std::uint32_t> words,
                                   std::optional<std::uint32_t> clockHz) {
-    const DecodedRegister decoded = Decode(controller, words);
+    const DecodedRegister decoded = CountsOf(controller, words);
     BitRecord bit{.Kind = controller.Kind,
                   .Tseg1 = decoded.Tseg1,
                   .Phase2 = decoded.Tseg2,

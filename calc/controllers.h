@@ -240,8 +240,8 @@ struct DecodedRegister {
     unsigned Tseg1, Tseg2, Sjw; // in quanta
 };
 
-constexpr DecodedRegister Decode(const ControllerDescriptor& controller,
-                                 std::span<const std::uint32_t> words) {
+constexpr DecodedRegister CountsOf(const ControllerDescriptor& controller,
+                                   std::span<const std::uint32_t> words) {
     const unsigned tseg1 = controller.Tseg1
                                ? controller.Tseg1->CountOf(words)
                                : controller.Prop->CountOf(words) + controller.Phase1->CountOf(words);
@@ -249,7 +249,7 @@ constexpr DecodedRegister Decode(const ControllerDescriptor& controller,
             controller.Sjw.CountOf(words)};
 }
 
-// The words that hold these counts, the inverse of Decode; where the register splits TSEG1,
+// The words that hold these counts, the inverse of CountsOf; where the register splits TSEG1,
 // `prop` quanta of it are PROP. Each count must lie within its field's limit.
 constexpr RegisterWords Encode(const ControllerDescriptor& controller, const DecodedRegister& counts,
                                unsigned prop = 0) {

@@ -88,7 +88,7 @@ int RunDecode(Invocation& run) {
             const std::optional<std::uint32_t> rate = RateOf(link, bitRate, run.LinkBauds);
             DecodeResult result =
                 link.Controller == &At91Descriptor
-                    ? Decode(Judge(link.Words[0], run.CheckedBus(link.Clock, rate, length)), run.Strict)
+                    ? DecodeWord(Judge(link.Words[0], run.CheckedBus(link.Clock, rate, length)), run.Strict)
                     : DecodeRegister(*link.Controller, link.Words, link.Clock,
                                      run.CheckedBus(std::nullopt, rate, length), run.Strict);
             result.Source = link.Name;
@@ -121,7 +121,7 @@ int RunDecode(Invocation& run) {
     ResultSink sink(*writer, run.Io.Out);
     auto decode = [&](bool first) {
         sink.Take(bus.Mck ? "mck=" + std::to_string(*bus.Mck) : "", first,
-                  Decode(Judge(*run.Word, bus), run.Strict));
+                  DecodeWord(Judge(*run.Word, bus), run.Strict));
     };
     if (run.Lists.Mcks.Empty()) {
         decode(true);

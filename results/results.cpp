@@ -216,7 +216,7 @@ DecodeResult DecodeRegister(const ControllerDescriptor& controller, const Regist
     return result;
 }
 
-DecodeResult Decode(const JudgedTiming& judged, bool strict) {
+DecodeResult DecodeWord(const JudgedTiming& judged, bool strict) {
     DecodeResult result{judged,
                         judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks)),
                         {},

@@ -169,13 +169,14 @@ SimulateResult Simulate(const Combination& combination, const BusConditions& bus
 RecommendResult RecommendFor(const Combination& combination, const RecommendRequest& request,
                              std::span<Candidate> best);
 
-// One word judged: it fails with an error, and with `strict` with any finding short of a note.
-DecodeResult Decode(const JudgedTiming& judged, bool strict);
+// One AT91 CAN_BR word judged: it fails with an error, and with `strict` with any finding short of a
+// note.
+DecodeResult DecodeWord(const JudgedTiming& judged, bool strict);
 
 // The same for a register of another controller, its words as given, at the clock its prescaler
 // divides: its findings, and where it has an error at a rate, what would keep every rule instead.
-DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words, std::uint32_t clockHz,
-                            const BusConditions& bus, bool strict);
+DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                            std::uint32_t clockHz, const BusConditions& bus, bool strict);
 
 // A bus judged whole, `bus` kept by the result: it fails when the bus does not work or a node has
 // an error, and with `strict` a warning.

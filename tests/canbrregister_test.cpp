@@ -88,7 +88,7 @@ TEST(ControllerDescriptors, DecodeIntoCountsOfQuantaAndCycles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Controller->Name);
-        const DecodedRegister decoded = Decode(*c.Controller, c.Words);
+        const DecodedRegister decoded = CountsOf(*c.Controller, c.Words);
         EXPECT_EQ(decoded.CyclesPerQuantum, c.Expected.CyclesPerQuantum);
         EXPECT_EQ(decoded.Tseg1, c.Expected.Tseg1);
         EXPECT_EQ(decoded.Tseg2, c.Expected.Tseg2);

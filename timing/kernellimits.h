@@ -79,6 +79,22 @@ inline constexpr KernelBitTimingLimits MCan30Driver{.Name = "m_can",
 // Every driver above but the older M_CAN's, in the order the help lists them.
 inline constexpr const KernelBitTimingLimits* AllDrivers[] = {&At91CanDriver, &Sja1000Driver, &MCanDriver};
 
+// What a driver takes fits its controller's register: an ip line the driver accepts sets a value
+// the register's fields hold. The m_can driver's limits for cores before 3.1 allow a brp of up to
+// 1024, which the NBTP word it writes cannot hold; the tool refuses such a link when it reads it.
+constexpr bool FitsTheRegister(const KernelBitTimingLimits& driver, const ControllerDescriptor& controller) {
+    const CountLimit tseg1{ShortestTseg1(controller), LongestTseg1(controller), nullptr};
+    return driver.Kind == controller.Kind &&
+           driver.BrpMin * driver.ClockDivider >= controller.Prescaler.Limit.Min &&
+           driver.BrpMax * driver.ClockDivider <= controller.Prescaler.Limit.Max &&
+           driver.Tseg1Min >= tseg1.Min && driver.Tseg1Max <= tseg1.Max &&
+           driver.Tseg2Min >= controller.Tseg2.Limit.Min && driver.Tseg2Max <= controller.Tseg2.Limit.Max &&
+           driver.SjwMax <= controller.Sjw.Limit.Max;
+}
+static_assert(FitsTheRegister(At91CanDriver, At91Descriptor) &&
+              FitsTheRegister(Sja1000Driver, Sja1000Descriptor) &&
+              FitsTheRegister(MCanDriver, MCanDescriptor));
+
 // The driver a dump's bittiming_const names so ("sja1000"); none for another name.
 const KernelBitTimingLimits* DriverNamed(std::string_view name);
 

@@ -217,7 +217,8 @@ std::string Decoded(const char* word, const PageFields& fields) {
     const BusConditions bus{input.Mck ? std::optional(input.Mck) : std::nullopt,
                             input.Baud ? std::optional(std::uint32_t{input.Baud} * 1000) : std::nullopt,
                             input.Dist};
-    const DecodeResult decoded = ::Decode(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false);
+    const DecodeResult decoded =
+        DecodeWord(Judge(static_cast<std::uint32_t>(scanned->Magnitude), bus), false);
     const std::string text = Written<TextWriter>(decoded);
     return JsonObject().String("text", text).Array("drawing", DrawingLines(text, {&decoded.Judged})).Text();
 }

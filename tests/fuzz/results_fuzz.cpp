@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     default:
-        Write(Decode(Judge(word, bus), false));
+        Write(DecodeWord(Judge(word, bus), false));
     }
     return 0;
 }
