@@ -28,11 +28,15 @@ std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller
     return values;
 }
 
-RegisterWords GivenWords(const BusNode& node) {
-    RegisterWords words{node.Word.value_or(0), 0};
-    for (std::size_t w = 0; w < node.Registers.size() && w < words.size(); ++w)
-        words[w] = node.Registers[w].Value;
+RegisterWords WordsOf(const std::vector<RegisterValue>& values) {
+    RegisterWords words{};
+    for (std::size_t w = 0; w < values.size() && w < words.size(); ++w)
+        words[w] = values[w].Value;
     return words;
+}
+
+RegisterWords GivenWords(const BusNode& node) {
+    return node.Word ? RegisterWords{*node.Word, 0} : WordsOf(node.Registers);
 }
 
 bool IsFree(const BusNode& node) { return (node.Mck && !node.Word) || node.Free; }

@@ -50,6 +50,9 @@ struct BusNode {
 // The register values as the outputs show them, each word named as its controller names it.
 std::vector<RegisterValue> RegisterValues(const ControllerDescriptor& controller, const RegisterWords& words);
 
+// The words the values hold, the inverse of RegisterValues.
+RegisterWords WordsOf(const std::vector<RegisterValue>& values);
+
 // The register a node gives, an AT91 node's word or another controller's words as the file holds
 // them; zeros for a node that gives none.
 RegisterWords GivenWords(const BusNode& node);

@@ -115,10 +115,10 @@ void DetailsWindow::CopyClick() {
 void DetailsWindow::SaveClick() {
     if (!Judged)
         return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
-                                     QString::fromStdString(PictureName(Judged->Word, std::nullopt) + ".svg"),
-                                     QStringLiteral("SVG picture (*.svg);;PNG image (*.png)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save picture"),
+        QString::fromStdString(PictureName(At91Descriptor, {Judged->Word, 0}, std::nullopt) + ".svg"),
+        QStringLiteral("SVG picture (*.svg);;PNG image (*.png)"));
     if (!path.isEmpty())
         SavePicture(path);
 }

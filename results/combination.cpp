@@ -42,8 +42,13 @@ std::string DefineName(const Combination& combination, VaryingInputs varying, st
     return name;
 }
 
-std::string PictureName(std::uint32_t word, std::optional<std::uint32_t> mck) {
-    return "can_br_" + CanBrText(word) + (mck ? "_" + std::to_string(*mck) + "hz" : "");
+std::string PictureName(const ControllerDescriptor& controller, const RegisterWords& words,
+                        std::optional<std::uint32_t> clockHz) {
+    std::string name;
+    for (std::size_t w = 0; w < controller.WordCount; ++w)
+        name += (w == 0 ? "" : "_") + std::string(controller.Words[w].Name) + "_" +
+                HexText(words[w], controller.Words[w].HexDigits);
+    return name + (clockHz ? "_" + std::to_string(*clockHz) + "hz" : "");
 }
 
 std::string PictureName(const Combination& combination) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/canbittiming.h"
+#include "calc/controllers.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,8 @@ std::string DefineName(const Combination& combination, VaryingInputs varying,
                        std::string_view registerName = "CAN_BR");
 
 // The file name of a picture, without extension: "can_br_48000000hz_500kbps_20m" of a
-// combination, "can_br_0x00053255_48000000hz" of a word at its clock, "can_br_0x00053255" of a
-// word alone.
+// combination, "can_br_0x00053255_48000000hz" of a register at its clock, each word after its
+// name ("btr0_0x01_btr1_0x9C_16000000hz"), "can_br_0x00053255" of a register alone.
 std::string PictureName(const Combination& combination);
-std::string PictureName(std::uint32_t word, std::optional<std::uint32_t> mck);
+std::string PictureName(const ControllerDescriptor& controller, const RegisterWords& words,
+                        std::optional<std::uint32_t> clockHz);

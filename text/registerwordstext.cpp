@@ -10,3 +10,8 @@ std::string RegisterWordsText(const ControllerDescriptor& controller, const Regi
                 HexText(words[w], controller.Words[w].HexDigits);
     return text;
 }
+
+std::string NamedRegisterText(const ControllerDescriptor& controller, const RegisterWords& words) {
+    const std::string text = RegisterWordsText(controller, words);
+    return controller.Kind == Controller::At91 ? text : std::string(controller.Title) + " " + text;
+}

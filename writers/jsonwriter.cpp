@@ -91,6 +91,24 @@ JsonObject SegmentsJson(const BitRecord& bit) {
         .Integer("cycles_per_quantum", bit.CyclesPerQuantum);
 }
 
+// A named controller's register as recommend --controller and decode write it: quants, its words,
+// its segments, then the bit's facts and findings.
+JsonObject& AddRegister(JsonObject& json, const ControllerDescriptor& controller, const RegisterWords& words,
+                        const BitTimingProperties& bit, const Findings& checks) {
+    json.Integer("quants", bit.Quanta)
+        .Object("registers", RegistersJson(controller, words))
+        .Object("segments", SegmentsJson(bit.Bit));
+    return AddBitFacts(json, bit, checks);
+}
+
+// A register that counts clock_hz, in place of an AT91's main clock.
+JsonObject& AddRegisterClock(JsonObject& json, const ControllerDescriptor& controller,
+                             std::uint32_t clockHz) {
+    return json.OptionalInteger("mck", std::nullopt)
+        .String("controller", controller.Name)
+        .Integer("clock_hz", clockHz);
+}
+
 // error and error_percent: the calculation's own time-quantum error.
 JsonObject& AddQuantumError(JsonObject& json, float error) {
     return json.Float("error", error).String("error_percent", ErrorPercentText(error, U'.'));
@@ -159,9 +177,7 @@ void JsonWriter::Write(const RecommendResult& result) {
 void JsonWriter::Write(const RegisterRecommendResult& result) {
     const ControllerDescriptor& controller = *result.Request.Controller;
     JsonObject json;
-    json.OptionalInteger("mck", std::nullopt) // an AT91's main clock; this register counts clock_hz
-        .String("controller", controller.Name)
-        .Integer("clock_hz", result.Input.Mck)
+    AddRegisterClock(json, controller, result.Input.Mck)
         .Double("baud", KilobitsJson(result.Input.BitRate))
         .Integer("dist", result.Input.Dist)
         .Boolean("ok", !result.Ranked.empty())
@@ -170,10 +186,8 @@ void JsonWriter::Write(const RegisterRecommendResult& result) {
     JsonArray recommendations;
     for (const RegisterChoice& choice : result.Ranked) {
         JsonObject timing;
-        timing.Integer("quants", choice.Properties.Quanta)
-            .Object("registers", RegistersJson(controller, choice.Words))
-            .Object("segments", SegmentsJson(choice.Properties.Bit));
-        recommendations.Object(AddBitFacts(timing, choice.Properties, choice.Checks));
+        recommendations.Object(
+            AddRegister(timing, controller, choice.Words, choice.Properties, choice.Checks));
     }
     json.Array("recommendations", recommendations);
     if (result.Ranked.empty())
@@ -187,24 +201,18 @@ void JsonWriter::Write(const DecodeResult& result) {
     JsonObject json;
     if (!result.Source.empty())
         json.String("interface", result.Source);
-    if (!result.OfAt91()) // a register that counts clock_hz, as recommend --controller writes it
-        json.OptionalInteger("mck", std::nullopt)
-            .String("controller", result.Controller->Name)
-            .Integer("clock_hz", result.ClockHz);
-    else
+    if (result.OfAt91())
         json.OptionalInteger("mck", bus.Mck);
+    else
+        AddRegisterClock(json, *result.Controller, result.ClockHz);
     json.OptionalDouble("baud",
                         bus.BitRate ? std::optional<double>(KilobitsJson(*bus.BitRate)) : std::nullopt)
         .OptionalInteger("dist", bus.Dist)
         .Boolean("ok", result.Judged.Checks.Count(Severity::Error) == 0);
-    if (result.OfAt91()) {
+    if (result.OfAt91())
         AddTiming(json, result.Judged);
-    } else {
-        json.Integer("quants", result.Judged.Properties.Quanta)
-            .Object("registers", RegistersJson(*result.Controller, result.Words))
-            .Object("segments", SegmentsJson(result.Judged.Properties.Bit));
-        AddBitFacts(json, result.Judged.Properties, result.Judged.Checks);
-    }
+    else
+        AddRegister(json, *result.Controller, result.Words, result.Judged.Properties, result.Judged.Checks);
     if (!result.Remarks.empty()) {
         JsonArray remarks;
         for (const std::string& remark : result.Remarks)

@@ -73,9 +73,8 @@ void LinuxWriter::Write(const RegisterRecommendResult& result) {
     const ControllerDescriptor& controller = *result.Request.Controller;
     Ranked(result.Input, result.Ranked.size(), result.Blocked, [&](std::size_t i) {
         const RegisterChoice& choice = result.Ranked[i];
-        return Register{*DriverOf(controller.Kind),
-                        std::string(controller.Title) + " " + RegisterWordsText(controller, choice.Words),
-                        choice.Properties, choice.Checks};
+        return NamedRegister(*DriverOf(controller.Kind), controller, choice.Words, choice.Properties,
+                             choice.Checks);
     });
 }
 
@@ -86,14 +85,9 @@ void LinuxWriter::Write(const DecodeResult& result) {
         setting += ", " + KilobitsText(*bus.BitRate) + " kbit/s";
     if (bus.Dist)
         setting += ", " + std::to_string(*bus.Dist) + " m";
-    if (result.OfAt91()) {
-        Configuration(At91Register(result.Judged), setting, {"", result.Source}, InterfaceOf(result.Source));
-        return;
-    }
     const ControllerDescriptor& controller = *result.Controller;
-    Configuration({result.Driver ? *result.Driver : *DriverOf(controller.Kind),
-                   std::string(controller.Title) + " " + RegisterWordsText(controller, result.Words),
-                   result.Judged.Properties, result.Judged.Checks},
+    Configuration(NamedRegister(result.Driver ? *result.Driver : *DriverOf(controller.Kind), controller,
+                                result.Words, result.Judged.Properties, result.Judged.Checks),
                   setting, {"", result.Source}, InterfaceOf(result.Source));
 }
 
@@ -133,12 +127,8 @@ void LinuxWriter::Write(const NetworkResult& result) {
             continue;
         }
         // Another controller's findings stand among the bus's, below.
-        RegisterWords words{};
-        for (std::size_t w = 0; w < n.Registers.size(); ++w)
-            words[w] = n.Registers[w].Value;
-        Configuration({*driver, std::string(controller->Title) + " " + RegisterWordsText(*controller, words),
-                       *n.Bit, none},
-                      setting, {"", node.Name}, interface);
+        Configuration(NamedRegister(*driver, *controller, WordsOf(n.Registers), *n.Bit, none), setting,
+                      {"", node.Name}, interface);
     }
     for (const BusFinding& finding : result.Judged.Findings)
         Io.Err << Remark(FindingLine(finding.Level, finding.Id, {}, finding.Sentence)) << '\n';
@@ -151,7 +141,14 @@ std::string LinuxWriter::InterfaceOf(const std::string& source) const {
 }
 
 LinuxWriter::Register LinuxWriter::At91Register(const JudgedTiming& judged) {
-    return {At91CanDriver, "CAN_BR " + CanBrText(judged.Word), judged.Properties, judged.Checks};
+    return NamedRegister(At91CanDriver, At91Descriptor, {judged.Word, 0}, judged.Properties, judged.Checks);
+}
+
+LinuxWriter::Register LinuxWriter::NamedRegister(const KernelBitTimingLimits& driver,
+                                                 const ControllerDescriptor& controller,
+                                                 const RegisterWords& words, const BitTimingProperties& bit,
+                                                 const Findings& checks) {
+    return {driver, NamedRegisterText(controller, words), bit, checks};
 }
 
 void LinuxWriter::Configuration(const Register& chosen, const std::string& setting, const FindingsOf& of,

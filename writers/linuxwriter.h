@@ -43,6 +43,9 @@ class LinuxWriter : public ResultWriter {
         const Findings& Checks;
     };
     static Register At91Register(const JudgedTiming& judged);
+    static Register NamedRegister(const KernelBitTimingLimits& driver, const ControllerDescriptor& controller,
+                                  const RegisterWords& words, const BitTimingProperties& bit,
+                                  const Findings& checks);
 
     // A combination's ranked registers, `registerAt(i)` the i-th, or the comment that none
     // qualifies and, on stderr, why.

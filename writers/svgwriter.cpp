@@ -114,22 +114,11 @@ void SvgWriter::Write(const RecommendResult& result) {
 }
 
 void SvgWriter::Write(const DecodeResult& result) {
-    if (!result.OfAt91()) {
-        const std::string words = RegisterWordsText(*result.Controller, result.Words);
-        // "sja1000_0x40_0x1C_16000000hz", as an AT91 word's picture is named.
-        std::string name = result.Controller->Name;
-        for (std::size_t w = 0; w < result.Controller->WordCount; ++w)
-            name += "_" + HexText(result.Words[w], result.Controller->Words[w].HexDigits);
-        Picture(name + "_" + std::to_string(result.ClockHz) + "hz",
-                std::string(result.Controller->Title) + " " + words + " at " +
-                    std::to_string(result.ClockHz) + " Hz",
-                result.Judged);
-        return;
-    }
-    const std::string word = CanBrText(result.Judged.Word);
-    const std::optional<std::uint32_t> mck = result.Judged.Properties.Bus.Mck;
-    const std::string clock = mck ? std::to_string(*mck) : "";
-    Picture(PictureName(result.Judged.Word, mck), "CAN_BR " + word + (mck ? " at " + clock + " Hz" : ""),
+    const std::optional<std::uint32_t> clock =
+        result.ClockHz != 0 ? std::optional(result.ClockHz) : std::nullopt;
+    Picture(PictureName(*result.Controller, result.Words, clock),
+            NamedRegisterText(*result.Controller, result.Words) +
+                (clock ? " at " + std::to_string(*clock) + " Hz" : ""),
             result.Judged);
 }
 
