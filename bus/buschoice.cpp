@@ -21,6 +21,14 @@ struct Option {
     Fraction ToleranceOnBus;
 };
 
+// What an option's pairs depend on, its rate error and its tolerance on the bus, which many options
+// share.
+using FitKey = std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
+FitKey FitKeyOf(const Option& option) {
+    return {option.Error.Difference, option.Error.NominalCycles, option.ToleranceOnBus.Num,
+            option.ToleranceOnBus.Den};
+}
+
 // Free nodes of identical inputs, which move as one.
 struct FreeGroup {
     std::vector<std::size_t> Members;
@@ -187,18 +195,14 @@ class Chooser {
     std::vector<std::optional<BusStanding>> StandingsOf(const FreeGroup& group) const {
         const std::vector<std::optional<HeldNode>> sides = Sides();
         const Extremes others = ExtremesOf(group, sides);
-        // The standing depends only on the option's rate error and tolerance, which many share.
-        std::map<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>,
-                 std::optional<BusStanding>>
-            known;
+        std::map<FitKey, std::optional<BusStanding>> known;
         std::vector<std::optional<BusStanding>*> standings;
         bool someFits = false;
         for (const Option& option : group.Options) {
-            const auto id = std::tuple{option.Error.Difference, option.Error.NominalCycles,
-                                       option.ToleranceOnBus.Num, option.ToleranceOnBus.Den};
-            auto found = known.find(id);
+            auto found = known.find(FitKeyOf(option));
             if (found == known.end()) {
-                found = known.emplace(id, FittingStandingOf(group, option, sides, others)).first;
+                found =
+                    known.emplace(FitKeyOf(option), FittingStandingOf(group, option, sides, others)).first;
                 someFits = someFits || found->second.has_value();
             }
             standings.push_back(&found->second);
@@ -252,13 +256,10 @@ class Chooser {
     void MarkHopeless(FreeGroup& group) const {
         group.HopelessReceiver.assign(Bus.Nodes.size(), false);
         group.HopelessTransmitter.assign(Bus.Nodes.size(), false);
-        // Options of one rate error and tolerance fit alike.
         std::vector<const Option*> distinct;
-        std::set<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>> seen;
+        std::set<FitKey> seen;
         for (const Option& option : group.Options)
-            if (seen.emplace(option.Error.Difference, option.Error.NominalCycles, option.ToleranceOnBus.Num,
-                             option.ToleranceOnBus.Den)
-                    .second)
+            if (seen.insert(FitKeyOf(option)).second)
                 distinct.push_back(&option);
         if (distinct.empty())
             return;

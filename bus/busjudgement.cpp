@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -273,13 +272,11 @@ std::string BusVerdict(const BusDescription& bus, const BusJudgement& judged) {
     if (judged.LongestBusM < *judged.WorksUpToM)
         verdict += judged.LongestBusM < 0 ? " (PROPAG covers no length)"
                                           : " (PROPAG covers " + std::to_string(judged.LongestBusM) + " m)";
-    const auto delays = [&](auto compare) {
-        return std::any_of(bus.Nodes.begin(), bus.Nodes.end(), [&](const BusNode& node) {
-            return compare(node.LoopDelayNs, SlowestTransceiverDelayNs);
-        });
-    };
-    if (delays(std::less<>()))
-        verdict += AtSlowestTransceiversText(judged.WorksUpToAtSlowestM, delays(std::greater<>()));
+    std::vector<std::uint32_t> loopDelays;
+    for (const BusNode& node : bus.Nodes)
+        loopDelays.push_back(node.LoopDelayNs);
+    if (const DelaysAgainstSlowest delays = CompareWithSlowest(loopDelays); delays.SomeShorter)
+        verdict += AtSlowestTransceiversText(judged.WorksUpToAtSlowestM, delays.SomeLonger);
     if (!judged.TightestPair)
         return verdict + ": " + ToleranceText(judged.BusTolerance.Value()) + ".";
     const PairJudgement& pair = judged.Pairs[*judged.TightestPair];

@@ -94,11 +94,10 @@ int RunDecode(Invocation& run) {
             result.Source = link.Name;
             result.Driver = link.Driver;
             if (link.Fd)
-                result.Remarks.push_back(
-                    FindingLine(Severity::Note, "can-fd", link.Name,
-                                "a CAN FD link: its nominal timing is judged as classical CAN's; its data "
-                                "phase, and what "
-                                "the bit-rate switch adds to the nominal phase, are not judged"));
+                result.Remarks.push_back(FindingLine(
+                    Severity::Note, "can-fd", link.Name,
+                    "a CAN FD link: its nominal timing is judged as classical CAN's; its data phase, and "
+                    "what the bit-rate switch adds to the nominal phase, are not judged"));
             if (!rate)
                 result.Remarks.push_back(FindingLine(Severity::Note, {}, {},
                                                      "rate checks skipped: " + link.Name +

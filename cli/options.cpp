@@ -4,6 +4,7 @@
 #include "cli/usageerror.h"
 #include "text/inputtexts.h"
 #include "text/interfacename.h"
+#include "text/listtext.h"
 #include "text/quotedtext.h"
 
 #include <algorithm>
@@ -14,12 +15,13 @@
 void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wanted,
                       std::span<const OutputFormat> formats) {
     if (wanted("--format")) {
-        std::string names, listed;
+        std::vector<std::string> each;
+        std::string listed;
         for (std::size_t i = 0; i < formats.size(); ++i) {
-            const std::string name = OutputFormatName(formats[i]);
-            names += (i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + name;
-            listed += (i == 0 ? "" : ",") + name;
+            each.push_back(OutputFormatName(formats[i]));
+            listed += (i == 0 ? "" : ",") + each.back();
         }
+        const std::string names = ListText(each, "or");
         app.add_option_function<std::string>(
                "--format",
                [&run](const std::string& name) {
@@ -41,10 +43,12 @@ void AddFormatOptions(CLI::App& app, Invocation& run, const OptionsWanted& wante
 // syntax would refuse; decode refuses a named rate without --from-ip, and every other command too.
 CLI::Option* AddBaudOption(CLI::App& app, Invocation& run) {
     const std::string name = "--baud";
+    const NumberRange& range = run.Lists.Bauds.Range();
     const auto named = [](std::string_view text) { return text.find('=') != std::string_view::npos; };
-    const auto rateOf = [name](std::string_view text) {
-        return ParseIn(Ranges::BitRate, name, text.substr(text.find('=') + 1));
+    const auto rateOf = [name, &range](std::string_view text) {
+        return ParseIn(range, name, text.substr(text.find('=') + 1));
     };
+    const CLI::Validator lists = InRange(range, name, true);
     return app
         .add_option_function<std::vector<std::string>>(
             name,
@@ -56,16 +60,15 @@ CLI::Option* AddBaudOption(CLI::App& app, Invocation& run) {
                         run.Lists.Bauds.Add(text);
             },
             "bit rate in kbit/s")
-        ->type_name(Ranges::BitRate.TypeName)
+        ->type_name(range.TypeName)
         ->check(CLI::Validator(
-            [&run, named, rateOf](std::string& text) {
-                if (named(text))
-                    rateOf(text);
-                else
-                    NumberList("--baud", run.Lists.Bauds.Range()).Add(text);
+            [named, rateOf, lists](std::string& text) {
+                if (!named(text))
+                    return lists(text);
+                rateOf(text);
                 return std::string();
             },
-            RangeText(Ranges::BitRate)))
+            RangeText(range)))
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }

@@ -1,6 +1,7 @@
 #include "cli/subcommand.h"
 
 #include "cli/usageerror.h"
+#include "text/listtext.h"
 #include "text/quotedtext.h"
 
 #include <algorithm>
@@ -26,10 +27,7 @@ template <typename Test> std::string Names(Test test) {
     for (const Subcommand* command : ListedCommands)
         if (test(*command))
             names.emplace_back(command->Name);
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
+    return ListText(names, "and");
 }
 
 std::string BelongsElsewhere(const OwnedOption& option) {

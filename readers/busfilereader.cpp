@@ -341,12 +341,13 @@ std::string RegisterAdvice(std::string_view line) {
         return {};
     const std::string_view key = trim(line.substr(0, equals));
     const std::string_view value = trim(line.substr(equals + 1, line.find('#', equals) - equals - 1));
-    const bool registerKey =
-        key == "can_br" || std::any_of(NodeKinds.begin() + 2, NodeKinds.end(), [&](const NodeKind& kind) {
-            const ControllerDescriptor& controller = *DescriptorOf(kind.Kind);
-            return std::any_of(controller.Words.begin(), controller.Words.begin() + controller.WordCount,
-                               [&](const RegisterWord& word) { return key == word.Name; });
-        });
+    // A register key is a word's name, as each controller's descriptor names its words.
+    const bool registerKey = std::any_of(NodeKinds.begin(), NodeKinds.end(), [&](const NodeKind& kind) {
+        const ControllerDescriptor* controller = DescriptorOf(kind.Kind);
+        return controller &&
+               std::any_of(controller->Words.begin(), controller->Words.begin() + controller->WordCount,
+                           [&](const RegisterWord& word) { return key == word.Name; });
+    });
     if (!registerKey || !(IsUnprefixedHexadecimal(value) || IsPaddedDecimal(value)))
         return {};
     return "; a register in hexadecimal is written with 0x before it: 0x" + std::string(value);

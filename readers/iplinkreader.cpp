@@ -1,6 +1,7 @@
 #include "readers/iplinkreader.h"
 
 #include "readers/inputerror.h"
+#include "text/listtext.h"
 #include "text/quotedtext.h"
 #include "timing/kernellimits.h"
 
@@ -31,13 +32,10 @@ std::string KindOf(const Json& link) {
 
 // "at91_can, sja1000 or m_can": the drivers whose controllers the tool knows.
 std::string KnownDrivers() {
-    std::string names;
-    for (std::size_t i = 0; i < std::size(AllDrivers); ++i)
-        names += (i == 0                           ? ""
-                  : i + 1 == std::size(AllDrivers) ? " or "
-                                                   : ", ") +
-                 std::string(AllDrivers[i]->Name);
-    return names;
+    std::vector<std::string> names;
+    for (const KernelBitTimingLimits* driver : AllDrivers)
+        names.emplace_back(driver->Name);
+    return ListText(names, "or");
 }
 
 // The links of one input; `name` is the input's, for the messages.

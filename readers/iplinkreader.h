@@ -11,22 +11,22 @@
 #include <vector>
 
 struct IpLink {
-    std::string Name;                         // ifname
-    const ControllerDescriptor* Controller;   // the register its driver writes: AT91, SJA1000 or M_CAN
-    const KernelBitTimingLimits* Driver;      // that driver's limits, as its bittiming_const shows them
-    RegisterWords Words;                      // that register, as the driver writes it from the timing
-    std::uint32_t Clock;                      // Hz the register's prescaler divides
-    std::uint32_t ReachedBitRate;             // bit/s: the rate the kernel reached, not the one asked for
-    bool Fd = false;                          // CAN FD: a data phase beside the nominal one
+    std::string Name;                       // ifname
+    const ControllerDescriptor* Controller; // the register its driver writes: AT91, SJA1000 or M_CAN
+    const KernelBitTimingLimits* Driver;    // that driver's limits, as its bittiming_const shows them
+    RegisterWords Words;                    // that register, as the driver writes it from the timing
+    std::uint32_t Clock;                    // Hz the register's prescaler divides
+    std::uint32_t ReachedBitRate;           // bit/s: the rate the kernel reached, not the one asked for
+    bool Fd = false;                        // CAN FD: a data phase beside the nominal one
 };
 
 // What a dump of every link holds: the links of a driver whose controller the tool knows, and why
 // each other link was left out.
 struct IpLinks {
     std::vector<IpLink> Can;          // in order
-    std::vector<std::string> Skipped; // "lo: not a CAN link (loopback)", "can1: driven by mcp251x, whose
-                                      // controller the tool does not know", "can2: a CAN link whose bit
-                                      // timing was never set"
+    std::vector<std::string> Skipped; // "lo: not a CAN link (loopback)", "can1: driven by mcp251x, not
+                                      // at91_can, sja1000 or m_can", "can2: a CAN link whose bit timing
+                                      // was never set"
 };
 
 // Every link of the dump, in order; `name` is the input's, for the messages. A link of the

@@ -196,42 +196,37 @@ NetworkResult JudgeNetwork(const BusDescription& bus, bool strict) {
     return {&bus, std::move(judged), failed}; // moved: a large bus's pairs are most of its memory
 }
 
-DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
-                            std::uint32_t clockHz, const BusConditions& bus, bool strict) {
-    const BitTimingProperties bit = DescribeRegister(controller, words, clockHz, bus);
-    const Findings checks = CheckTiming(bit);
-    DecodeResult result{{words[0], bit, checks},
-                        checks.Count(Severity::Error) > 0 || (strict && !Usable(checks)),
+namespace {
+
+// A decoded register fails with an error, and with `strict` with any finding short of a note;
+// with an error, at a clock and a rate, it names the register to paste in its place.
+DecodeResult Decoded(const JudgedTiming& judged, const ControllerDescriptor& controller,
+                     const RegisterWords& words, std::optional<std::uint32_t> clockHz, bool strict) {
+    DecodeResult result{judged,
+                        judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks)),
                         {},
                         {},
                         &controller,
                         words,
-                        clockHz};
-    if (checks.Count(Severity::Error) > 0 && bus.BitRate) {
+                        clockHz.value_or(0)};
+    const BusConditions& bus = judged.Properties.Bus;
+    if (judged.Checks.Count(Severity::Error) > 0 && clockHz && bus.BitRate) {
         std::string advice = RegisterThatWouldWork(
-            {&controller, clockHz, bus, SamplePointTargetPermille(*bus.BitRate)}, words, "for these inputs");
+            {&controller, *clockHz, bus, SamplePointTargetPermille(*bus.BitRate)}, words, "for these inputs");
         advice.front() = 'A'; // "At its ..."
         result.Remarks.push_back(FindingLine(Severity::Note, "would-work", {}, advice));
     }
     return result;
 }
 
+} // namespace
+
+DecodeResult DecodeRegister(const ControllerDescriptor& controller, const RegisterWords& words,
+                            std::uint32_t clockHz, const BusConditions& bus, bool strict) {
+    const BitTimingProperties bit = DescribeRegister(controller, words, clockHz, bus);
+    return Decoded({words[0], bit, CheckTiming(bit)}, controller, words, clockHz, strict);
+}
+
 DecodeResult DecodeWord(const JudgedTiming& judged, bool strict) {
-    DecodeResult result{judged,
-                        judged.Checks.Count(Severity::Error) > 0 || (strict && !Usable(judged.Checks)),
-                        {},
-                        {},
-                        &At91Descriptor,
-                        {judged.Word, 0},
-                        judged.Properties.Bus.Mck.value_or(0)};
-    // A word with an error, at a clock and a rate: the one to paste in its place.
-    const BusConditions& bus = judged.Properties.Bus;
-    if (judged.Checks.Count(Severity::Error) > 0 && bus.Mck && bus.BitRate) {
-        std::string advice =
-            RegisterThatWouldWork({&At91Descriptor, *bus.Mck, bus, SamplePointTargetPermille(*bus.BitRate)},
-                                  {judged.Word, 0}, "for these inputs");
-        advice.front() = 'A'; // "At its ..."
-        result.Remarks.push_back(FindingLine(Severity::Note, "would-work", {}, advice));
-    }
-    return result;
+    return Decoded(judged, At91Descriptor, {judged.Word, 0}, judged.Properties.Bus.Mck, strict);
 }

@@ -1,5 +1,6 @@
 #include "search/registeradvice.h"
 
+#include "text/listtext.h"
 #include "text/quantitytext.h"
 #include "text/registerwordstext.h"
 #include "timing/timingchecks.h"
@@ -48,14 +49,12 @@ bool KeepsEveryRule(const RegisterRequest& request, const RegisterWords& words) 
 }
 
 // "500 kbit/s exactly at 87.5 %"
-std::string RateAndSamplePoint(const RegisterRequest& request, const RegisterWords& words) {
-    const BitTimingProperties bit =
-        DescribeRegister(*request.Controller, words, request.ClockHz, request.Bus);
+std::string RateAndSamplePoint(const BitTimingProperties& bit) {
     const std::string error = bit.Error->Difference == 0
                                   ? " exactly"
                                   : std::string(" with a ") + (*bit.BitRateError > 0 ? "+" : "") +
                                         PercentText(*bit.BitRateError, 2) + " bit-rate error";
-    return KilobitsText(*request.Bus.BitRate) + " kbit/s" + error + " at " + PercentText(bit.SamplePoint, 1);
+    return KilobitsText(*bit.Bus.BitRate) + " kbit/s" + error + " at " + PercentText(bit.SamplePoint, 1);
 }
 
 // The given value with the bits that take the controller off the bus, and those no field uses,
@@ -64,38 +63,32 @@ std::string RateAndSamplePoint(const RegisterRequest& request, const RegisterWor
 RegisterWords Nearest(const RegisterRequest& request, const RegisterWords& given,
                       const std::vector<RegisterChoice>& choices) {
     const ControllerDescriptor& c = *request.Controller;
-    std::vector<RegisterWords> candidates;
+    // Each with whether it is one of recommend's, which keep every rule already.
+    std::vector<std::pair<RegisterWords, bool>> candidates;
     RegisterWords cleared = given;
     for (const std::optional<ModeBit>& mode : {c.LoopBack, c.Silent})
         if (mode)
             cleared[mode->Word] = mode->Bit.Set(cleared[mode->Word], 0);
     for (std::size_t w = 0; w < c.WordCount; ++w)
         cleared[w] &= ~c.Words[w].UnusedBits;
-    candidates.push_back(cleared);
+    candidates.emplace_back(cleared, false);
     for (const RegisterChoice& choice : choices) {
         RegisterWords alike = choice.Words;
         alike[c.Sjw.Word] = c.Sjw.Bits.Set(alike[c.Sjw.Word], c.Sjw.Bits.Get(given[c.Sjw.Word]));
         if (c.ThreeSamples)
             alike[c.ThreeSamples->Word] =
                 c.ThreeSamples->Bit.Set(alike[c.ThreeSamples->Word], c.ThreeSamples->IsSet(given) ? 1 : 0);
-        candidates.push_back(alike);
-        candidates.push_back(choice.Words);
+        candidates.emplace_back(alike, false);
+        candidates.emplace_back(choice.Words, true);
     }
     std::optional<RegisterWords> nearest;
     Changes fewest;
-    for (const RegisterWords& words : candidates) {
+    for (const auto& [words, recommended] : candidates) {
         const Changes changes = ChangesFrom(c, given, words);
-        if ((!nearest || changes.Fewer(fewest)) && KeepsEveryRule(request, words))
+        if ((!nearest || changes.Fewer(fewest)) && (recommended || KeepsEveryRule(request, words)))
             nearest = words, fewest = changes;
     }
     return nearest.value_or(choices.front().Words);
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
 }
 
 } // namespace
@@ -109,13 +102,15 @@ std::string RegisterThatWouldWork(const RegisterRequest& request, const Register
         return at + "no value of its register keeps every rule at " + KilobitsText(*request.Bus.BitRate) +
                " kbit/s" + (request.Bus.Dist ? " on " + std::to_string(*request.Bus.Dist) + " m" : "") + ".";
     const ControllerDescriptor& c = *request.Controller;
-    const RegisterWords& best = choices.front().Words;
+    const RegisterChoice& best = choices.front();
     const RegisterWords nearest = Nearest(request, given, choices);
     const std::string recommended = "recommend's choice " + std::string(choiceOf);
-    if (nearest == best)
-        return at + RegisterWordsText(c, best) +
-               " keeps its own rules: " + RateAndSamplePoint(request, best) + ", " + recommended + ".";
-    return at + RegisterWordsText(c, nearest) + ", with " + Joined(ChangesFrom(c, given, nearest).Names) +
-           " changed, keeps its own rules: " + RateAndSamplePoint(request, nearest) + "; " + recommended +
-           " is " + RegisterWordsText(c, best) + ": " + RateAndSamplePoint(request, best) + ".";
+    if (nearest == best.Words)
+        return at + RegisterWordsText(c, best.Words) +
+               " keeps its own rules: " + RateAndSamplePoint(best.Properties) + ", " + recommended + ".";
+    return at + RegisterWordsText(c, nearest) + ", with " +
+           ListText(ChangesFrom(c, given, nearest).Names, "and") + " changed, keeps its own rules: " +
+           RateAndSamplePoint(DescribeRegister(c, nearest, request.ClockHz, request.Bus)) + "; " +
+           recommended + " is " + RegisterWordsText(c, best.Words) + ": " +
+           RateAndSamplePoint(best.Properties) + ".";
 }

@@ -73,15 +73,20 @@ BusConditions AtSlowestTransceivers(const BusConditions& bus) {
     return slowest;
 }
 
-DelaysAgainstSlowest CompareWithSlowest(const BusConditions& bus) {
+DelaysAgainstSlowest CompareWithSlowest(std::span<const std::uint32_t> delaysNs) {
     DelaysAgainstSlowest result{false, false};
-    for (const std::optional<std::uint32_t> delay : {std::optional(bus.NodeDelayNs), bus.FarNodeDelayNs,
-                                                     bus.NearNodeDelayNs})
-        if (delay) {
-            result.SomeShorter = result.SomeShorter || *delay < SlowestTransceiverDelayNs;
-            result.SomeLonger = result.SomeLonger || *delay > SlowestTransceiverDelayNs;
-        }
+    for (const std::uint32_t delay : delaysNs) {
+        result.SomeShorter = result.SomeShorter || delay < SlowestTransceiverDelayNs;
+        result.SomeLonger = result.SomeLonger || delay > SlowestTransceiverDelayNs;
+    }
     return result;
+}
+
+DelaysAgainstSlowest CompareWithSlowest(const BusConditions& bus) {
+    // An empty far or near end is like this node.
+    const std::uint32_t delays[] = {bus.NodeDelayNs, bus.FarNodeDelayNs.value_or(bus.NodeDelayNs),
+                                    bus.NearNodeDelayNs.value_or(bus.NodeDelayNs)};
+    return CompareWithSlowest(delays);
 }
 
 double RoundTripNs(std::uint16_t dist, const BusConditions& bus) {

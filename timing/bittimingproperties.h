@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // The delays of the calculation's bus model, which the checks assume unless told otherwise: the
 // loop delay of one node (transmitter plus receiver) in ns, and the cable's delay in tenths of a
@@ -49,6 +50,7 @@ BusConditions AtSlowestTransceivers(const BusConditions& bus);
 struct DelaysAgainstSlowest {
     bool SomeShorter, SomeLonger;
 };
+DelaysAgainstSlowest CompareWithSlowest(std::span<const std::uint32_t> delaysNs);
 DelaysAgainstSlowest CompareWithSlowest(const BusConditions& bus);
 
 // The loop delays of the round trip: this node's and the far end's.
